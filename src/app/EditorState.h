@@ -1,0 +1,50 @@
+#pragma once
+
+#include "config/ConfigFiles.h"
+#include "events/EventTables.h"
+#include "map/MapState.h"
+#include "map/TilesetState.h"
+#include "rom/RomImage.h"
+#include "wild/WildSlots.h"
+
+#include <QString>
+#include <filesystem>
+
+// Everything the editor works on, owned by the main window for the whole run. Other windows
+// get a reference to it; the GUI, the command-line tools and the tests drive the same state.
+struct EditorState {
+    explicit EditorState(std::filesystem::path folder);
+
+    std::filesystem::path programFolder;
+    ConfigFiles config;
+
+    RomImage rom;
+    bool romOpen = false;
+    QString RomFileName;
+    bool MapChanged = false;
+    bool RomChanged = false;
+
+    // The check mark of "Show Grid".
+    bool grid = false;
+
+    TilesetState tileset;
+    MapState map;
+    PaintState paint;
+
+    EventTables events;
+    EventHit SelectedEvent;
+
+    WildSlots wild;
+};
+
+// Reads the ROM file into the image and clears both change flags. Throws TolvaneError when the
+// file cannot be read, leaving the image and the flags as they were.
+void openRom(EditorState& state, const QString& path);
+
+// Writes the loaded map, its events and its wild slots into the image, then the image to path,
+// atomically. Throws TolvaneError when the file cannot be written; RomChanged then stays set.
+void SaveRom(EditorState& state, const QString& path);
+
+// Reads the grid setting; writes it (throws TolvaneError when Pokémons.ini cannot be written).
+bool readGridSetting(const ConfigFiles& config);
+void writeGridSetting(ConfigFiles& config, bool on);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+
+// One configuration file with the semantics of the Windows profile functions: section and key
+// names compare without regard to ASCII letter case, a missing file reads as empty, every write
+// goes straight to the file (atomically) and is seen by the next read through any handle.
+// Text is single-byte (Latin-1) on disk.
+class IniFile {
+public:
+    IniFile() = default;
+    explicit IniFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return m_path; }
+    // The full path as shown in messages.
+    QString displayPath() const;
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+    // Key names of the section, in file order.
+    QStringList ReadSection(const QString& section) const;
+    // Section names of the file, in file order.
+    QStringList ReadSections() const;
+
+    // Writes throw TolvaneError: "Unable to write to <full path>" when the file cannot be
+    // written, or a clear refusal when a name or value would break the file's structure.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+    void EraseSection(const QString& section);
+
+private:
+    std::filesystem::path m_path;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+enum class EventKind : std::uint8_t { Warp = 0, Signpost = 1, Person = 2, None = 255 };
+
+struct WarpRecord {
+    std::uint8_t bytes[5];
+};
+struct SignpostRecord {
+    std::uint8_t bytes[5];
+};
+struct PersonRecord {
+    std::uint8_t bytes[13];
+};
+static_assert(sizeof(WarpRecord) == 5 && sizeof(SignpostRecord) == 5 && sizeof(PersonRecord) == 13);
+
+// The three event tables of the loaded map. Person coordinates are held without their bias of 4.
+struct EventTables {
+    // Every count a window can give fits, so no count is ever refused or cut.
+    static constexpr int kCapacity = 255;
+
+    std::int32_t WarpCount = 0, SignpostCount = 0, PeopleCount = 0;
+    std::int32_t WarpOffset = 0, SignpostOffset = 0, PeopleOffset = 0;
+    std::array<WarpRecord, kCapacity> WarpTable{};
+    std::array<SignpostRecord, kCapacity> SignpostTable{};
+    std::array<PersonRecord, kCapacity> PeopleTable{};
+
+    bool hasTables() const { return WarpOffset != 0 || SignpostOffset != 0 || PeopleOffset != 0; }
+};
+
+struct EventHit {
+    EventKind kind = EventKind::None;
+    std::uint8_t index = 0;
+};

@@ -1,0 +1,57 @@
+#include "rom/RomImage.h"
+
+#include "common/TolvaneError.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+
+void RomImage::loadFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TolvaneError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TolvaneError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    m_bytes = std::move(contents);
+}
+
+void RomImage::saveToFile(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw TolvaneError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    if (file.write(m_bytes) != m_bytes.size() || !file.commit())
+        throw TolvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+}
+
+std::int64_t RomImage::read(void* buffer, std::int64_t n)
+{
+    if (n <= 0 || m_cursor < 0 || m_cursor >= size())
+        return 0;
+    const std::int64_t count = std::min(n, size() - m_cursor);
+    std::memcpy(buffer, m_bytes.constData() + m_cursor, static_cast<size_t>(count));
+    m_cursor += count;
+    return count;
+}
+
+void RomImage::readExactly(void* buffer, std::int64_t n)
+{
+    if (read(buffer, n) < n)
+        throw TolvaneError(QStringLiteral("Stream read error"));
+}
+
+void RomImage::write(const void* buffer, std::int64_t n)
+{
+    if (n <= 0)
+        return;
+    if (m_cursor >= 0) {
+        const std::int64_t end = m_cursor + n;
+        if (end > size())
+            m_bytes.resize(end, '\0');
+        std::memcpy(m_bytes.data() + m_cursor, buffer, static_cast<size_t>(n));
+    }
+    m_cursor += n;
+}
