@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Every message box, file dialog and clipboard access of the editor goes through this, so that
+// tests can answer them from a script and no test ever blocks on a modal window.
+class Prompts {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    struct FileChoice {
+        QString path;
+        int filterIndex = 0; // from 0, in the order of the filter's pairs
+    };
+
+    virtual ~Prompts() = default;
+
+    // A confirmation box with Yes, No and Cancel.
+    virtual Answer confirm(const QString& text) = 0;
+    // Boxes with an OK button.
+    virtual void warning(const QString& text) = 0;
+    virtual void error(const QString& text) = 0;
+    virtual void information(const QString& text) = 0;
+    // The box that shows an error raised by the platform or a stream, text already final.
+    virtual void platformError(const QString& text) = 0;
+
+    // filter: pairs of shown text and patterns separated by '|', e.g. "Text (*.a)|*.a|All|*.*".
+    virtual std::optional<FileChoice> openFile(const QString& title, const QString& filter,
+                                               const QString& initialPath) = 0;
+    virtual std::optional<FileChoice> saveFile(const QString& title, const QString& filter,
+                                               const QString& initialPath, const QString& defaultSuffix) = 0;
+
+    virtual QString clipboardText() = 0;
+    virtual void setClipboardText(const QString& text) = 0;
+};

@@ -1,0 +1,399 @@
+#include "app/TMainForm.h"
+
+#include "app/PaintSurface.h"
+#include "app/Prompts.h"
+#include "app/SortedLists.h"
+#include "app/TAboutForm.h"
+#include "common/TolvaneError.h"
+#include "events/EventPage.h"
+#include "wild/WildPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <new>
+
+namespace {
+const QString kRomFilter = QStringLiteral("GameBoy roms (*.GB),(*.GBC)|*.GB;*.GBC|All files (*.*)|*.*");
+const QString kOpenRomTitle = QStringLiteral("Select Yellow ROM                 ");
+const QString kSaveRomTitle = QStringLiteral("Save ROM");
+
+QScrollArea* makeScrollArea(QWidget* parent, const char* name)
+{
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(QLatin1String(name));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(false);
+    area->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    area->hide();
+    return area;
+}
+} // namespace
+
+TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), m_state(std::move(programFolder)), m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Tolvane 1.0"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    resize(639, 474);
+    // Repainting a large map must not flicker: nothing clears the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    buildMenus();
+    buildCentralArea();
+    buildStatusBar();
+
+    guarded([this] { m_state.grid = readGridSetting(m_state.config); });
+    Grid1->setChecked(m_state.grid);
+    guarded([this] { fillAreaList(m_state.config.MainIni.ReadSections()); });
+}
+
+TMainForm::~TMainForm() = default;
+
+bool TMainForm::guarded(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const TolvaneError& e) {
+        m_prompts.platformError(errorBoxText(e.text()));
+    } catch (const std::bad_alloc&) {
+        m_prompts.platformError(errorBoxText(QStringLiteral("Out of memory")));
+    }
+    return false;
+}
+
+QAction* TMainForm::addMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
+                                const QKeySequence& shortcut, bool enabled, void (TMainForm::*handler)())
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(name));
+    action->setStatusTip(hint);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setEnabled(enabled);
+    menu->addAction(action);
+    connect(action, &QAction::triggered, this, [this, action, handler] { runIfEnabled(action, handler); });
+    return action;
+}
+
+void TMainForm::runIfEnabled(QAction* action, void (TMainForm::*handler)())
+{
+    if (action->isEnabled())
+        guarded([this, handler] { (this->*handler)(); });
+}
+
+void TMainForm::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("File1"));
+    LoadRom1 = addMenuItem(file, "LoadRom1", QStringLiteral("Open   "),
+                           QStringLiteral("Open a ROM to edit.          "), QKeySequence(Qt::CTRL | Qt::Key_O), true,
+                           &TMainForm::Load1Click);
+    SaveRom1 = addMenuItem(file, "SaveRom1", QStringLiteral("Save"),
+                           QStringLiteral("Save the ROM.                          "),
+                           QKeySequence(Qt::CTRL | Qt::Key_S), false, &TMainForm::Save1Click);
+    SaveRomAs1 = addMenuItem(file, "SaveRomAs1", QStringLiteral("Save As   "),
+                             QStringLiteral("Save the ROM to a different file.                "), {}, false,
+                             &TMainForm::SaveAs1Click);
+    file->addSeparator()->setObjectName(QStringLiteral("N1"));
+    LoadMap1 = addMenuItem(file, "LoadMap1", QStringLiteral("Load Map   "), QStringLiteral("Load map from *.map."),
+                           {}, true, &TMainForm::LoadMap1Click);
+    SaveMap1 = addMenuItem(file, "SaveMap1", QStringLiteral("Save Map   "),
+                           QStringLiteral("Save map as *.map file.   "), {}, true, &TMainForm::SaveMap1Click);
+    file->addSeparator()->setObjectName(QStringLiteral("N2"));
+    Exit1 = addMenuItem(file, "Exit1", QStringLiteral("Exit"), QStringLiteral("Quit Tolvane. "), {}, true,
+                        &TMainForm::Exit1Click);
+
+    QMenu* grid = menuBar()->addMenu(QStringLiteral("Grid"));
+    grid->setObjectName(QStringLiteral("Settings1"));
+    Grid1 = addMenuItem(grid, "Grid1", QStringLiteral("Show Grid"),
+                        QStringLiteral("Show gridlines.                                            "),
+                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), true, &TMainForm::Grid1Click);
+    Grid1->setCheckable(true);
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("Utils"));
+    tools->setObjectName(QStringLiteral("Tools"));
+    BlockEditor1 = addMenuItem(tools, "BlockEditor1", QStringLiteral("Block Editor   "),
+                               QStringLiteral("Edit blocks.                  "), QKeySequence(Qt::CTRL | Qt::Key_B),
+                               false, &TMainForm::notAvailableYet);
+    ReBuildEvents1 = addMenuItem(tools, "ReBuildEvents1", QStringLiteral("^_^ hAVE fUN!    "),
+                                 QStringLiteral("Impossible?                                     "),
+                                 QKeySequence(Qt::CTRL | Qt::Key_R), false, &TMainForm::notAvailableYet);
+    GameTweaks1 = addMenuItem(tools, "GameTweaks1", QStringLiteral("ROM Tweaker   "),
+                              QStringLiteral("Edit various tweaks."), QKeySequence(Qt::CTRL | Qt::Key_T), false,
+                              &TMainForm::notAvailableYet);
+    tools->addSeparator()->setObjectName(QStringLiteral("N3"));
+    SaveMapPic1 = addMenuItem(tools, "SaveMapPic1", QStringLiteral("Export Map Picture    "),
+                              QStringLiteral("Save map as *.png or *.bmp.   "),
+                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M), false, &TMainForm::notAvailableYet);
+    SaveTilesetPic1 = addMenuItem(tools, "SaveTilesetPic1", QStringLiteral("Export Blocks Picture    "),
+                                  QStringLiteral("Save building blocks as *.png or *.bmp.       "),
+                                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), false, &TMainForm::notAvailableYet);
+    // Ctrl+T belongs to the ROM tweaker: two actions with one shortcut would both stay silent,
+    // so the tester shows the key in its menu text without binding it.
+    TryMap1 = addMenuItem(tools, "TryMap1", QStringLiteral("Map Tester\tCtrl+T"),
+                          QStringLiteral("Manually specify a map size and an address to load it from.         "), {},
+                          false, &TMainForm::notAvailableYet);
+    Inieditor1 = addMenuItem(tools, "Inieditor1", QStringLiteral("Ini Editor   "),
+                             QStringLiteral("Edit Tolvane's configuration files."),
+                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), true, &TMainForm::notAvailableYet);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("Help1"));
+    About1 = addMenuItem(help, "About1", QStringLiteral("About   "), QStringLiteral("About Tolvane."),
+                         QKeySequence(Qt::Key_F1), true, &TMainForm::About1Click);
+}
+
+void TMainForm::buildCentralArea()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainClient"));
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(21);
+    MainBox = new QComboBox(Panel1);
+    MainBox->setObjectName(QStringLiteral("MainBox"));
+    MainBox->setGeometry(8, 0, 200, 21);
+    MainBox->setEnabled(false);
+    SubBox = new QComboBox(Panel1);
+    SubBox->setObjectName(QStringLiteral("SubBox"));
+    SubBox->setGeometry(208, 0, 200, 21);
+    SubBox->setEnabled(false);
+    connect(MainBox, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { MainBoxClick(); }); });
+    connect(SubBox, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { SubBoxChange(); }); });
+    column->addWidget(Panel1);
+
+    PageControl1 = new QTabWidget(central);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Map"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Void  "));
+    PageControl1->addTab(TabSheet3, QStringLiteral("Void         "));
+    column->addWidget(PageControl1, 1);
+    setCentralWidget(central);
+
+    buildMapPage(TabSheet1);
+    m_eventPage = std::make_unique<EventPage>(*this, TabSheet2);
+    m_wildPage = std::make_unique<WildPage>(*this, TabSheet3);
+}
+
+void TMainForm::buildMapPage(QWidget* page)
+{
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    // The map area keeps its place while the map view is still hidden, so the palette stays right.
+    auto* mapArea = new QWidget(page);
+    auto* mapAreaLayout = new QVBoxLayout(mapArea);
+    mapAreaLayout->setContentsMargins(0, 0, 0, 0);
+    MapScrollBox = makeScrollArea(mapArea, "MapScrollBox");
+    mapAreaLayout->addWidget(MapScrollBox);
+    MapBox = new PaintSurface;
+    MapBox->setObjectName(QStringLiteral("MapBox"));
+    MapBox->setCursor(Qt::SizeAllCursor);
+    MapBox->resize(0, 0);
+    MapScrollBox->setWidget(MapBox);
+    row->addWidget(mapArea, 1);
+
+    BlockPaletteScrollBox = makeScrollArea(page, "BlockPaletteScrollBox");
+    BlockPaletteScrollBox->setFixedWidth(81);
+    BlockPaletteScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    BlockPalette = new PaintSurface;
+    BlockPalette->setObjectName(QStringLiteral("BlockPalette"));
+    BlockPalette->setCursor(Qt::PointingHandCursor);
+    BlockPalette->resize(64, 0);
+    BlockPaletteScrollBox->setWidget(BlockPalette);
+    row->addWidget(BlockPaletteScrollBox);
+
+    connect(MapBox, &PaintSurface::painting, this, &TMainForm::MapBoxPaint);
+    connect(BlockPalette, &PaintSurface::painting, this, &TMainForm::BlockPalettePaint);
+    connect(MapBox, &PaintSurface::mouseMoved, this, [this](int x, int y) {
+        guarded([&] { MapBoxMouseMove(x, y); });
+    });
+    connect(MapBox, &PaintSurface::mousePressed, this, [this](Qt::MouseButton b, int x, int y) {
+        guarded([&] { MapBoxMouseDown(b, x, y); });
+    });
+    connect(MapBox, &PaintSurface::mouseReleased, this, [this](Qt::MouseButton b, int x, int y) {
+        guarded([&] { MapBoxMouseUp(b, x, y); });
+    });
+    connect(BlockPalette, &PaintSurface::mouseMoved, this, [this](int x, int y) {
+        guarded([&] { BlockPaletteMouseMove(x, y); });
+    });
+    connect(BlockPalette, &PaintSurface::mousePressed, this, [this](Qt::MouseButton b, int x, int y) {
+        guarded([&] { BlockPaletteMouseDown(b, x, y); });
+    });
+}
+
+void TMainForm::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(20);
+    bar->setSizeGripEnabled(true);
+    StatusPanel1 = new QLabel(QStringLiteral("Ready."), bar);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setFixedWidth(200);
+    StatusPanel2 = new QLabel(QStringLiteral("Open a Yellow ROM.                            "), bar);
+    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
+    bar->addWidget(StatusPanel1);
+    bar->addWidget(StatusPanel2, 1);
+}
+
+void TMainForm::setStatusText(const QString& text) { StatusPanel1->setText(text); }
+
+QString TMainForm::statusText(int panel) const { return panel == 0 ? StatusPanel1->text() : StatusPanel2->text(); }
+
+bool TMainForm::gridOn() const { return m_state.grid; }
+
+void TMainForm::DisplayHint(const QString& hint) { StatusPanel2->setText(hint); }
+
+bool TMainForm::event(QEvent* event)
+{
+    // Hints of menu items and controls go to the second panel, never over the status texts.
+    if (event->type() == QEvent::StatusTip) {
+        DisplayHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::fillAreaList(const QStringList& areas) { setSortedItems(MainBox, areas); }
+
+void TMainForm::createPropertyWindows() { m_eventPage->createPropertyWindows(); }
+
+// --- File menu ---
+
+void TMainForm::Load1Click()
+{
+    const auto choice = m_prompts.openFile(kOpenRomTitle, kRomFilter, m_openDialogPath);
+    if (!choice)
+        return;
+    m_openDialogPath = choice->path;
+    openRomPath(choice->path);
+}
+
+void TMainForm::openRomPath(const QString& path)
+{
+    guarded([&] {
+        openRom(m_state, path);
+        setStatusText(QStringLiteral("Select map."));
+        MainBox->setEnabled(true);
+        GameTweaks1->setEnabled(true);
+        TryMap1->setEnabled(true);
+        SaveRom1->setEnabled(true);
+        SaveRomAs1->setEnabled(true);
+    });
+}
+
+void TMainForm::Save1Click() { SaveRom(m_state, m_state.RomFileName); }
+
+void TMainForm::SaveAs1Click()
+{
+    const auto choice = m_prompts.saveFile(kSaveRomTitle, kRomFilter, m_saveDialogPath, QStringLiteral("gb"));
+    if (!choice)
+        return;
+    m_saveDialogPath = choice->path;
+    SaveRom(m_state, choice->path);
+    m_state.RomFileName = choice->path;
+    m_openDialogPath = choice->path;
+}
+
+void TMainForm::LoadMap1Click()
+{
+    if (!m_state.map.isLoaded()) {
+        m_prompts.information(QStringLiteral("Please select a map where you want the file to be loaded."));
+        return;
+    }
+    notAvailableYet();
+}
+
+void TMainForm::SaveMap1Click()
+{
+    if (!m_state.map.isLoaded()) {
+        m_prompts.information(QStringLiteral("Please load a map first, which you want to write to file."));
+        return;
+    }
+    notAvailableYet();
+}
+
+void TMainForm::Exit1Click() { close(); }
+
+// --- Grid, about, close ---
+
+void TMainForm::Grid1Click()
+{
+    m_state.grid = !m_state.grid;
+    Grid1->setChecked(m_state.grid);
+    writeGridSetting(m_state.config, m_state.grid);
+    if (!m_state.map.isLoaded())
+        return;
+    MapBox->update();
+    m_eventPage->redraw();
+    BlockPalette->update();
+}
+
+void TMainForm::About1Click()
+{
+    TAboutForm about;
+    about.exec();
+}
+
+void TMainForm::notAvailableYet()
+{
+    m_prompts.information(QStringLiteral("This tool is not part of this version of Tolvane yet."));
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!m_state.MapChanged && !m_state.RomChanged)
+        return true;
+    const QString question = QStringLiteral("Save changes to file \"%1\"?").arg(m_state.RomFileName);
+    switch (m_prompts.confirm(question)) {
+    case Prompts::Answer::Cancel:
+        return false;
+    case Prompts::Answer::No:
+        return true;
+    case Prompts::Answer::Yes:
+        if (!SaveRom1->isEnabled())
+            return true;
+        return guarded([this] { Save1Click(); });
+    }
+    return false;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TMainForm::refreshViewHints()
+{
+    MapBox->setStatusTip(m_state.map.mapHint);
+    if (MapBox->underMouse())
+        DisplayHint(m_state.map.mapHint);
+    m_eventPage->refreshHint();
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "app/EditorState.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class Prompts;
+class PaintSurface;
+class EventPage;
+class WildPage;
+class QAction;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QTabWidget;
+class QWidget;
+
+// The main window: owns the editor's state for the whole run and shows it.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    EditorState& state() { return m_state; }
+    Prompts& prompts() { return m_prompts; }
+
+    // Runs a command; an error raised by the platform or a stream ends it and is shown in the
+    // "Tolvane" error box. Returns false when the command ended that way.
+    bool guarded(const std::function<void()>& command);
+
+    // The status bar's two panels (0: status texts, 1: hints).
+    void setStatusText(const QString& text);
+    QString statusText(int panel) const;
+    bool gridOn() const;
+    // Shows the views' hints (map comment or warning) as their status tips, and in the second
+    // panel at once when the pointer is over the view.
+    void refreshViewHints();
+
+    // Start-up step after the main window: the three event property windows.
+    void createPropertyWindows();
+
+    // File menu.
+    void Load1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    // Opens the ROM at path as if it had been chosen in the Open dialog.
+    void openRomPath(const QString& path);
+
+    void LoadMap1Click();
+    void SaveMap1Click();
+    void Exit1Click();
+    void Grid1Click();
+    void About1Click();
+
+    // Map engine.
+    // Builds the block images of tileset n unless they are the ones built last. Returns false
+    // when it refused (after its own message box) and the calling load must stop.
+    bool LoadTileset(std::uint8_t n);
+    void LoadMap(const QString& name);
+    void MainBoxClick();
+    void SubBoxChange();
+    void MapBoxPaint(QPainter& painter, const QRect& region);
+    void BlockPalettePaint(QPainter& painter, const QRect& region);
+    void MapBoxMouseMove(int x, int y);
+    void MapBoxMouseDown(Qt::MouseButton button, int x, int y);
+    void MapBoxMouseUp(Qt::MouseButton button, int x, int y);
+    void BlockPaletteMouseMove(int x, int y);
+    void BlockPaletteMouseDown(Qt::MouseButton button, int x, int y);
+
+    // Fills the area list from Main.Ini's sections, sorted without regard to case.
+    void fillAreaList(const QStringList& areas);
+
+    EventPage& eventPage() { return *m_eventPage; }
+    WildPage& wildPage() { return *m_wildPage; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildCentralArea();
+    void buildMapPage(QWidget* page);
+    void buildStatusBar();
+    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
+                         const QKeySequence& shortcut, bool enabled, void (TMainForm::*handler)());
+    void DisplayHint(const QString& hint);
+    bool FormCloseQuery();
+    // Only an enabled item's shortcut or click runs its command.
+    void runIfEnabled(QAction* action, void (TMainForm::*handler)());
+
+    EditorState m_state;
+    Prompts& m_prompts;
+
+    QString m_openDialogPath;
+    QString m_saveDialogPath;
+
+    std::unique_ptr<EventPage> m_eventPage;
+    std::unique_ptr<WildPage> m_wildPage;
+
+public:
+    // Controls, named as the user-visible design names them.
+    QAction* LoadRom1 = nullptr;
+    QAction* SaveRom1 = nullptr;
+    QAction* SaveRomAs1 = nullptr;
+    QAction* LoadMap1 = nullptr;
+    QAction* SaveMap1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Grid1 = nullptr;
+    QAction* BlockEditor1 = nullptr;
+    QAction* ReBuildEvents1 = nullptr;
+    QAction* GameTweaks1 = nullptr;
+    QAction* SaveMapPic1 = nullptr;
+    QAction* SaveTilesetPic1 = nullptr;
+    QAction* TryMap1 = nullptr;
+    QAction* Inieditor1 = nullptr;
+    QAction* About1 = nullptr;
+
+    QWidget* Panel1 = nullptr;
+    QComboBox* MainBox = nullptr;
+    QComboBox* SubBox = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QScrollArea* MapScrollBox = nullptr;
+    PaintSurface* MapBox = nullptr;
+    QScrollArea* BlockPaletteScrollBox = nullptr;
+    PaintSurface* BlockPalette = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QLabel* StatusPanel2 = nullptr;
+
+    // Commands of later menus that have not been built yet report so instead of doing nothing.
+    void notAvailableYet();
+};

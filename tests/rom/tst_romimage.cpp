@@ -1,0 +1,123 @@
+#include "common/TolvaneError.h"
+#include "rom/RomImage.h"
+#include "support/TestWorld.h"
+
+#include <QtTest>
+
+namespace {
+RomImage imageOf(const QByteArray& bytes)
+{
+    RomImage rom;
+    rom.setBytes(bytes);
+    return rom;
+}
+} // namespace
+
+class TestRomImage : public QObject {
+    Q_OBJECT
+private slots:
+    void shortRead_data()
+    {
+        QTest::addColumn<qint64>("cursor");
+        QTest::addColumn<qint64>("asked");
+        QTest::addColumn<qint64>("copied");
+        QTest::addColumn<QByteArray>("buffer");
+        // The image holds 10 20 30 40; the buffer starts as EE EE EE.
+        QTest::newRow("inside") << qint64(1) << qint64(2) << qint64(2) << QByteArray("\x14\x1E\xEE", 3);
+        QTest::newRow("reaching the end") << qint64(2) << qint64(3) << qint64(2) << QByteArray("\x1E\x28\xEE", 3);
+        QTest::newRow("at the end") << qint64(4) << qint64(3) << qint64(0) << QByteArray("\xEE\xEE\xEE", 3);
+        QTest::newRow("past the end") << qint64(100) << qint64(3) << qint64(0) << QByteArray("\xEE\xEE\xEE", 3);
+        QTest::newRow("negative cursor") << qint64(-1) << qint64(3) << qint64(0) << QByteArray("\xEE\xEE\xEE", 3);
+    }
+    void shortRead()
+    {
+        QFETCH(qint64, cursor);
+        QFETCH(qint64, asked);
+        QFETCH(qint64, copied);
+        QFETCH(QByteArray, buffer);
+        RomImage rom = imageOf(QByteArray("\x0A\x14\x1E\x28", 4));
+        QByteArray out(3, '\xEE');
+        rom.setCursor(cursor);
+        QCOMPARE(rom.read(out.data(), asked), copied);
+        QCOMPARE(out, buffer);
+        QCOMPARE(rom.cursor(), cursor + copied);
+    }
+
+    void exactReadFailsWhenShort()
+    {
+        RomImage rom = imageOf(QByteArray(42, '\x01'));
+        QByteArray out(14, '\0');
+        rom.setCursor(28);
+        rom.readExactly(out.data(), 14);
+        QCOMPARE(out, QByteArray(14, '\x01'));
+        rom.setCursor(29);
+        try {
+            rom.readExactly(out.data(), 14);
+            QFAIL("a read past the end must fail");
+        } catch (const TolvaneError& e) {
+            QCOMPARE(e.text(), QStringLiteral("Stream read error"));
+        }
+    }
+
+    void writeGrowsWithZeros()
+    {
+        RomImage rom = imageOf(QByteArray("\x01\x02", 2));
+        rom.setCursor(5);
+        rom.write("\xAA\xBB", 2);
+        QCOMPARE(rom.bytes(), QByteArray("\x01\x02\x00\x00\x00\xAA\xBB", 7));
+        QCOMPARE(rom.cursor(), 7);
+        rom.setCursor(1);
+        rom.write("\xCC", 1);
+        QCOMPARE(rom.size(), 7);
+        QCOMPARE(rom.bytes().at(1), '\xCC');
+    }
+
+    void writeAtNegativeCursorWritesNothing()
+    {
+        RomImage rom = imageOf(QByteArray("\x01\x02", 2));
+        rom.setCursor(-3);
+        rom.write("\xAA\xBB", 2);
+        QCOMPARE(rom.bytes(), QByteArray("\x01\x02", 2));
+    }
+
+    void loadAndSaveAreByteExact()
+    {
+        TestWorld world;
+        QByteArray bytes(5000, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 13);
+        world.writeBytes("a.gb", bytes);
+        RomImage rom;
+        rom.loadFromFile(world.filePath("a.gb"));
+        QCOMPARE(rom.size(), 5000);
+        rom.saveToFile(world.filePath("b.gb"));
+        QCOMPARE(world.readBytes("b.gb"), bytes);
+    }
+
+    void loadOfMissingFileKeepsImage()
+    {
+        TestWorld world;
+        RomImage rom = imageOf("keep");
+        QVERIFY_THROWS_EXCEPTION(TolvaneError, rom.loadFromFile(world.filePath("missing.gb")));
+        QCOMPARE(rom.bytes(), QByteArray("keep"));
+    }
+
+    void failedSaveLeavesFileIntact()
+    {
+        TestWorld world;
+        world.writeBytes("rom.gb", "original");
+        // A path below a regular file cannot be created, whoever runs the test.
+        world.writeBytes("notafolder", "x");
+        RomImage rom = imageOf("changed");
+        try {
+            rom.saveToFile(world.filePath("notafolder/rom.gb"));
+            QFAIL("saving below a regular file must fail");
+        } catch (const TolvaneError& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("notafolder/rom.gb")), qPrintable(e.text()));
+        }
+        QCOMPARE(world.readBytes("rom.gb"), QByteArray("original"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRomImage)
+#include "tst_romimage.moc"
