@@ -28,20 +28,19 @@ private slots:
 
     void randomIsSameSequenceEveryRun()
     {
-        RandomGenerator a;
-        RandomGenerator b;
-        for (int i = 0; i < 100; ++i)
-            QCOMPARE(a.next(1000), b.next(1000));
-        // Pinned values: the sequence must not change between builds, compilers or machines.
-        RandomGenerator c;
+        // Pinned values: the sequence must be the same in every run, with every compiler.
+        RandomGenerator g;
         QList<int> first;
+        for (int i = 0; i < 8; ++i)
+            first << g.next(256);
+        QCOMPARE(first, QList<int>({141, 23, 134, 128, 48, 52, 139, 165}));
+        RandomGenerator h;
+        QList<int> small;
         for (int i = 0; i < 5; ++i)
-            first << c.next(256);
-        RandomGenerator d;
-        QList<int> again;
-        for (int i = 0; i < 5; ++i)
-            again << d.next(256);
-        QCOMPARE(first, again);
+            small << h.next(32);
+        QCOMPARE(small, QList<int>({13, 23, 6, 0, 16}));
+        g.reset();
+        QCOMPARE(g.next(256), 141);
     }
 
     void randomStaysInRange()
