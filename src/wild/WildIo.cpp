@@ -1,13 +1,32 @@
 #include "wild/WildIo.h"
 
+#include "config/IniFile.h"
 #include "rom/RomImage.h"
 
-void SavePokemon(const WildSlots& wild, RomImage& rom)
-{
-    if (wild.WildOffset == 0)
-        return;
+std::int32_t wildOffsetOf(const IniFile& pokemonsIni, const QString& mapName) {
+    return pokemonsIni.ReadInteger(mapName, QStringLiteral("Start offset"), 0);
+}
+
+WildLoad LoadPokemon(WildSlots& wild, const IniFile& pokemonsIni, RomImage& rom, const QString& mapName) {
+    wild.WildOffset = wildOffsetOf(pokemonsIni, mapName);
+    if (wild.WildOffset == 0) return WildLoad::NoWildData;
+    WildSlots read;
+    try {
+        rom.setCursor(wild.WildOffset);
+        for (TimeOfDay time : kTimesOfDay)
+            rom.readExactly(read.table(time).data(), sizeof(WildTable));
+    } catch (...) {
+        wild.WildOffset = 0;
+        throw;
+    }
+    for (TimeOfDay time : kTimesOfDay)
+        wild.table(time) = read.table(time);
+    return WildLoad::Loaded;
+}
+
+void SavePokemon(const WildSlots& wild, RomImage& rom) {
+    if (wild.WildOffset == 0) return;
     rom.setCursor(wild.WildOffset);
-    rom.write(wild.MorningSlots.data(), 14);
-    rom.write(wild.DaySlots.data(), 14);
-    rom.write(wild.NightSlots.data(), 14);
+    for (TimeOfDay time : kTimesOfDay)
+        rom.write(wild.table(time).data(), sizeof(WildTable));
 }

@@ -9,7 +9,12 @@ struct WildSlot {
 };
 static_assert(sizeof(WildSlot) == 2);
 
-using WildTable = std::array<WildSlot, 7>;
+constexpr int kSlotsPerTable = 7;
+using WildTable = std::array<WildSlot, kSlotsPerTable>;
+static_assert(sizeof(WildTable) == 14);
+
+enum class TimeOfDay { Morning, Day, Night };
+constexpr std::array<TimeOfDay, 3> kTimesOfDay = {TimeOfDay::Morning, TimeOfDay::Day, TimeOfDay::Night};
 
 // The morning, day and night encounter slots of the loaded map, as raw bytes.
 struct WildSlots {
@@ -18,4 +23,9 @@ struct WildSlots {
     WildTable NightSlots{};
     // 0: the loaded map has no wild data.
     std::int32_t WildOffset = 0;
+
+    WildTable& table(TimeOfDay time) {
+        return time == TimeOfDay::Morning ? MorningSlots : time == TimeOfDay::Day ? DaySlots : NightSlots;
+    }
+    const WildTable& table(TimeOfDay time) const { return const_cast<WildSlots*>(this)->table(time); }
 };

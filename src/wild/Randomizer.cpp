@@ -1,0 +1,29 @@
+#include "wild/Randomizer.h"
+
+#include "app/EditorState.h"
+#include "common/NextRandom.h"
+
+int RandomInRange(int max, int min) {
+    return min + NextRandom(max - min + 1);
+}
+
+std::optional<QString> rangeRefusal(const RandomizerRanges& ranges) {
+    if (ranges.MaxPoke < ranges.MinPoke || ranges.MaxLev < ranges.MinLev)
+        return QStringLiteral("Minmum value must be smaller than maximum value.");
+    return std::nullopt;
+}
+
+std::optional<QString> randomizeSlots(EditorState& state, const RandomizerRanges& ranges) {
+    if (auto refusal = rangeRefusal(ranges)) return refusal;
+    for (TimeOfDay time : kTimesOfDay) {
+        for (WildSlot& slot : state.wild.table(time)) {
+            // The order of the two draws decides which numbers land where.
+            const int level = RandomInRange(ranges.MaxLev, ranges.MinLev);
+            const int species = RandomInRange(ranges.MaxPoke, ranges.MinPoke);
+            slot.level = std::uint8_t(level);
+            slot.species = std::uint8_t(species);
+        }
+    }
+    state.MapChanged = true;
+    return std::nullopt;
+}

@@ -1,0 +1,25 @@
+#include "wild/WildEdits.h"
+
+#include "app/EditorState.h"
+
+namespace {
+WildSlot* slotAt(EditorState& state, TimeOfDay time, int slot) {
+    if (slot < 0 || slot >= kSlotsPerTable) return nullptr;
+    return &state.wild.table(time)[std::size_t(slot)];
+}
+} // namespace
+
+bool storeSpecies(EditorState& state, TimeOfDay time, int slot, int species) {
+    WildSlot* target = slotAt(state, time, slot);
+    if (!target) return false;
+    target->species = std::uint8_t(species);
+    state.MapChanged = true;
+    return true;
+}
+
+bool storeLevel(EditorState& state, TimeOfDay time, int slot, int level) {
+    WildSlot* target = slotAt(state, time, slot);
+    if (!target) return false;
+    target->level = std::uint8_t(level);
+    return true;
+}

@@ -1,0 +1,617 @@
+#include "WildFixture.h"
+#include "app/SpinEdit.h"
+#include "app/TMainForm.h"
+#include "common/NextRandom.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestWorld.h"
+#include "wild/SpeciesNames.h"
+#include "wild/WildPage.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace wildfixture;
+using Kind = ScriptedPrompts::Kind;
+
+namespace {
+const char* const kTimes[] = {"Morning", "Day", "Night"};
+
+QStringList lines(const QListWidget* list) {
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result << list->item(i)->text();
+    return result;
+}
+
+QStringList expectedLines(const WildTable& table) {
+    QStringList result;
+    for (const WildSlot& slot : table)
+        result << slotLineText(slot);
+    return result;
+}
+
+int selectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.size() == 1 ? list->row(selected.first()) : -1;
+}
+
+void clickLine(QListWidget* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// Opens the species box's list and clicks the species' entry, as a user picks it.
+void pickSpecies(QComboBox* combo, int species) {
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex entry = view->model()->index(species - 1, 0);
+    view->scrollTo(entry);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+// Replaces the field's text by typing, key by key.
+void typeInto(SpinEdit* field, const QString& text) {
+    field->setFocus(Qt::MouseFocusReason);
+    QVERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+void leaveField(SpinEdit* field) {
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(!field->hasFocus());
+}
+} // namespace
+
+class TestWildPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestWorld> world;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<TMainForm> form;
+    QByteArray rom;
+
+    EditorState& state() { return form->state(); }
+    WildPage& page() { return form->wildPage(); }
+    template <typename T> T* control(const QString& name) {
+        T* found = form->findChild<T*>(name);
+        if (!found) qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QListWidget* list(TimeOfDay t) { return control<QListWidget>(QLatin1String(kTimes[int(t)]) + "Box"); }
+    QComboBox* combo(TimeOfDay t) { return control<QComboBox>(QLatin1String(kTimes[int(t)]) + "Combo"); }
+    SpinEdit* level(TimeOfDay t) { return control<SpinEdit>(QLatin1String(kTimes[int(t)]) + "Level"); }
+    QGroupBox* group(int n) { return control<QGroupBox>(QStringLiteral("GroupBox%1").arg(n)); }
+    QLabel* note() { return control<QLabel>("NoWildPokemonLabel"); }
+
+    // A fresh editor on a ROM whose 42 bytes at kWildOffset are rom's, with "Route 1" and
+    // "Cave" having wild data there and at kOtherOffset, "Town" none, and "Broken" past the end.
+    void startEditor(const QByteArray& romBytes) {
+        rom = romBytes;
+        writePokemonsIni(*world, {{"Route 1", "$120"},
+                                  {"Cave", QString::number(kOtherOffset)},
+                                  {"Town", ""},
+                                  {"Broken", QString::number(kRomSize - 20)}});
+        world->writeBytes("a.gb", rom);
+        form = std::make_unique<TMainForm>(world->folderPath(), *prompts);
+        form->openRomPath(world->filePath("a.gb"));
+        form->PageControl1->setCurrentWidget(form->TabSheet3);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void loadMap(const QString& name) {
+        QVERIFY(form->guarded([&] { page().LoadPokemon(name); }));
+        // The map load clears the flag after the slots are read.
+        state().MapChanged = false;
+    }
+    QByteArray saveRom() {
+        SaveRom(state(), world->filePath("a.gb"));
+        return world->readBytes("a.gb");
+    }
+    QList<QStringList> allLines() {
+        QList<QStringList> result;
+        for (TimeOfDay t : kTimesOfDay)
+            result << lines(list(t));
+        return result;
+    }
+    QByteArray allTables() {
+        return tableBytes(state().wild.MorningSlots) + tableBytes(state().wild.DaySlots) +
+               tableBytes(state().wild.NightSlots);
+    }
+
+private slots:
+    void init() {
+        world = std::make_unique<TestWorld>();
+        prompts = std::make_unique<ScriptedPrompts>();
+        programRandom().reset();
+    }
+    void cleanup() {
+        form.reset();
+        QVERIFY(prompts->allAnswersUsed());
+    }
+
+    void startsHiddenAndEmpty() {
+        startEditor(romWithSlots());
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY(group(n)->isHidden());
+        QVERIFY(note()->isHidden());
+        QVERIFY(note()->wordWrap());
+        QVERIFY(note()->text().endsWith("          "));
+        for (TimeOfDay t : kTimesOfDay) {
+            QCOMPARE(lines(list(t)), QStringList(7, QString()));
+            QCOMPARE(selectedRow(list(t)), -1);
+            QCOMPARE(combo(t)->count(), 251);
+            QCOMPARE(combo(t)->itemText(0), QStringLiteral("Bulbasaur"));
+            QCOMPARE(combo(t)->itemText(250), QStringLiteral("Celebi"));
+            QCOMPARE(combo(t)->currentIndex(), -1);
+            QVERIFY(!combo(t)->isEditable());
+            QCOMPARE(level(t)->value(), 1);
+            QCOMPARE(level(t)->minimum(), 1);
+            QCOMPARE(level(t)->maximum(), 255);
+            QCOMPARE(level(t)->statusTip(), QStringLiteral("Pokémon's level"));
+        }
+        QCOMPARE(list(TimeOfDay::Morning)->statusTip(), QStringLiteral("Wild Pokémon in morning"));
+        QCOMPARE(list(TimeOfDay::Day)->statusTip(), QStringLiteral("Wild Pokémon in day"));
+        QCOMPARE(list(TimeOfDay::Night)->statusTip(), QStringLiteral("Wild Pokémon in night"));
+        const QList<std::pair<const char*, int>> ranges = {
+            {"MinPoke", 1}, {"MaxPoke", 250}, {"MinLev", 20}, {"MaxLev", 70}};
+        for (const auto& [name, value] : ranges) {
+            QCOMPARE(control<SpinEdit>(name)->value(), value);
+            QCOMPARE(control<SpinEdit>(name)->minimum(), 1);
+            QCOMPARE(control<SpinEdit>(name)->maximum(), 255);
+        }
+        QCOMPARE(control<QPushButton>("RandomizeButton")->text(), QStringLiteral("Randomize"));
+    }
+
+    void controlsWherePlaced_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parentName");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("morning") << "GroupBox1"
+                                 << "TabSheet3" << QRect(8, 8, 305, 89) << "Morning";
+        QTest::newRow("day") << "GroupBox2"
+                             << "TabSheet3" << QRect(8, 104, 305, 89) << "Day";
+        QTest::newRow("night") << "GroupBox3"
+                               << "TabSheet3" << QRect(8, 200, 305, 89) << "Night";
+        QTest::newRow("randomizer") << "GroupBox4"
+                                    << "TabSheet3" << QRect(320, 8, 153, 281) << "Randomizer";
+        QTest::newRow("note") << "NoWildPokemonLabel"
+                              << "TabSheet3" << QRect(16, 16, 477, 26) << "";
+        QTest::newRow("morning list") << "MorningBox"
+                                      << "GroupBox1" << QRect(16, 24, 105, 49) << "";
+        QTest::newRow("day species") << "DayCombo"
+                                     << "GroupBox2" << QRect(184, 24, 105, 21) << "";
+        QTest::newRow("night level") << "NightLevel"
+                                     << "GroupBox3" << QRect(184, 48, 57, 22) << "";
+        QTest::newRow("min species") << "MinPoke"
+                                     << "GroupBox4" << QRect(16, 40, 49, 22) << "";
+        QTest::newRow("max species") << "MaxPoke"
+                                     << "GroupBox4" << QRect(88, 40, 49, 22) << "";
+        QTest::newRow("min level") << "MinLev"
+                                   << "GroupBox4" << QRect(16, 88, 49, 22) << "";
+        QTest::newRow("max level") << "MaxLev"
+                                   << "GroupBox4" << QRect(88, 88, 49, 22) << "";
+        QTest::newRow("button") << "RandomizeButton"
+                                << "GroupBox4" << QRect(16, 240, 121, 23) << "";
+    }
+    void controlsWherePlaced() {
+        QFETCH(QString, name);
+        QFETCH(QString, parentName);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        startEditor(romWithSlots());
+        QWidget* widget = control<QWidget>(name);
+        QCOMPARE(widget->parentWidget()->objectName(), parentName);
+        QCOMPARE(widget->geometry(), geometry);
+        if (auto* box = qobject_cast<QGroupBox*>(widget)) QCOMPARE(box->title(), caption);
+    }
+
+    void labelsInTheBoxes() {
+        startEditor(romWithSlots());
+        const auto labelsOf = [](QGroupBox* box) {
+            QStringList result;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                result << QStringLiteral("%1@%2,%3").arg(label->text()).arg(label->x()).arg(label->y());
+            result.sort();
+            return result;
+        };
+        for (int n = 1; n <= 3; ++n)
+            QCOMPARE(labelsOf(group(n)), QStringList({"Level:@128,48", "Pokémon:@128,24"}));
+        QCOMPARE(labelsOf(group(4)),
+                 QStringList({"-@72,40", "-@72,88", "Level Range:@16,72", "Pokémon Range:@16,24"}));
+    }
+
+    void mapWithWildDataListsItsSlots() {
+        QByteArray bytes = romWithSlots();
+        putTables(bytes, kWildOffset,
+                  tableOf({{5, 16}, {0, 25}, {7, 0}, {9, 252}, {3, 255}, {255, 251}, {2, 122}}),
+                  tableOf({{11, 1}}), tableOf({{4, 29}, {4, 32}}));
+        startEditor(bytes);
+        loadMap("Route 1");
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY(group(n)->isVisible());
+        QVERIFY(note()->isHidden());
+        QCOMPARE(lines(list(TimeOfDay::Morning)), QStringList({"Pidgey - 5", "Pikachu - 0", " - 7", " - 9",
+                                                               " - 3", "Celebi - 255", "Mr.Mime - 2"}));
+        QCOMPARE(lines(list(TimeOfDay::Day)),
+                 QStringList({"Bulbasaur - 11", " - 0", " - 0", " - 0", " - 0", " - 0", " - 0"}));
+        QCOMPARE(lines(list(TimeOfDay::Night)).mid(0, 3),
+                 QStringList({"Nidoran (f) - 4", "Nidoran (m) - 4", " - 0"}));
+        QVERIFY(!state().MapChanged);
+    }
+
+    void loadingAndSavingUnchangedKeepsTheRom() {
+        QByteArray bytes = romWithSlots();
+        putTables(bytes, kWildOffset,
+                  tableOf({{5, 0}, {6, 252}, {7, 253}, {8, 254}, {9, 255}, {1, 1}, {255, 251}}),
+                  tableOf({{200, 0}}), tableOf({{1, 255}}));
+        startEditor(bytes);
+        loadMap("Route 1");
+        // Showing slots whose level is already in range writes nothing.
+        for (TimeOfDay t : kTimesOfDay)
+            clickLine(list(t), 0);
+        clickLine(list(TimeOfDay::Morning), 1);
+        QCOMPARE(combo(TimeOfDay::Morning)->currentIndex(), -1);
+        QCOMPARE(saveRom(), bytes);
+    }
+
+    void mapWithoutWildDataShowsOnlyTheNote_data() {
+        QTest::addColumn<QString>("map");
+        QTest::newRow("no key") << "Town";
+        QTest::newRow("no section") << "Nowhere";
+    }
+    void mapWithoutWildDataShowsOnlyTheNote() {
+        QFETCH(QString, map);
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        clickLine(list(TimeOfDay::Day), 4);
+        const QStringList shown = lines(list(TimeOfDay::Day));
+        pickSpecies(combo(TimeOfDay::Day), 150);
+        loadMap(map);
+        QVERIFY(note()->isVisible());
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY(group(n)->isHidden());
+        QCOMPARE(state().wild.WildOffset, 0);
+        // The tables keep the last map's bytes but are written nowhere.
+        QCOMPARE(state().wild.DaySlots[4].species, 150);
+        QCOMPARE(saveRom(), rom);
+
+        loadMap("Cave");
+        QVERIFY(note()->isHidden());
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY(group(n)->isVisible());
+        QCOMPARE(selectedRow(list(TimeOfDay::Day)), 4);
+        QCOMPARE(lines(list(TimeOfDay::Day)), expectedLines(state().wild.DaySlots));
+    }
+
+    void showingASlot_data() {
+        QTest::addColumn<int>("species");
+        QTest::addColumn<int>("slotLevel");
+        QTest::addColumn<int>("levelShownBefore");
+        QTest::addColumn<int>("comboIndex");
+        QTest::addColumn<int>("levelShown");
+        QTest::addColumn<int>("levelStored");
+        QTest::newRow("named") << 25 << 12 << 1 << 24 << 12 << 12;
+        QTest::newRow("last named") << 251 << 255 << 1 << 250 << 255 << 255;
+        QTest::newRow("species 0") << 0 << 7 << 1 << -1 << 7 << 7;
+        QTest::newRow("species 252") << 252 << 9 << 1 << -1 << 9 << 9;
+        QTest::newRow("species 255") << 255 << 9 << 1 << -1 << 9 << 9;
+        QTest::newRow("level 0 after another level") << 16 << 0 << 5 << 15 << 1 << 1;
+        QTest::newRow("level 0 after level 1") << 16 << 0 << 1 << 15 << 1 << 0;
+    }
+    void showingASlot() {
+        QFETCH(int, species);
+        QFETCH(int, slotLevel);
+        QFETCH(int, levelShownBefore);
+        QFETCH(int, comboIndex);
+        QFETCH(int, levelShown);
+        QFETCH(int, levelStored);
+        QByteArray bytes = romWithSlots();
+        putTables(bytes, kWildOffset, tableOf({{1, 1}}),
+                  tableOf({{levelShownBefore, 100}, {2, 2}, {3, 3}, {slotLevel, species}}),
+                  tableOf({{1, 1}}));
+        startEditor(bytes);
+        loadMap("Route 1");
+        clickLine(list(TimeOfDay::Day), 0);
+        QCOMPARE(level(TimeOfDay::Day)->value(), levelShownBefore);
+
+        clickLine(list(TimeOfDay::Day), 3);
+        QCOMPARE(combo(TimeOfDay::Day)->currentIndex(), comboIndex);
+        QCOMPARE(level(TimeOfDay::Day)->text(), QString::number(levelShown));
+        QCOMPARE(int(state().wild.DaySlots[3].level), levelStored);
+        QCOMPARE(int(state().wild.DaySlots[3].species), species);
+        QCOMPARE(list(TimeOfDay::Day)->item(3)->text(), slotLineText(state().wild.DaySlots[3]));
+        QVERIFY(!state().MapChanged);
+        // The other times of day are not touched.
+        QCOMPARE(combo(TimeOfDay::Morning)->currentIndex(), -1);
+        QCOMPARE(selectedRow(list(TimeOfDay::Night)), -1);
+    }
+
+    void keysSelectLinesToo() {
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        QListWidget* night = list(TimeOfDay::Night);
+        clickLine(night, 0);
+        QTest::keyClick(night, Qt::Key_Down);
+        QCOMPARE(selectedRow(night), 1);
+        QCOMPARE(combo(TimeOfDay::Night)->currentIndex(), state().wild.NightSlots[1].species - 1);
+        QCOMPARE(level(TimeOfDay::Night)->value(), int(state().wild.NightSlots[1].level));
+    }
+
+    void pickingASpeciesMarksTheMapChanged() {
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        const QByteArray before = allTables();
+        clickLine(list(TimeOfDay::Night), 2);
+        QVERIFY(!state().MapChanged);
+        pickSpecies(combo(TimeOfDay::Night), 25);
+        QVERIFY(state().MapChanged);
+        QCOMPARE(state().wild.NightSlots[2].species, 25);
+        QCOMPARE(list(TimeOfDay::Night)->item(2)->text(),
+                 QStringLiteral("Pikachu - %1").arg(state().wild.NightSlots[2].level));
+        QCOMPARE(selectedRow(list(TimeOfDay::Night)), 2);
+        QByteArray expected = before;
+        expected[28 + 5] = char(25);
+        QCOMPARE(allTables(), expected);
+
+        const QByteArray saved = saveRom();
+        QCOMPARE(saved.mid(kWildOffset, 42), expected);
+        QCOMPARE(saved.left(kWildOffset), rom.left(kWildOffset));
+        QCOMPARE(saved.mid(kWildOffset + 42), rom.mid(kWildOffset + 42));
+    }
+
+    void typingALevelDoesNotMarkTheMapChanged() {
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        clickLine(list(TimeOfDay::Morning), 5);
+        typeInto(level(TimeOfDay::Morning), "42");
+        QCOMPARE(state().wild.MorningSlots[5].level, 42);
+        QCOMPARE(list(TimeOfDay::Morning)->item(5)->text(),
+                 speciesName(state().wild.MorningSlots[5].species) + " - 42");
+        QVERIFY(!state().MapChanged);
+        leaveField(level(TimeOfDay::Morning));
+        QCOMPARE(state().wild.MorningSlots[5].level, 42);
+        QVERIFY(!state().MapChanged);
+        // Level edits still reach the ROM when it is saved with the map loaded.
+        QCOMPARE(saveRom().at(kWildOffset + 10), char(42));
+    }
+
+    void levelFieldWithBadText_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("storedWhileTyping");
+        QTest::addColumn<QString>("shownAfterLeaving");
+        QTest::addColumn<int>("storedAfterLeaving");
+        QTest::newRow("letters") << "abc" << 1 << "abc" << 1;
+        QTest::newRow("empty") << "" << 1 << "" << 1;
+        QTest::newRow("above 255") << "300" << 255 << "255" << 255;
+        QTest::newRow("zero") << "0" << 1 << "1" << 1;
+        QTest::newRow("negative") << "-4" << 1 << "1" << 1;
+    }
+    void levelFieldWithBadText() {
+        QFETCH(QString, typed);
+        QFETCH(int, storedWhileTyping);
+        QFETCH(QString, shownAfterLeaving);
+        QFETCH(int, storedAfterLeaving);
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        clickLine(list(TimeOfDay::Day), 1);
+        SpinEdit* field = level(TimeOfDay::Day);
+        typeInto(field, typed);
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(int(state().wild.DaySlots[1].level), storedWhileTyping);
+        leaveField(field);
+        QCOMPARE(field->text(), shownAfterLeaving);
+        QCOMPARE(int(state().wild.DaySlots[1].level), storedAfterLeaving);
+        QCOMPARE(list(TimeOfDay::Day)->item(1)->text(), slotLineText(state().wild.DaySlots[1]));
+        QVERIFY(!state().MapChanged);
+    }
+
+    void editsWithoutASelectedLineWriteNothing() {
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        const QByteArray before = allTables();
+        const QList<QStringList> shown = allLines();
+        for (TimeOfDay t : kTimesOfDay) {
+            // Giving the list the focus makes a line current, but selects none.
+            list(t)->setFocus(Qt::TabFocusReason);
+            pickSpecies(combo(t), 7);
+            typeInto(level(t), "99");
+            leaveField(level(t));
+        }
+        QCOMPARE(allTables(), before);
+        QCOMPARE(allLines(), shown);
+        QVERIFY(!state().MapChanged);
+    }
+
+    void randomizeFillsAllSlots() {
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        clickLine(list(TimeOfDay::Morning), 1);
+        const int comboBefore = combo(TimeOfDay::Morning)->currentIndex();
+        const QString levelBefore = level(TimeOfDay::Morning)->text();
+        QTest::mouseClick(control<QPushButton>("RandomizeButton"), Qt::LeftButton);
+        QVERIFY(prompts->shown().isEmpty());
+        QVERIFY(state().MapChanged);
+
+        RandomGenerator expected;
+        for (TimeOfDay t : kTimesOfDay) {
+            for (const WildSlot& slot : state().wild.table(t)) {
+                QCOMPARE(int(slot.level), 20 + expected.next(51));
+                QCOMPARE(int(slot.species), 1 + expected.next(250));
+            }
+            QCOMPARE(lines(list(t)), expectedLines(state().wild.table(t)));
+            QCOMPARE(selectedRow(list(t)), 6);
+        }
+        QCOMPARE(NextRandom(1 << 30), expected.next(1 << 30));
+        // The species box and level field still show the slot shown before.
+        QCOMPARE(combo(TimeOfDay::Morning)->currentIndex(), comboBefore);
+        QCOMPARE(level(TimeOfDay::Morning)->text(), levelBefore);
+        QCOMPARE(combo(TimeOfDay::Day)->currentIndex(), -1);
+        // Clicking the selected line shows the new slot.
+        clickLine(list(TimeOfDay::Day), 6);
+        QCOMPARE(combo(TimeOfDay::Day)->currentIndex(), state().wild.DaySlots[6].species - 1);
+        QCOMPARE(level(TimeOfDay::Day)->value(), int(state().wild.DaySlots[6].level));
+
+        QCOMPARE(saveRom().mid(kWildOffset, 42), allTables());
+    }
+
+    void randomizeWithTypedRanges_data() {
+        QTest::addColumn<QString>("minPoke");
+        QTest::addColumn<QString>("maxPoke");
+        QTest::addColumn<QString>("minLev");
+        QTest::addColumn<QString>("maxLev");
+        QTest::addColumn<int>("lowSpecies");
+        QTest::addColumn<int>("highSpecies");
+        QTest::addColumn<int>("lowLevel");
+        QTest::addColumn<int>("highLevel");
+        QTest::newRow("level 5 only") << "1"
+                                      << "250"
+                                      << "5"
+                                      << "5" << 1 << 250 << 5 << 5;
+        QTest::newRow("unnamed species") << "252"
+                                         << "255"
+                                         << "20"
+                                         << "70" << 252 << 255 << 20 << 70;
+        QTest::newRow("typed above 255") << "1"
+                                         << "300"
+                                         << "254"
+                                         << "999" << 1 << 255 << 254 << 255;
+    }
+    void randomizeWithTypedRanges() {
+        QFETCH(QString, minPoke);
+        QFETCH(QString, maxPoke);
+        QFETCH(QString, minLev);
+        QFETCH(QString, maxLev);
+        QFETCH(int, lowSpecies);
+        QFETCH(int, highSpecies);
+        QFETCH(int, lowLevel);
+        QFETCH(int, highLevel);
+        startEditor(romWithSlots());
+        loadMap("Cave");
+        typeInto(control<SpinEdit>("MinPoke"), minPoke);
+        typeInto(control<SpinEdit>("MaxPoke"), maxPoke);
+        typeInto(control<SpinEdit>("MinLev"), minLev);
+        typeInto(control<SpinEdit>("MaxLev"), maxLev);
+        QTest::mouseClick(control<QPushButton>("RandomizeButton"), Qt::LeftButton);
+        QCOMPARE(control<SpinEdit>("MaxLev")->value(), highLevel);
+
+        RandomGenerator expected;
+        for (TimeOfDay t : kTimesOfDay) {
+            for (const WildSlot& slot : state().wild.table(t)) {
+                QCOMPARE(int(slot.level), lowLevel + expected.next(highLevel - lowLevel + 1));
+                QCOMPARE(int(slot.species), lowSpecies + expected.next(highSpecies - lowSpecies + 1));
+            }
+            QCOMPARE(lines(list(t)), expectedLines(state().wild.table(t)));
+        }
+        QCOMPARE(NextRandom(1 << 30), expected.next(1 << 30));
+        if (lowSpecies > 251)
+            for (const QString& line : lines(list(TimeOfDay::Night)))
+                QVERIFY2(line.startsWith(" - "), qPrintable(line));
+    }
+
+    void sameDrawsBeforeGiveTheSameSlots_data() {
+        QTest::addColumn<int>("drawsBefore");
+        QTest::newRow("first click of the run") << 0;
+        QTest::newRow("after three property windows") << 3;
+    }
+    void sameDrawsBeforeGiveTheSameSlots() {
+        QFETCH(int, drawsBefore);
+        QList<QList<QStringList>> runs;
+        for (int run = 0; run < 2; ++run) {
+            // A new run of the program: a new main window and the generator as it starts.
+            programRandom().reset();
+            startEditor(romWithSlots());
+            for (int i = 0; i < drawsBefore; ++i)
+                NextRandom(600);
+            loadMap("Route 1");
+            QTest::mouseClick(control<QPushButton>("RandomizeButton"), Qt::LeftButton);
+            runs << allLines();
+            form.reset();
+        }
+        QCOMPARE(runs[0], runs[1]);
+        QVERIFY(runs[0] != QList<QStringList>({expectedLines({}), expectedLines({}), expectedLines({})}));
+    }
+
+    void refusedRangesChangeNothing_data() {
+        QTest::addColumn<QString>("minPoke");
+        QTest::addColumn<QString>("maxPoke");
+        QTest::addColumn<QString>("minLev");
+        QTest::addColumn<QString>("maxLev");
+        QTest::newRow("species") << "100"
+                                 << "99"
+                                 << "20"
+                                 << "70";
+        QTest::newRow("levels") << "1"
+                                << "250"
+                                << "71"
+                                << "70";
+        QTest::newRow("both") << "200"
+                              << "2"
+                              << "255"
+                              << "1";
+        QTest::newRow("empty maximum counts as 1") << "2"
+                                                   << ""
+                                                   << "20"
+                                                   << "70";
+    }
+    void refusedRangesChangeNothing() {
+        QFETCH(QString, minPoke);
+        QFETCH(QString, maxPoke);
+        QFETCH(QString, minLev);
+        QFETCH(QString, maxLev);
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        clickLine(list(TimeOfDay::Morning), 3);
+        const QByteArray before = allTables();
+        const QList<QStringList> shown = allLines();
+        typeInto(control<SpinEdit>("MinPoke"), minPoke);
+        typeInto(control<SpinEdit>("MaxPoke"), maxPoke);
+        typeInto(control<SpinEdit>("MinLev"), minLev);
+        typeInto(control<SpinEdit>("MaxLev"), maxLev);
+        QTest::mouseClick(control<QPushButton>("RandomizeButton"), Qt::LeftButton);
+        QCOMPARE(prompts->texts(Kind::Warning),
+                 QStringList({"Minmum value must be smaller than maximum value."}));
+        QCOMPARE(prompts->shown().size(), 1);
+        QCOMPARE(allTables(), before);
+        QCOMPARE(allLines(), shown);
+        QCOMPARE(selectedRow(list(TimeOfDay::Morning)), 3);
+        QCOMPARE(selectedRow(list(TimeOfDay::Day)), -1);
+        QVERIFY(!state().MapChanged);
+        QCOMPARE(NextRandom(1 << 30), RandomGenerator().next(1 << 30));
+    }
+
+    void readPastTheEndStopsAndIsNeverWrittenBack() {
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        clickLine(list(TimeOfDay::Morning), 0);
+        pickSpecies(combo(TimeOfDay::Morning), 3);
+        const QByteArray tables = allTables();
+        const QList<QStringList> shown = allLines();
+
+        QVERIFY(!form->guarded([this] { page().LoadPokemon("Broken"); }));
+        QCOMPARE(prompts->texts(Kind::PlatformError), QStringList({"Stream read error."}));
+        QCOMPARE(state().wild.WildOffset, 0);
+        QVERIFY(note()->isVisible());
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY(group(n)->isHidden());
+        QCOMPARE(allTables(), tables);
+        QCOMPARE(allLines(), shown);
+        const QByteArray saved = saveRom();
+        QCOMPARE(saved.size(), rom.size());
+        QCOMPARE(saved, rom);
+    }
+};
+
+QTEST_MAIN(TestWildPage)
+#include "tst_wild_page.moc"
