@@ -4,8 +4,7 @@
 #include "events/EventIo.h"
 #include "wild/WildIo.h"
 
-void SaveMap(EditorState& state)
-{
+void SaveMap(EditorState& state) {
     MapState& map = state.map;
     const qint64 size = qint64(map.MapWidth) * map.MapHeight;
     state.rom.setCursor(map.MapOffset);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+
+class QPainter;
+struct EditorState;
+
+inline constexpr char kIllegalBlockHint[] = "Warning: Map engine detected illegal block(s)!";
+
+// Draws the cells of the loaded map that meet region (in the surface's pixels) over what the
+// surface shows. An illegal cell (a byte of 0, above BlockCount, or a block without an image) is
+// filled with illegalFill and outlined in black, and sets the map view's hint
+// (state.map.mapHint) to the warning. Draws the grid when state.grid is on.
+void DrawMap(QPainter& painter, const QRect& region, EditorState& state, const QColor& illegalFill);
+
+// Draws the block images of the tileset in a column (block i + 1 at y = 64 * i), with the grid
+// when it is on: an outline twice a block wide, so a line above, below and left of each block.
+// Only the blocks that meet region are drawn; a null region means all of them.
+void DrawBlocks(QPainter& painter, const EditorState& state, const QRect& region = QRect());
+
+// The cells of a map of the given size that meet region, as first and last column and row
+// (inclusive); empty when no cell meets it.
+struct CellRange {
+    int firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
+    bool isEmpty() const { return lastColumn < firstColumn || lastRow < firstRow; }
+};
+CellRange cellsMeeting(const QRect& region, int mapWidth, int mapHeight);
+
+// The view rectangle of map cell (column, row).
+QRect cellRect(int column, int row);

@@ -1,0 +1,71 @@
+#include "map/MapLoader.h"
+
+#include "app/EditorState.h"
+
+namespace {
+const QString kStartOffset = QStringLiteral("Start offset");
+const QString kXSize = QStringLiteral("X size");
+const QString kYSize = QStringLiteral("Y size");
+} // namespace
+
+std::uint8_t mapTileset(const EditorState& state, const QString& name) {
+    return std::uint8_t(state.config.MapsIni.ReadInteger(name, QStringLiteral("Tileset"), 0) & 0xFF);
+}
+
+MapReadResult checkMapNumbers(const EditorState& state, const QString& name) {
+    const IniFile& ini = state.config.MapsIni;
+    const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+    if (ini.ReadInteger(name, kStartOffset, 0) < 0)
+        return {
+            MapReadResult::Outcome::BadNumbers,
+            QStringLiteral("The \"Start offset\" of %1 in Maps.ini is negative. Loading will be cancelled.")
+                .arg(quoted)};
+    if (ini.ReadInteger(name, kXSize, 0) < 0 || ini.ReadInteger(name, kYSize, 0) < 0)
+        return {MapReadResult::Outcome::BadNumbers,
+                QStringLiteral("The \"X size\" or \"Y size\" of %1 in Maps.ini is negative. Loading will be "
+                               "cancelled.")
+                    .arg(quoted)};
+    return {};
+}
+
+MapReadResult readMap(EditorState& state, const QString& name) {
+    MapState& map = state.map;
+    const IniFile& ini = state.config.MapsIni;
+    const std::int32_t previousOffset = map.MapOffset;
+    const std::int32_t previousWidth = map.MapWidth;
+    const std::int32_t previousHeight = map.MapHeight;
+    if (MapReadResult refusal = checkMapNumbers(state, name); !refusal.ok()) return refusal;
+
+    map.MapOffset = ini.ReadInteger(name, kStartOffset, 0);
+    map.MapWidth = ini.ReadInteger(name, kXSize, 0);
+    map.MapHeight = ini.ReadInteger(name, kYSize, 0);
+    map.mapHint = ini.ReadString(name, QStringLiteral("Comment"), QString());
+    map.eventHint = map.mapHint;
+    if (map.MapOffset == 0) return {MapReadResult::Outcome::NotFound, mapNotFoundText(name)};
+
+    state.rom.setCursor(map.MapOffset);
+    const std::int64_t size = std::int64_t(map.MapWidth) * map.MapHeight;
+    if (size > state.rom.size() - state.rom.cursor()) {
+        map.MapOffset = previousOffset;
+        map.MapWidth = previousWidth;
+        map.MapHeight = previousHeight;
+        return {MapReadResult::Outcome::TooBig, QString::fromLatin1(kMapTooBigText)};
+    }
+    QByteArray data(qsizetype(size), '\0');
+    state.rom.read(data.data(), size);
+    map.MapData = std::move(data);
+    return {};
+}
+
+void commitMapLoad(EditorState& state, const QString& name) {
+    state.map.CurrentMapName = name;
+    state.MapChanged = false;
+}
+
+QString mapNotFoundText(const QString& name) {
+    return QLatin1Char('"') + name + QStringLiteral("\" was not found in Maps.ini.");
+}
+
+QString windowCaptionFor(const QString& mapName) {
+    return QStringLiteral("Tolvane - ") + mapName;
+}

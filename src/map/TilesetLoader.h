@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+struct EditorState;
+
+// What a request for a tileset's block images found before anything was built.
+struct TilesetRequest {
+    enum class Outcome {
+        AlreadyBuilt, // the tileset is the one built last: nothing happened
+        NotDefined,   // no "Start offset": show message as an error and cancel the calling load
+        Ready,        // definition and tiles picture read: build the images next
+    };
+    Outcome outcome = Outcome::AlreadyBuilt;
+    QString message;
+};
+
+// Reads tileset n's definition from Tilesets.ini into the state and loads its tiles picture from
+// the program folder. Throws TolvaneError when the picture cannot be read; BlocksetOffset and
+// BlockCount then already hold the new tileset's values, everything else is unchanged.
+// "Blocks" is bounded to the 256 image slots: below 0 reads as 0, above 256 as 256.
+TilesetRequest requestTileset(EditorState& state, std::uint8_t n);
+
+// Cuts the block images of tileset n from the tiles picture, using the BlockCount blocks of 16
+// tile bytes at BlocksetOffset; makes n the current tileset and block 1 the current block.
+// Bytes missing at the end of the ROM repeat the byte read last (0 when none was read). A tile
+// whose square lies outside the tiles picture shows kMissingTileColor where the picture has no
+// pixels.
+void buildBlockImages(EditorState& state, std::uint8_t n);
+
+inline constexpr unsigned kMissingTileColor = 0xFF000000u; // opaque black
+
+// The status texts of a build.
+QString loadingTilesetText(std::uint8_t n);
+QString tilesetLoadedText(std::uint8_t n);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/EditorState.h"
+#include "support/TestWorld.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <memory>
+
+// A small world for the map engine: a ROM whose bytes the test places, a tiles picture whose tile
+// t is filled with TestWorld::tileColor(t), and the Tilesets.ini, Maps.Ini and Main.Ini sections
+// the test defines.
+//
+// The standard tileset 1 lies at 0x800 with 8 blocks; block n is made of the tile bytes
+// 16 * (n - 1) to 16 * (n - 1) + 15, so block 1 is the bytes 0..15.
+class MapWorld {
+public:
+    static constexpr int kRomSize = 0x1000;
+    static constexpr int kBlocksetOffset = 0x800;
+    static constexpr int kBlocks = 8;
+
+    explicit MapWorld(int romSize = kRomSize);
+
+    TestWorld& files() { return m_files; }
+    QString romPath() const { return m_files.filePath(QStringLiteral("rom.gb")); }
+    const QByteArray& rom() const { return m_rom; }
+
+    // Places bytes in the ROM (growing it when needed) and rewrites the ROM file.
+    void setRomBytes(int offset, const QByteArray& bytes);
+    void resizeRom(int size);
+
+    // Appends "key=value" lines as a new section of an INI file and rewrites the file.
+    void addSection(const QString& file, const QString& section, const QList<QPair<QString, QString>>& keys);
+    void defineTileset(int number, const QString& startOffset, const QString& blocks, const QString& tiles);
+    void defineMap(const QString& name, int tileset, int offset, int width, int height,
+                   const QString& comment = QString());
+    void defineArea(const QString& area, const QStringList& maps);
+
+    // Tileset 1 at 0x800 with kBlocks blocks and the 256 x 256 tiles picture "tiles.bmp".
+    void addStandardTileset();
+    // A map of tileset 1 whose bytes are given row after row.
+    void addMap(const QString& name, int offset, int width, int height, const QByteArray& bytes,
+                const QString& comment = QString());
+
+    // An editor state on this world with the ROM opened.
+    std::unique_ptr<EditorState> openState();
+
+private:
+    void writeRom();
+
+    TestWorld m_files;
+    QByteArray m_rom;
+    QMap<QString, QString> m_ini;
+};
+
+// n bytes of value v.
+QByteArray filled(int n, int v);

@@ -1,0 +1,428 @@
+// The map page driven as a user drives it: lists, loading, painting, picking, saving.
+#include "MapWorld.h"
+#include "app/PaintSurface.h"
+#include "app/TMainForm.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QtTest>
+
+using Kind = ScriptedPrompts::Kind;
+using Answer = Prompts::Answer;
+
+namespace {
+QRgb tile(int t) {
+    return TestWorld::tileColor(t) | 0xFF000000u;
+}
+// The colour block v shows at the top-left of its first tile.
+QRgb blockColour(int v) {
+    return tile(16 * (v - 1));
+}
+
+// The map "Town" (tileset 1, 10 x 4 at 0x400) in area "Valley", "Cave" (4 x 2 at 0x500), both of
+// tileset 1, and "Other" of tileset 2 (3 blocks), in area "Hills".
+void buildWorld(MapWorld& world) {
+    world.addStandardTileset();
+    QByteArray blockset2;
+    for (int i = 0; i < 48; ++i)
+        blockset2.append(char(0x80 + i));
+    world.setRomBytes(0x880, blockset2);
+    world.defineTileset(2, "$880", "3", "tiles.bmp");
+    QByteArray town = filled(40, 1);
+    town[13] = char(5);
+    town[14] = char(0); // an illegal cell
+    world.addMap("Town", 0x400, 10, 4, town, "Town comment");
+    world.addMap("Cave", 0x500, 4, 2, filled(8, 2), "Cave comment");
+    world.setRomBytes(0x600, filled(4, 3));
+    world.defineMap("Other", 2, 0x600, 2, 2, "Other comment");
+    world.defineMap("Lost", 1, 0, 2, 2, "Lost comment");
+    world.defineMap("Big", 1, 0xFF0, 4, 5, "Big comment");
+    world.defineMap("Negative", 1, 0x400, -3, 2, "Negative comment");
+    world.defineMap("Undefined set", 9, 0x400, 2, 2);
+    world.defineArea("Valley", {"Town", "Cave", "Lost", "Big", "Negative", "Undefined set"});
+    world.defineArea("Hills", {"Other"});
+}
+} // namespace
+
+class TestMapWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MapWorld> world;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<TMainForm> form;
+
+    PaintSurface* mapBox() { return form->findChild<PaintSurface*>("MapBox"); }
+    PaintSurface* palette() { return form->findChild<PaintSurface*>("BlockPalette"); }
+    QComboBox* box(const char* name) { return form->findChild<QComboBox*>(name); }
+    QAction* action(const char* name) { return form->findChild<QAction*>(name); }
+    EditorState& state() { return form->state(); }
+
+    void chooseArea(const QString& area) {
+        QComboBox* main = box("MainBox");
+        main->setCurrentIndex(main->findText(area));
+    }
+    // Chooses the map as the user does in the list (the area must be chosen).
+    void chooseMap(const QString& name) {
+        QComboBox* sub = box("SubBox");
+        const int index = sub->findText(name);
+        QVERIFY2(index >= 0, qPrintable(name));
+        sub->setCurrentIndex(index);
+    }
+    void openTown() {
+        chooseArea("Valley");
+        chooseMap("Town");
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
+    }
+    // A pointer movement with no button held (QTest would only move the cursor).
+    static void hover(QWidget* widget, QPoint pos) {
+        QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+
+    QPoint cellCentre(int c, int r) const { return QPoint(64 * c + 32, 64 * r + 32); }
+    QRgb shown(int c, int r) { return mapBox()->grab().toImage().pixel(64 * c + 1, 64 * r + 1); }
+
+private slots:
+    void init() {
+        world = std::make_unique<MapWorld>();
+        buildWorld(*world);
+        prompts = std::make_unique<ScriptedPrompts>();
+        form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
+        form->openRomPath(world->romPath());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        QVERIFY(prompts->allAnswersUsed());
+        form.reset();
+    }
+
+    void areaListsMapsByKeyNumber() {
+        world->addSection("Main.Ini", "Gaps", {{"1", "Zeta"}, {"2", "alpha"}, {"5", "Five"}});
+        form->fillAreaList(state().config.MainIni.ReadSections());
+        QVERIFY(!box("SubBox")->isEnabled());
+        chooseArea("Gaps");
+        QComboBox* sub = box("SubBox");
+        QVERIFY(sub->isEnabled());
+        QStringList entries;
+        for (int i = 0; i < sub->count(); ++i)
+            entries << sub->itemText(i);
+        QCOMPARE(entries, QStringList({"", "alpha", "Zeta"}));
+        QCOMPARE(sub->currentIndex(), -1);
+        QVERIFY(prompts->shown().isEmpty());
+    }
+
+    void choosingAMapDrawsItAndItsPalette() {
+        openTown();
+        QVERIFY(form->findChild<QScrollArea*>("MapScrollBox")->isVisible());
+        QVERIFY(form->findChild<QScrollArea*>("BlockPaletteScrollBox")->isVisible());
+        QCOMPARE(mapBox()->size(), QSize(640, 256));
+        QCOMPARE(palette()->size(), QSize(64, 64 * MapWorld::kBlocks));
+        QCOMPARE(form->statusText(0), QStringLiteral("Tileset 1 loaded."));
+        QVERIFY(action("BlockEditor1")->isEnabled());
+        QVERIFY(action("SaveMapPic1")->isEnabled());
+        QVERIFY(action("SaveTilesetPic1")->isEnabled());
+        QVERIFY(!state().MapChanged);
+        QCOMPARE(shown(0, 0), blockColour(1));
+        QCOMPARE(shown(3, 1), blockColour(5));
+        const QImage paletteImage = palette()->grab().toImage();
+        QCOMPARE(paletteImage.pixel(1, 64 * 4 + 1), blockColour(5));
+        QVERIFY(prompts->shown().isEmpty());
+    }
+
+    void illegalCellShowsTheMarkerAndTheWarningHint() {
+        openTown();
+        const QImage image = mapBox()->grab().toImage();
+        const QRgb face = mapBox()->palette().color(QPalette::Button).rgb();
+        QCOMPARE(image.pixel(4 * 64 + 32, 64 + 32), face);
+        QCOMPARE(image.pixel(4 * 64, 64 + 32), qRgb(0, 0, 0));
+        QCOMPARE(image.pixel(4 * 64 + 63, 64 + 63), qRgb(0, 0, 0));
+        QCOMPARE(state().map.mapHint, QStringLiteral("Warning: Map engine detected illegal block(s)!"));
+        QCOMPARE(mapBox()->statusTip(), QStringLiteral("Warning: Map engine detected illegal block(s)!"));
+    }
+
+    void mapWithLegalBlocksKeepsItsComment() {
+        chooseArea("Valley");
+        chooseMap("Cave");
+        mapBox()->grab();
+        QCOMPARE(mapBox()->statusTip(), QStringLiteral("Cave comment"));
+    }
+
+    void tileset3BlocksMakesThePalette192High() {
+        chooseArea("Hills");
+        chooseMap("Other");
+        QCOMPARE(palette()->height(), 192);
+        QCOMPARE(state().tileset.BlockCount, 3);
+        const QImage image = palette()->grab().toImage();
+        // Tileset 2's blocks are made of the tiles from 0x80 on.
+        QCOMPARE(image.pixel(1, 1), blockColour(9));
+        QCOMPARE(image.pixel(1, 64 + 1), blockColour(10));
+        QCOMPARE(image.pixel(1, 128 + 1), blockColour(11));
+    }
+
+    void twoMapsOfOneTilesetBuildOnce() {
+        openTown();
+        const qint64 key = state().tileset.BlockImages[0].cacheKey();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(10, 64 * 6 + 5));
+        QCOMPARE(state().paint.CurrentBlock, 7);
+        form->findChild<QScrollArea*>("BlockPaletteScrollBox")->verticalScrollBar()->setValue(100);
+        form->setStatusText("before");
+        chooseMap("Cave");
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Cave"));
+        QCOMPARE(state().paint.CurrentBlock, 7);
+        QCOMPARE(state().tileset.BlockImages[0].cacheKey(), key);
+        QCOMPARE(form->statusText(0), QStringLiteral("before"));
+        QCOMPARE(form->findChild<QScrollArea*>("BlockPaletteScrollBox")->verticalScrollBar()->value(), 100);
+        QCOMPARE(mapBox()->size(), QSize(256, 128));
+    }
+
+    void tileset0FirstShowsOnlyIllegalCells() {
+        world->setRomBytes(0x700, filled(4, 1));
+        world->defineMap("Zero", 0, 0x700, 2, 2);
+        world->defineArea("Plain", {"Zero"});
+        form->fillAreaList(state().config.MainIni.ReadSections());
+        chooseArea("Plain");
+        chooseMap("Zero");
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Zero"));
+        QVERIFY(!form->findChild<QScrollArea*>("BlockPaletteScrollBox")->isVisible());
+        QCOMPARE(state().tileset.BlockCount, 0);
+        QVERIFY(!action("BlockEditor1")->isEnabled());
+        const QRgb face = mapBox()->palette().color(QPalette::Button).rgb();
+        QCOMPARE(mapBox()->grab().toImage().pixel(96, 96), face);
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("not in Maps.ini")
+            << "Lost" << int(Kind::Warning) << "\"Lost\" was not found in Maps.ini."
+            << "Lost comment";
+        QTest::newRow("too big") << "Big" << int(Kind::Warning) << "Map is too big to be read from file."
+                                 << "Big comment";
+        QTest::newRow("negative size")
+            << "Negative" << int(Kind::Warning)
+            << "The \"X size\" or \"Y size\" of \"Negative\" in Maps.ini is negative. "
+               "Loading will be cancelled."
+            << "Town comment";
+        QTest::newRow("tileset not defined")
+            << "Undefined set" << int(Kind::Error)
+            << "Tileset 9 was not found in \"Tilesets.ini\". Loading will be cancelled."
+            << "Town comment";
+    }
+    void refusals() {
+        QFETCH(QString, map);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, hint);
+        openTown();
+        form->PageControl1->setCurrentIndex(2);
+        chooseMap(map);
+        QCOMPARE(prompts->shown().size(), 1);
+        QCOMPARE(int(prompts->shown().first().kind), kind);
+        QCOMPARE(prompts->last(), text);
+        QCOMPARE(mapBox()->statusTip(), hint);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
+        QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
+        QCOMPARE(box("SubBox")->currentText(), map);
+        QCOMPARE(form->PageControl1->currentIndex(), 2);
+    }
+
+    void saveAfterTooBigWritesTheOldMapOnlyWhereItBelongs() {
+        openTown();
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        prompts->answerConfirm(Answer::No);
+        chooseMap("Big");
+        QCOMPARE(prompts->last(), QStringLiteral("Map is too big to be read from file."));
+        form->Save1Click();
+        QByteArray expected = world->rom();
+        expected[0x400] = char(1); // CurrentBlock 1 over block 1: the same byte
+        QCOMPARE(world->files().readBytes("rom.gb"), expected);
+    }
+
+    void acceptChanges_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Yes") << int(Answer::Yes) << "Tolvane - Cave" << true;
+        QTest::newRow("No") << int(Answer::No) << "Tolvane - Cave" << false;
+        QTest::newRow("Cancel") << int(Answer::Cancel) << "Tolvane - Town" << false;
+    }
+    void acceptChanges() {
+        QFETCH(int, answer);
+        QFETCH(QString, title);
+        QFETCH(bool, written);
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 2 + 5));
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
+        QVERIFY(state().MapChanged);
+        prompts->answerConfirm(Answer(answer));
+        chooseMap("Cave");
+        QCOMPARE(prompts->texts(Kind::Confirm), QStringList({"Accept changes?"}));
+        QCOMPARE(form->windowTitle(), title);
+        QCOMPARE(state().rom.bytes().at(0x401), written ? char(3) : char(1));
+        QCOMPARE(state().RomChanged, written);
+        QCOMPARE(state().MapChanged, answer == int(Answer::Cancel));
+        if (answer == int(Answer::Cancel)) {
+            QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Cave"));
+            QCOMPARE(state().map.MapData.at(1), char(3));
+        }
+        // Nothing reaches the file before Save.
+        QCOMPARE(world->files().readBytes("rom.gb"), world->rom());
+    }
+
+    void yesAfterAFailedLoadWritesNothingAtOffset0() {
+        openTown();
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        prompts->answerConfirm(Answer::No);
+        chooseMap("Lost");
+        QVERIFY(!state().map.isLoaded());
+        prompts->answerConfirm(Answer::Yes);
+        chooseMap("Cave");
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Cave"));
+        QCOMPARE(state().rom.bytes(), world->rom());
+    }
+
+    void dragPaintsARowAndNothingBeyondTheRightEdge() {
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 3 + 5)); // block 4
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(6, 2));
+        for (int c = 7; c < 10; ++c)
+            QTest::mouseMove(mapBox(), cellCentre(c, 2));
+        const QString status = form->statusText(0);
+        QCOMPARE(status, QStringLiteral("X: 9 Y: 2 Block: 01 Offset: 41D"));
+        QTest::mouseMove(mapBox(), QPoint(10 * 64 + 5, 2 * 64 + 10)); // right of the map
+        QTest::mouseMove(mapBox(), QPoint(12 * 64, 2 * 64 + 10));
+        QCOMPARE(form->statusText(0), status);
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, QPoint(12 * 64, 2 * 64 + 10));
+        hover(mapBox(), cellCentre(2, 3));
+        QCOMPARE(form->statusText(0), QStringLiteral("X: 2 Y: 3 Block: 01 Offset: 420"));
+
+        QByteArray expected = world->rom().mid(0x400, 40);
+        for (int c = 6; c < 10; ++c)
+            expected[20 + c] = char(4);
+        QCOMPARE(state().map.MapData, expected);
+        QVERIFY(state().MapChanged);
+        for (int c = 6; c < 10; ++c)
+            QCOMPARE(shown(c, 2), blockColour(4));
+        QCOMPARE(shown(0, 3), blockColour(1));
+    }
+
+    void paintStepRedrawsOnlyItsCell() {
+        openTown();
+        QCoreApplication::processEvents();
+        QList<QRect> regions;
+        connect(mapBox(), &PaintSurface::painting, this, [&](QPainter&, const QRect& r) { regions << r; });
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(2, 1));
+        QTest::mouseMove(mapBox(), cellCentre(2, 2));
+        QTRY_VERIFY(!regions.isEmpty());
+        QCoreApplication::processEvents();
+        QRect all;
+        for (const QRect& r : regions)
+            all |= r;
+        QCOMPARE(all, QRect(128, 64, 64, 128));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(2, 2));
+    }
+
+    void releasingAnyButtonEndsPainting() {
+        openTown();
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        form->MapBoxMouseUp(Qt::RightButton, 32, 32);
+        QTest::mouseMove(mapBox(), cellCentre(1, 0));
+        QCOMPARE(state().map.MapData.at(1), char(1));
+        QVERIFY(!state().paint.Painting);
+    }
+
+    void paintingAnIllegalNumberShowsTheMarkerAtOnce() {
+        openTown();
+        state().paint.CurrentBlock = 256;
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QCOMPARE(state().map.MapData.at(0), char(0));
+        QCOMPARE(shown(0, 0), mapBox()->palette().color(QPalette::Button).rgb());
+    }
+
+    void rightPressPicksBlock5() {
+        openTown();
+        auto* strip = form->findChild<QScrollArea*>("BlockPaletteScrollBox");
+        strip->resize(81, 100);
+        QTest::mousePress(mapBox(), Qt::RightButton, {}, cellCentre(3, 1));
+        QTest::mouseRelease(mapBox(), Qt::RightButton, {}, cellCentre(3, 1));
+        QCOMPARE(state().paint.CurrentBlock, 5);
+        QCOMPARE(strip->verticalScrollBar()->value(), std::min(256, strip->verticalScrollBar()->maximum()));
+        QVERIFY(!state().MapChanged);
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QCOMPARE(state().map.MapData.at(0), char(5));
+    }
+
+    void rightPressOnAnIllegalCellChangesNothing() {
+        openTown();
+        QTest::mousePress(mapBox(), Qt::MiddleButton, {}, cellCentre(4, 1));
+        QCOMPARE(state().paint.CurrentBlock, 1);
+        QVERIFY(!state().MapChanged);
+    }
+
+    void statusTexts() {
+        openTown();
+        hover(mapBox(), QPoint(3 * 64 + 1, 64 + 1));
+        QCOMPARE(form->statusText(0), QStringLiteral("X: 3 Y: 1 Block: 05 Offset: 40D"));
+        hover(mapBox(), QPoint(-5, 64 + 1)); // off the map: the text stays
+        QCOMPARE(form->statusText(0), QStringLiteral("X: 3 Y: 1 Block: 05 Offset: 40D"));
+        hover(palette(), QPoint(10, 130));
+        QCOMPARE(form->statusText(0), QStringLiteral("Block: 03 Offset: 820"));
+    }
+
+    void saveWritesThePaintedBytesAndNothingElse() {
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 7 + 5)); // block 8
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(9, 3));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(9, 3));
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 1));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 1));
+        form->Save1Click();
+        QByteArray expected = world->rom();
+        expected[0x400 + 39] = char(8);
+        expected[0x400 + 10] = char(8);
+        QCOMPARE(world->files().readBytes("rom.gb"), expected);
+        QVERIFY(!state().MapChanged);
+        QVERIFY(!state().RomChanged);
+    }
+
+    void choosingAnotherAreaKeepsTheMap() {
+        openTown();
+        chooseArea("Hills");
+        QCOMPARE(box("SubBox")->currentIndex(), -1);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QVERIFY(state().MapChanged);
+    }
+
+    void tilesPictureMissingShowsThePlatformError() {
+        world->defineTileset(5, "$800", "2", "gone.bmp");
+        world->defineMap("Gone", 5, 0x400, 2, 2);
+        world->defineArea("Far", {"Gone"});
+        form->fillAreaList(state().config.MainIni.ReadSections());
+        openTown();
+        chooseArea("Far");
+        chooseMap("Gone");
+        QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
+        QVERIFY(prompts->last().contains("gone.bmp"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
+        QCOMPARE(state().tileset.CurrentTileset, std::uint8_t(1));
+        QCOMPARE(state().tileset.BlockCount, 2);
+        QCOMPARE(palette()->height(), 64 * MapWorld::kBlocks);
+    }
+};
+
+QTEST_MAIN(TestMapWindow)
+#include "tst_mapwindow.moc"
