@@ -75,11 +75,13 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(330, 260);
 
-    const QColor side = palette().color(QPalette::Inactive, QPalette::Highlight).lighter(150);
+    // The soft blue-grey of an inactive title bar's gradient.
+    const QColor side(185, 209, 234);
     addShape(this, "Shape2", QRect(0, 0, 65, 217), QStringLiteral("background: %1; border: none;").arg(side.name()));
     addShape(this, "Shape1", QRect(64, 0, 265, 216), QStringLiteral("background: white; border: 1px solid white;"));
 

@@ -46,8 +46,8 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     setWindowTitle(QStringLiteral("Tolvane 1.0"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     resize(639, 474);
-    // Repainting a large map must not flicker: nothing clears the background first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The map view and its scroll area paint without a cleared background (see PaintSurface);
+    // the window itself is double-buffered by Qt, so its own background is filled as usual.
 
     buildMenus();
     buildCentralArea();
