@@ -3,11 +3,18 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <functional>
+
+class IniText;
 
 // One configuration file with the semantics of the Windows profile functions: section and key
 // names compare without regard to ASCII letter case, a missing file reads as empty, every write
 // goes straight to the file (atomically) and is seen by the next read through any handle.
-// Text is single-byte (Latin-1) on disk.
+// Text is single-byte (Latin-1) on disk. Blanks around names, "=" and values are not part of
+// them; lines starting with ";" are comments; a line without "=" in a section is a key without
+// a value (listed by ReadSection, read as the default). Where a file holds a section or key
+// twice, the first one counts. A file larger than IniText::maxSize reads as empty and is not
+// rewritten.
 class IniFile {
 public:
     IniFile() = default;
@@ -33,5 +40,9 @@ public:
     void EraseSection(const QString& section);
 
 private:
+    // Applies the edit to the file's current text and stores the result atomically, unless it
+    // changes nothing.
+    void rewrite(const std::function<QByteArray(const IniText&)>& edit);
+
     std::filesystem::path m_path;
 };
