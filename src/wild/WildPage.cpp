@@ -176,6 +176,11 @@ void WildPage::showSlotEditors(bool show) {
     NoWildPokemonLabel->setVisible(!show);
 }
 
+void WildPage::showNoWildData() {
+    m_form.state().wild.WildOffset = 0;
+    showSlotEditors(false);
+}
+
 void WildPage::LoadPokemon(const QString& name) {
     EditorState& state = m_form.state();
     WildLoad loaded = WildLoad::NoWildData;

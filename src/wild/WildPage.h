@@ -26,6 +26,9 @@ public:
     void LoadPokemon(const QString& name);
     // Rebuilds the slot lists' lines from the tables.
     void UpdatePokemon();
+    // For a map shown without wild data (the map tester's): WildOffset 0 and only the note
+    // shown; the tables and the list lines keep what they held.
+    void showNoWildData();
 
     // A line of a list is selected: shows that slot in the species box and the level field.
     void MorningBoxClick() { showSlot(TimeOfDay::Morning); }

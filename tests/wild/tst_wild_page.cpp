@@ -295,6 +295,22 @@ private slots:
         QCOMPARE(lines(list(TimeOfDay::Day)), expectedLines(state().wild.DaySlots));
     }
 
+    void testedMapShowsOnlyTheNote() {
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        clickLine(list(TimeOfDay::Morning), 0);
+        pickSpecies(combo(TimeOfDay::Morning), 9);
+        QCOMPARE(state().wild.MorningSlots[0].species, 9);
+        const QList<QStringList> shown = allLines();
+        page().showNoWildData();
+        QCOMPARE(state().wild.WildOffset, 0);
+        QVERIFY(note()->isVisible());
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY(group(n)->isHidden());
+        QCOMPARE(allLines(), shown);
+        QCOMPARE(saveRom(), rom);
+    }
+
     void showingASlot_data() {
         QTest::addColumn<int>("species");
         QTest::addColumn<int>("slotLevel");
