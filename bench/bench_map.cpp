@@ -1,0 +1,211 @@
+// Speed of the map engine: building block images, drawing the map, one paint step, each set
+// against a plain copy of the same number of pixels.
+#include "app/EditorState.h"
+#include "map/MapDrawing.h"
+#include "map/MapPainting.h"
+#include "map/TilesetLoader.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kBlock = 64;
+constexpr QRect kScreen(0, 0, 1024, 768);
+
+// A 256-block tileset with its images built and a square map of the given side, every byte a
+// random legal block.
+std::unique_ptr<EditorState> makeWorld(int side) {
+    auto state = std::make_unique<EditorState>(QDir::tempPath().toStdString());
+    QRandomGenerator random(42);
+    QImage tiles(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            tiles.setPixel(x, y, random.generate() | 0xFF000000u);
+    state->tileset.TilesBitmap = tiles;
+    QByteArray rom(0x100 + 16 * 256 + side * side, '\0');
+    for (char& b : rom)
+        b = char(random.bounded(256));
+    for (int i = 0x100 + 16 * 256; i < rom.size(); ++i)
+        rom[i] = char(1 + random.bounded(255));
+    state->rom.setBytes(rom);
+    state->tileset.BlocksetOffset = 0x100;
+    state->tileset.BlockCount = 256;
+    buildBlockImages(*state, 1);
+    state->map.MapOffset = 0x100 + 16 * 256;
+    state->map.MapWidth = side;
+    state->map.MapHeight = side;
+    state->map.MapData = rom.mid(state->map.MapOffset);
+    return state;
+}
+
+QImage& canvasFor(int side) {
+    static std::map<int, QImage> canvases;
+    QImage& image = canvases[side];
+    if (image.isNull()) image = QImage(side * kBlock, side * kBlock, QImage::Format_RGB32);
+    if (image.isNull()) {
+        std::fprintf(stderr, "cannot allocate a %d x %d image\n", side * kBlock, side * kBlock);
+        std::exit(1);
+    }
+    return image;
+}
+
+void BuildBlockImages(benchmark::State& bench) {
+    auto state = makeWorld(int(bench.range(0)));
+    for (auto _ : bench) {
+        buildBlockImages(*state, 1);
+        benchmark::DoNotOptimize(state->tileset.BlockImages[255].constBits());
+    }
+}
+
+void drawRegion(benchmark::State& bench, const QRect& region) {
+    const int side = int(bench.range(0));
+    auto state = makeWorld(side);
+    QImage& canvas = canvasFor(side);
+    for (auto _ : bench) {
+        QPainter painter(&canvas);
+        DrawMap(painter, region, *state, Qt::white);
+        painter.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+
+void FullDrawMap(benchmark::State& bench) {
+    const int pixels = int(bench.range(0)) * kBlock;
+    drawRegion(bench, QRect(0, 0, pixels, pixels));
+}
+
+void ScreenDrawMap(benchmark::State& bench) {
+    // A screen of the map away from its corner, not aligned to the cells.
+    drawRegion(bench, kScreen.translated(100, 100));
+}
+
+// A press paints one cell; the view then draws that cell from the model.
+void PaintStep(benchmark::State& bench) {
+    const int side = int(bench.range(0));
+    auto state = makeWorld(side);
+    QImage& canvas = canvasFor(side);
+    const QPoint at(side * kBlock / 2, side * kBlock / 2);
+    int block = 1;
+    for (auto _ : bench) {
+        state->paint.CurrentBlock = block = block % 255 + 1;
+        const std::optional<QRect> changed = pressPaint(*state, at.x(), at.y());
+        QPainter painter(&canvas);
+        DrawMap(painter, *changed, *state, Qt::white);
+        painter.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+
+// A plain copy of as many RGB32 pixels as the figure it is compared with.
+void Memcpy(benchmark::State& bench) {
+    const size_t bytes = size_t(bench.range(0)) * 4;
+    std::vector<char> from(bytes, 1), to(bytes, 2);
+    for (auto _ : bench) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+std::int64_t pixelsOf(int side) {
+    return std::int64_t(side) * kBlock * side * kBlock;
+}
+
+void registerAll() {
+    for (int side : {60, 255}) {
+        benchmark::RegisterBenchmark("BuildBlockImages/256blocks", BuildBlockImages)->Arg(side);
+        benchmark::RegisterBenchmark("FullDrawMap", FullDrawMap)->Arg(side)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("ScreenDrawMap", ScreenDrawMap)
+            ->Arg(side)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("PaintStep", PaintStep)->Arg(side)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("Memcpy/full", Memcpy)
+            ->Arg(pixelsOf(side))
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("Memcpy/screen", Memcpy)->Arg(kScreen.width() * kScreen.height());
+    benchmark::RegisterBenchmark("Memcpy/cell", Memcpy)->Arg(kBlock * kBlock);
+    benchmark::RegisterBenchmark("Memcpy/blockimages", Memcpy)->Arg(256 * kBlock * kBlock);
+}
+
+// Keeps every run's time per iteration (in nanoseconds) for the summary.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nanoseconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * unitToNanoseconds(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    static double unitToNanoseconds(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kSecond:
+            return 1e9;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        default:
+            return 1;
+        }
+    }
+};
+
+// Name and number joined; appending avoids a GCC 12 false -Wrestrict on literal + temporary.
+std::string named(const char* prefix, std::int64_t n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
+void printSummary(const std::map<std::string, double>& ns) {
+    auto line = [&](const std::string& what, const std::string& name, const std::string& copy, double goal) {
+        const auto figure = ns.find(name);
+        const auto base = ns.find(copy);
+        if (figure == ns.end() || base == ns.end()) return;
+        const double ratio = figure->second / base->second;
+        std::printf("%-40s %12.1f us %9.2fx copy%s\n", what.c_str(), figure->second / 1e3, ratio,
+                    goal > 0 ? (ratio <= goal ? "  (goal: within 3x, met)" : "  (goal: within 3x, MISSED)")
+                             : "");
+    };
+    std::printf("\nSummary: time per run, and its ratio to a plain memcpy of as many pixels\n");
+    for (int side : {60, 255}) {
+        std::string size = named("", side);
+        size += 'x';
+        size += std::to_string(side);
+        line(named("block images, 256 blocks, map ", side), named("BuildBlockImages/256blocks/", side),
+             named("Memcpy/blockimages/", 256 * kBlock * kBlock), 0);
+        line("full DrawMap " + size, named("FullDrawMap/", side), named("Memcpy/full/", pixelsOf(side)), 3);
+        line("DrawMap of 1024x768, map " + size, named("ScreenDrawMap/", side),
+             named("Memcpy/screen/", kScreen.width() * kScreen.height()), 0);
+        line("paint step, map " + size, named("PaintStep/", side), named("Memcpy/cell/", kBlock * kBlock), 0);
+        const auto step = ns.find(named("PaintStep/", side));
+        if (step != ns.end())
+            std::printf("%-40s %s\n", "",
+                        step->second < 1e6 ? "(goal: paint step under 1 ms, met)"
+                                           : "(goal: paint step under 1 ms, MISSED)");
+    }
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter.nanoseconds);
+    benchmark::Shutdown();
+    return 0;
+}

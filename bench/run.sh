@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release build (build-bench/) and runs them; the summary at the end
+# gives each figure as a ratio to a plain copy of the same number of pixels.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_map
+export QT_QPA_PLATFORM=offscreen
+exec "$build/bench/bench_map" "$@"
