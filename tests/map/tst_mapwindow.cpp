@@ -181,8 +181,28 @@ private slots:
         QCOMPARE(mapBox()->size(), QSize(256, 128));
     }
 
+    void choosingAMapKeepsTheShownPage() {
+        chooseArea("Valley");
+        form->PageControl1->setCurrentIndex(1);
+        chooseMap("Cave");
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Cave"));
+        QCOMPARE(form->PageControl1->currentIndex(), 1);
+    }
+
+    void sameSizeMapReplacesThePicture() {
+        world->addMap("Cave twin", 0x580, 4, 2, filled(8, 6));
+        world->defineArea("Twins", {"Cave", "Cave twin"});
+        form->openRomPath(world->romPath());
+        form->fillAreaList(state().config.MainIni.ReadSections());
+        chooseArea("Twins");
+        chooseMap("Cave");
+        QCOMPARE(shown(3, 1), blockColour(2));
+        chooseMap("Cave twin");
+        QCOMPARE(shown(3, 1), blockColour(6));
+        QCOMPARE(shown(0, 0), blockColour(6));
+    }
+
     void tileset0FirstShowsOnlyIllegalCells() {
-        world->setRomBytes(0x700, filled(4, 1));
         world->defineMap("Zero", 0, 0x700, 2, 2);
         world->defineArea("Plain", {"Zero"});
         form->fillAreaList(state().config.MainIni.ReadSections());
