@@ -76,6 +76,8 @@ void TMainForm::LoadMap(const QString& name) {
 }
 
 void TMainForm::MainBoxClick() {
+    // A replaced area list selects nothing; the map list then keeps its entries.
+    if (MainBox->currentIndex() < 0) return;
     SubBox->setEnabled(true);
     {
         const QSignalBlocker blocker(SubBox);

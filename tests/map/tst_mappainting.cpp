@@ -110,6 +110,16 @@ private slots:
         QCOMPARE(state->map.MapData, QByteArray::fromHex("0101010103010103"));
     }
 
+    void strokeAcrossAMapLoadStaysMarkedChanged() {
+        MapWorld world;
+        auto state = loadedMap(world, 0x400, 2, 1, filled(2, 1));
+        // A map load while the button is held clears MapChanged but not Painting.
+        state->paint.Painting = true;
+        state->paint.CurrentBlock = 2;
+        QVERIFY(dragPaint(*state, 70, 10));
+        QVERIFY(state->MapChanged);
+    }
+
     void pressOffTheMapDoesNothing() {
         MapWorld world;
         auto state = loadedMap(world, 0x400, 2, 2, filled(4, 1));
