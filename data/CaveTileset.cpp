@@ -25,8 +25,26 @@ const PixelGrid kFloor{
 const PixelGrid kPebbles{
     "cccccccc", "ccuCcccc", "cccccccc", "cccccccc", "cccccCuc", "cccccccc", "cCcccccc", "ccccccCc",
 };
+// Rock in rounded lumps, as large as an event cell so it does not look like brickwork.
 const PixelGrid kRock{
-    "hlllLMhl", "lllLLMll", "llLMMMlL", "LLMMhllL", "MMMhlllM", "hlllllLM", "llllLLMM", "LLLLMMMh",
+    // clang-format off
+    "hhllllLMhhlllLLM",
+    "hllllllLMhllllLM",
+    "lllllllLMlllllLM",
+    "lllllLLMMlllLLMM",
+    "LLLLLMMMlLLLMMMh",
+    "MMMMMMMhllMMMMhl",
+    "hhllLMhlllllLMll",
+    "hlllllLMlllllLMl",
+    "llllllLMllllLLMl",
+    "lllllLLMLLLLMMMl",
+    "LLLLLMMMMMMMMllL",
+    "MMMMMMhhllllLMLL",
+    "hhlllLhlllllllLM",
+    "hllllllLlllllLLM",
+    "lllllllLMLLLLLMM",
+    "LLLLLLMMMMMMMMMM",
+    // clang-format on
 };
 const PixelGrid kWater{
     "wwwwwwww", "wwvvwwww", "wvwwvwww", "wwwwwwww", "wwwwwwww", "wwwwwvvw", "wwwwvwwv", "wwwwwwww",
@@ -196,9 +214,9 @@ DemoTileset makeCaveTileset() {
     TilesetBuilder b;
     const int floor = b.addTile(kFloor);
     const int pebbles = b.addTile(kPebbles);
-    const int rock = b.addTile(kRock);
+    const Quad rock = b.addQuad(kRock);
     const int water = b.addTile(kWater);
-    const Border wall = addBorder(b, {kRock, kFloor, 3, 'M', 'u'});
+    const Border wall = addBorder(b, {kRock.crop(0, 0, 8, 8), kFloor, 3, 'M', 'u'});
     const Border shore = addBorder(b, {kFloor, kWater, 2, 'u', 'v'});
     const Quad boulder = quadOf(b.addTiles(overFloor(kBoulder)));
     const Quad ladder = quadOf(b.addTiles(overFloor(kLadderUp)));
@@ -208,7 +226,7 @@ DemoTileset makeCaveTileset() {
 
     const int f = floor, p = pebbles;
     const Quad ground = quadOfTile(f);
-    b.addBlock('X', blockOfTile(rock));
+    b.addBlock('X', blockOfQuads(rock, rock, rock, rock));
     b.addBlock('.', blockOfRows({f, f, f, f}, {f, p, f, f}, {f, f, f, f}, {f, f, f, p}));
     b.addBlock(',', blockOfRows({p, f, f, f}, {f, f, f, p}, {f, f, p, f}, {f, f, f, f}));
     b.addBlock('~', blockOfTile(water));

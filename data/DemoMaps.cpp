@@ -16,16 +16,17 @@ bool isOutdoorWater(char c) {
 
 // Water meets land with a shoreline; the sea runs on past the map's edges.
 SymbolRows withShores(const SymbolRows& rows) {
-    return autoTile(
-        rows, '~', [](char c) { return !isOutdoorWater(c); }, "78946123");
+    auto land = [](char c) { return !isOutdoorWater(c); };
+    return autoTile(rows, '~', land, "78946123");
 }
 
 // Rock frames the cave floor, and the floor frames underground pools.
 SymbolRows withCaveBorders(const SymbolRows& rows) {
-    const SymbolRows pools = autoTile(
-        rows, '~', [](char c) { return c != '~'; }, "QWEADZSCrtvb");
-    return autoTile(
-        pools, '.', [](char c) { return c == 'X'; }, "78946123qezc");
+    auto notWater = [](char c) { return c != '~'; };
+    auto rock = [](char c) { return c == 'X'; };
+    const SymbolRows pools = autoTile(rows, '~', notWater, "QWEADZSCrtvb");
+    // Pebbly floor next to rock gives way to the plain border blocks.
+    return autoTile(autoTile(pools, '.', rock, "78946123qezc"), ',', rock, "78946123qezc");
 }
 
 DemoMapLayout harborTown() {
@@ -125,18 +126,18 @@ DemoMapLayout northCave1F() {
     map.rows = withCaveBorders({
         "XXXXXXXXXXXXXXX",
         "X......XXX....X",
-        "X......XXX....X",
+        "X.,....XXX.,..X",
         "X..H...XXX.k..X",
-        "X......XXX....X",
-        "XXX..XXXXX....X",
+        "X....,.XXX....X",
+        "XXX..XXXXX..,.X",
         "XXX..XXXXXX..XX",
         "X.............X",
-        "X..o......O...X",
-        "X.,...~~~~....X",
-        "X.....~~~~..,.X",
-        "X.............X",
+        "X..o...,..O...X",
+        "X.,...~~~~..k.X",
+        "X..k..~~~~..,.X",
+        "X....,........X",
         "XXXXX.....XXXXX",
-        "XXXXX.....XXXXX",
+        "XXXXX..,..XXXXX",
         "XXXXXX.x..XXXXX",
     });
     // clang-format on
@@ -151,14 +152,14 @@ DemoMapLayout northCaveB1F() {
         "XXXXXXXXXXXX",
         "X....XXXXXXX",
         "X.U..XX....X",
-        "X....XX.k..X",
-        "X..........X",
+        "X..,.XX.k..X",
+        "X.......,..X",
         "XXX.~~~~...X",
         "XX..~~~~..XX",
         "XX..~~~~..XX",
-        "X.....,....X",
-        "X..o....O..X",
-        "X..........X",
+        "X..,..,....X",
+        "X..o..k.O..X",
+        "X.,.....,..X",
         "XXXXXXXXXXXX",
     });
     // clang-format on
