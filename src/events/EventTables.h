@@ -21,6 +21,8 @@ struct EventTables {
     // Every count a window can give fits, so no count is ever refused or cut.
     static constexpr int kCapacity = 255;
 
+    // As read from Events.ini; a count outside 0..kCapacity is kept as read, and only the
+    // records that exist take part (see recordCount).
     std::int32_t WarpCount = 0, SignpostCount = 0, PeopleCount = 0;
     std::int32_t WarpOffset = 0, SignpostOffset = 0, PeopleOffset = 0;
     std::array<WarpRecord, kCapacity> WarpTable{};
@@ -28,7 +30,19 @@ struct EventTables {
     std::array<PersonRecord, kCapacity> PeopleTable{};
 
     bool hasTables() const { return WarpOffset != 0 || SignpostOffset != 0 || PeopleOffset != 0; }
+
+    // The meaningful records of a table: its count, kept inside the table (0 for EventKind::None).
+    int recordCount(EventKind kind) const;
+    // The bytes of record index of a kind, or nullptr when that record is not among the
+    // meaningful ones, so no caller can reach past a count or a table's end.
+    std::uint8_t* recordBytes(EventKind kind, int index);
+    const std::uint8_t* recordBytes(EventKind kind, int index) const;
 };
+
+// Record sizes in bytes and where each kind keeps its cell (person bytes without the bias).
+int recordSize(EventKind kind);
+int xByte(EventKind kind);
+int yByte(EventKind kind);
 
 struct EventHit {
     EventKind kind = EventKind::None;

@@ -1,0 +1,81 @@
+#include "events/EventLayer.h"
+
+#include "app/EditorState.h"
+#include "events/EventDrawing.h"
+
+namespace {
+QRect cellOfRecord(EventKind kind, const std::uint8_t* bytes) {
+    return eventCellRect(bytes[xByte(kind)], bytes[yByte(kind)]);
+}
+
+QString describe(const EventTables& tables, const EventHit& hit) {
+    const int n = hit.index + 1;
+    qint64 offset = 0;
+    QString text;
+    switch (hit.kind) {
+    case EventKind::Warp:
+        offset = tables.WarpOffset;
+        text = QStringLiteral(" Warp%1 Offset: ").arg(n);
+        break;
+    case EventKind::Signpost:
+        offset = tables.SignpostOffset;
+        text = QStringLiteral(" Singpost %1 Offset: ").arg(n);
+        break;
+    case EventKind::Person:
+        offset = tables.PeopleOffset;
+        text = QStringLiteral(" People %1 Offset: ").arg(n);
+        break;
+    case EventKind::None:
+        return QStringLiteral(" No event");
+    }
+    // Offsets are 32-bit: an address past the top wraps as the ROM's 32-bit arithmetic would.
+    const auto address = static_cast<quint32>(offset + qint64(recordSize(hit.kind)) * hit.index);
+    return text + QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+}
+} // namespace
+
+EventHit GetEventData(const EventTables& tables, int column, int row) {
+    for (EventKind kind : {EventKind::Warp, EventKind::Signpost, EventKind::Person}) {
+        for (int i = 0; i < tables.recordCount(kind); ++i) {
+            const std::uint8_t* b = tables.recordBytes(kind, i);
+            if (b[xByte(kind)] == column && b[yByte(kind)] == row)
+                return {kind, static_cast<std::uint8_t>(i)};
+        }
+    }
+    return {};
+}
+
+QString eventStatusText(const EventTables& tables, int x, int y) {
+    const int column = x / kEventCellSize;
+    const int row = y / kEventCellSize;
+    return QStringLiteral("Y: %1 X: %2").arg(row).arg(column) +
+           describe(tables, GetEventData(tables, column, row));
+}
+
+bool pressEvent(EditorState& state, EventDrag& drag, int x, int y) {
+    const int column = x / kEventCellSize;
+    const int row = y / kEventCellSize;
+    state.SelectedEvent = GetEventData(state.events, column, row);
+    if (state.SelectedEvent.kind == EventKind::None) return false;
+    drag.DraggingEvent = true;
+    drag.DragColumn = column;
+    drag.DragRow = row;
+    state.MapChanged = true;
+    return true;
+}
+
+std::optional<DragStep> dragSelectedEvent(EventTables& tables, const EventHit& selected, EventDrag& drag,
+                                          int column, int row) {
+    if (!drag.DraggingEvent || (column == drag.DragColumn && row == drag.DragRow)) return std::nullopt;
+    drag.DragColumn = column;
+    drag.DragRow = row;
+    // The tables may have been replaced under the drag; a record that is gone is not written.
+    std::uint8_t* bytes = tables.recordBytes(selected.kind, selected.index);
+    if (!bytes) return std::nullopt;
+    DragStep step;
+    step.left = cellOfRecord(selected.kind, bytes);
+    bytes[xByte(selected.kind)] = static_cast<std::uint8_t>(column);
+    bytes[yByte(selected.kind)] = static_cast<std::uint8_t>(row);
+    step.entered = cellOfRecord(selected.kind, bytes);
+    return step;
+}

@@ -1,0 +1,175 @@
+#include "events/EventPage.h"
+
+#include "app/PaintSurface.h"
+#include "app/TMainForm.h"
+#include "events/EventDrawing.h"
+#include "events/EventIo.h"
+#include "events/HideShowNames.h"
+#include "events/TPeopleForm.h"
+#include "events/TSingpostForm.h"
+#include "events/TWarpForm.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+
+namespace {
+const QString kNoEventsText =
+    QStringLiteral("The event editor does not work for this map: Events.ini names no event tables for it. "
+                   "How the tables are found is in the editor's source (src/events/EventIo.cpp).");
+} // namespace
+
+EventPage::EventPage(TMainForm& form, QWidget* page) : m_form(form) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    EventScrollBox = new QScrollArea(page);
+    EventScrollBox->setObjectName(QStringLiteral("EventScrollBox"));
+    EventScrollBox->setFrameShape(QFrame::NoFrame);
+    EventScrollBox->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    EventScrollBox->hide();
+    EventBox = new PaintSurface;
+    EventBox->setObjectName(QStringLiteral("EventBox"));
+    EventBox->resize(0, 0);
+    EventScrollBox->setWidget(EventBox);
+    layout->addWidget(EventScrollBox);
+    WarpImage = makeIconPicture("WarpImage", m_icons.warp);
+    SignpostImage = makeIconPicture("SignpostImage", m_icons.signpost);
+    PeopleImage = makeIconPicture("PeopleImage", m_icons.person);
+    NoEventsLabel = new QLabel(kNoEventsText, page);
+    NoEventsLabel->setObjectName(QStringLiteral("NoEventsLabel"));
+    NoEventsLabel->setWordWrap(true);
+    NoEventsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    NoEventsLabel->setMargin(16);
+    NoEventsLabel->hide();
+    layout->addWidget(NoEventsLabel);
+
+    QObject::connect(EventBox, &PaintSurface::painting, &form,
+                     [this](QPainter& painter, const QRect& region) { EventBoxPaint(painter, region); });
+    QObject::connect(EventBox, &PaintSurface::mouseMoved, &form,
+                     [this](int x, int y) { m_form.guarded([&] { EventBoxMouseMove(x, y); }); });
+    QObject::connect(EventBox, &PaintSurface::mousePressed, &form, [this](Qt::MouseButton b, int x, int y) {
+        m_form.guarded([&] { EventBoxMouseDown(b, x, y); });
+    });
+    QObject::connect(EventBox, &PaintSurface::mouseReleased, &form, [this](Qt::MouseButton b, int x, int y) {
+        m_form.guarded([&] { EventBoxMouseUp(b, x, y); });
+    });
+}
+
+// The windows are the main window's children: Qt deletes them with it.
+EventPage::~EventPage() = default;
+
+QLabel* EventPage::makeIconPicture(const char* name, const QImage& icon) {
+    auto* picture = new QLabel(EventScrollBox);
+    picture->setObjectName(QLatin1String(name));
+    picture->setPixmap(QPixmap::fromImage(icon));
+    picture->setFixedSize(32, 32);
+    picture->hide();
+    return picture;
+}
+
+void EventPage::createPropertyWindows() {
+    EditorState& state = m_form.state();
+    QStringList names;
+    m_form.guarded([&] { names = hideShowNames(state.config.HideShowIni); });
+    WarpForm = new TWarpForm(state, m_form, *m_form.MapBox);
+    SingpostForm = new TSingpostForm(state, m_form, *m_form.MapBox);
+    PeopleForm = new TPeopleForm(state, m_form, *m_form.MapBox, names);
+}
+
+void EventPage::LoadEvents(const QString& name) {
+    EditorState& state = m_form.state();
+    const bool hasTables = ::LoadEvents(state, name);
+    EventScrollBox->setVisible(hasTables);
+    NoEventsLabel->setVisible(!hasTables);
+    m_form.ReBuildEvents1->setEnabled(hasTables);
+    refreshHint();
+    EventBox->resize(m_form.MapBox->size());
+    EventBox->update();
+    refreshPropertyWindows();
+}
+
+void EventPage::redraw() {
+    EventBox->update();
+}
+
+void EventPage::hidePropertyWindows() {
+    for (EventKind kind : {EventKind::Warp, EventKind::Signpost, EventKind::Person})
+        if (EventWindow* window = windowOf(kind)) window->hide();
+}
+
+void EventPage::refreshHint() {
+    const QString& hint = m_form.state().map.eventHint;
+    EventBox->setStatusTip(hint);
+    if (EventBox->isVisible() && EventBox->underMouse()) {
+        QStatusTipEvent tip(hint);
+        QCoreApplication::sendEvent(&m_form, &tip);
+    }
+}
+
+void EventPage::refreshPropertyWindows() {
+    for (EventKind kind : {EventKind::Warp, EventKind::Signpost, EventKind::Person})
+        if (EventWindow* window = windowOf(kind)) window->refreshRecord();
+}
+
+EventWindow* EventPage::windowOf(EventKind kind) const {
+    switch (kind) {
+    case EventKind::Warp:
+        return WarpForm.data();
+    case EventKind::Signpost:
+        return SingpostForm.data();
+    case EventKind::Person:
+        return PeopleForm.data();
+    case EventKind::None:
+        break;
+    }
+    return nullptr;
+}
+
+void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
+    EditorState& state = m_form.state();
+    const QString mapHint = state.map.mapHint;
+    DrawEvents(painter, region, state, m_icons, EventBox->palette().color(QPalette::Window));
+    // An illegal block drawn here warns on the map view too.
+    if (state.map.mapHint != mapHint) m_form.refreshViewHints();
+}
+
+EventHit EventPage::GetEventData(int column, int row) const {
+    return ::GetEventData(m_form.state().events, column, row);
+}
+
+void EventPage::EventBoxMouseMove(int x, int y) {
+    if (x < 0 || y < 0) return;
+    EditorState& state = m_form.state();
+    m_form.setStatusText(eventStatusText(state.events, x, y));
+    const auto step =
+        dragSelectedEvent(state.events, state.SelectedEvent, m_drag, x / kEventCellSize, y / kEventCellSize);
+    if (!step) return;
+    // Each repaint draws the map and the events of its cell from the tables.
+    EventBox->update(step->left);
+    EventBox->update(step->entered);
+}
+
+void EventPage::EventBoxMouseDown(Qt::MouseButton button, int x, int y) {
+    if (button != Qt::LeftButton) return;
+    pressEvent(m_form.state(), m_drag, x, y);
+}
+
+void EventPage::EventBoxMouseUp(Qt::MouseButton, int, int) {
+    if (!m_drag.DraggingEvent) return;
+    m_drag.DraggingEvent = false;
+    showPropertyWindow(m_form.state().SelectedEvent.kind);
+}
+
+void EventPage::showPropertyWindow(EventKind kind) {
+    EventWindow* window = windowOf(kind);
+    if (!window) return;
+    // Filled here as well as on activation: the desktop may refuse to activate it.
+    window->fillFromSelection();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

@@ -1,0 +1,118 @@
+#include "events/EventWindow.h"
+
+#include "app/EditorState.h"
+#include "app/SpinEdit.h"
+#include "common/NextRandom.h"
+#include "events/EventIcons.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QShowEvent>
+
+EventWindow::EventWindow(EditorState& state, EventKind kind, const QString& designCaption,
+                         QWidget& mainWindow, QWidget& mapBox)
+    : QWidget(&mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      m_state(state), m_kind(kind), m_mainWindow(mainWindow), m_mapBox(mapBox) {
+    switch (kind) {
+    case EventKind::Warp:
+        m_captionWord = QStringLiteral("Warp ");
+        break;
+    case EventKind::Signpost:
+        m_captionWord = QStringLiteral("Signpost ");
+        break;
+    default:
+        m_captionWord = QStringLiteral("People ");
+        break;
+    }
+    setWindowTitle(designCaption);
+    setWindowIcon(QIcon(QPixmap::fromImage(makeWindowIcon(kind))));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("Controls"));
+}
+
+std::uint8_t* EventWindow::record() {
+    return m_state.events.recordBytes(m_kind, m_index);
+}
+
+void EventWindow::store(int byte, int value) {
+    if (m_filling) return;
+    std::uint8_t* bytes = record();
+    if (!bytes) {
+        // The record is gone (the tables changed under the window): it edits nothing now.
+        m_body->setEnabled(false);
+        return;
+    }
+    bytes[byte] = static_cast<std::uint8_t>(value);
+}
+
+SpinEdit* EventWindow::addSpin(const char* name, int x, int y, int width, int byte, bool ranged) {
+    auto* spin = new SpinEdit(m_body);
+    spin->setObjectName(QLatin1String(name));
+    spin->setGeometry(x, y, width, 22);
+    if (ranged) spin->setRange(0, 255);
+    connect(spin, &SpinEdit::valueChanged, this, [this, byte](int value) { store(byte, value); });
+    return spin;
+}
+
+void EventWindow::addLabel(const QString& text, int x, int y) {
+    auto* label = new QLabel(text, m_body);
+    label->move(x, y + 3);
+    label->adjustSize();
+}
+
+void EventWindow::setClientSize(int width, int height) {
+    setFixedSize(width, height);
+    m_body->setGeometry(0, 0, width, height);
+}
+
+void EventWindow::fillFromSelection() {
+    if (m_state.SelectedEvent.kind == m_kind) m_index = m_state.SelectedEvent.index;
+    showRecord();
+}
+
+void EventWindow::refreshRecord() {
+    showRecord();
+}
+
+void EventWindow::showRecord() {
+    const std::uint8_t* bytes = record();
+    m_body->setEnabled(bytes != nullptr);
+    if (!bytes) return;
+    setWindowTitle(m_captionWord + QString::number(m_index + 1));
+    m_filling = true;
+    fillControls(bytes);
+    m_filling = false;
+}
+
+void EventWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A spontaneous show is the desktop restoring a minimized window, not hidden -> visible.
+    if (!event->spontaneous()) placeBesideMap();
+}
+
+void EventWindow::placeBesideMap() {
+    const QRect main = m_mainWindow.frameGeometry();
+    int left = NextRandom(32) + main.left() + m_mapBox.width() + 32;
+    const int width = frameGeometry().width();
+    if (const QScreen* screen = m_mainWindow.screen()) {
+        const QRect work = screen->availableGeometry();
+        const int workRight = work.left() + work.width();
+        if (workRight < left + width) left = workRight - width - 16;
+    }
+    // The top is the desktop's choice; before the first show there is none yet, so the window
+    // opens level with the main window.
+    const int top = m_shownBefore ? frameGeometry().top() : main.top();
+    m_shownBefore = true;
+    move(left, top);
+}
+
+void EventWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) fillFromSelection();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "events/EventTables.h"
+
+#include <QString>
+#include <QWidget>
+
+struct EditorState;
+class SpinEdit;
+
+// What the three property windows share. A window edits one record: the one it was last filled
+// for (the selected event, when that is of its kind). It keeps that record while the selection
+// moves to another kind or to no event, and stops writing once the record is no longer among
+// its table's meaningful ones, so its edits never reach a record other than the one it shows.
+class EventWindow : public QWidget {
+    Q_OBJECT
+public:
+    // mainWindow and mapBox place the window right of the map picture when it is shown.
+    EventWindow(EditorState& state, EventKind kind, const QString& designCaption, QWidget& mainWindow,
+                QWidget& mapBox);
+
+    EventKind kind() const { return m_kind; }
+    // The record index the window edits, or -1 when it edits none.
+    int boundIndex() const { return m_index; }
+
+    // Takes the selected event when it is of this window's kind, then shows its record's bytes
+    // (and the caption "<kind> n") without storing anything. Runs at every activation.
+    void fillFromSelection();
+    // The tables were read anew: shows the record again, or stops editing once it is gone.
+    void refreshRecord();
+
+protected:
+    // The bound record's bytes, or nullptr when the window edits none (any longer).
+    std::uint8_t* record();
+    // byte index of the record <- low eight bits of value, unless the controls are being filled.
+    void store(int byte, int value);
+    bool filling() const { return m_filling; }
+
+    // A spin box at (120, y), 57 x 22, whose every change stores into byte.
+    SpinEdit* addSpin(const char* name, int x, int y, int width, int byte, bool ranged);
+    void addLabel(const QString& text, int x, int y);
+    // The fixed client size of the window's design.
+    void setClientSize(int width, int height);
+
+    virtual void fillControls(const std::uint8_t* bytes) = 0;
+
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    EditorState& m_state;
+    // Holds every control, so a window without a record disables them all at once.
+    QWidget* m_body = nullptr;
+
+private:
+    void showRecord();
+    void placeBesideMap();
+
+    EventKind m_kind;
+    QString m_captionWord;
+    QWidget& m_mainWindow;
+    QWidget& m_mapBox;
+    int m_index = -1;
+    bool m_filling = false;
+    bool m_shownBefore = false;
+};

@@ -1,0 +1,292 @@
+// The event page: set up by the map load, the status texts under the pointer, picking up and
+// dragging events, and opening their windows.
+#include "EventFixture.h"
+#include "events/EventIo.h"
+#include "events/TPeopleForm.h"
+#include "events/TSingpostForm.h"
+#include "events/TWarpForm.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QScrollArea>
+#include <QtTest>
+
+namespace {
+const QString kTown = QStringLiteral("Town");
+
+// Collects the rectangles the event view repaints.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* view) { view->installEventFilter(this); }
+    QList<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) rects << static_cast<QPaintEvent*>(event)->rect();
+        return false;
+    }
+};
+} // namespace
+
+class TestEventPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EventMainWindow> w;
+
+    QWidget* window(const char* name) { return w->form->findChild<QWidget*>(QLatin1String(name)); }
+    QString status() { return w->form->statusText(0); }
+
+private slots:
+    void init() {
+        w = std::make_unique<EventMainWindow>();
+        QVERIFY(w->world.isValid());
+    }
+    void cleanup() {
+        QVERIFY(w->prompts.shown().isEmpty());
+        w.reset();
+    }
+
+    void mapWithTablesShowsTheView() {
+        w->loadMap(kTown, townLayout(), townRom(), 5, 3);
+        QVERIFY(!w->page().EventScrollBox->isHidden());
+        QVERIFY(w->page().NoEventsLabel->isHidden());
+        QVERIFY(w->form->ReBuildEvents1->isEnabled());
+        QCOMPARE(w->view()->size(), QSize(320, 192));
+        QCOMPARE(w->view()->statusTip(), QStringLiteral("Quiet town"));
+        for (const char* name : {"WarpImage", "SignpostImage", "PeopleImage"}) {
+            auto* picture = w->form->findChild<QLabel*>(QLatin1String(name));
+            QVERIFY2(picture && picture->isHidden(), name);
+            QCOMPARE(picture->pixmap().size(), QSize(32, 32));
+        }
+    }
+
+    void mapWithoutTablesShowsTheLabel() {
+        w->loadMap(kTown, townLayout(), townRom());
+        w->loadMap(QStringLiteral("Cave"), {2, 0, 1, 0, 3, 0}, townRom());
+        QVERIFY(w->page().EventScrollBox->isHidden());
+        QVERIFY(!w->page().NoEventsLabel->isHidden());
+        QVERIFY(!w->page().NoEventsLabel->text().isEmpty());
+        QVERIFY(!w->form->ReBuildEvents1->isEnabled());
+        // And back: the next map with tables shows the view again.
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(!w->page().EventScrollBox->isHidden());
+        QVERIFY(w->page().NoEventsLabel->isHidden());
+        QVERIFY(w->form->ReBuildEvents1->isEnabled());
+    }
+
+    void corruptedPersonReplacesTheHint() {
+        QByteArray rom = townRom();
+        rom[0x300 + 2] = 2;
+        w->loadMap(kTown, townLayout(), rom);
+        QCOMPARE(w->view()->statusTip(), QString::fromLatin1(kCorruptedPeopleHint));
+    }
+
+    void pointerTexts_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first warp") << QPoint(40, 70) << "Y: 2 X: 1 Warp1 Offset: 124B0";
+        QTest::newRow("second warp") << QPoint(100, 70) << "Y: 2 X: 3 Warp2 Offset: 124B5";
+        QTest::newRow("second signpost") << QPoint(200, 130) << "Y: 4 X: 6 Singpost 2 Offset: 205";
+        QTest::newRow("third person") << QPoint(64, 96) << "Y: 3 X: 2 People 3 Offset: 2A01A";
+        QTest::newRow("empty cell") << QPoint(250, 180) << "Y: 5 X: 7 No event";
+    }
+    void pointerTexts() {
+        QFETCH(QPoint, at);
+        QFETCH(QString, text);
+        EventLayout layout = townLayout();
+        layout.warpOffset = 74928;
+        layout.peopleOffset = 0x2A000;
+        QByteArray rom = patternRom(0x2A000 + 64);
+        rom.replace(0, 4096, townRom());
+        rom.replace(74928, 10, townRom().mid(0x100, 10));
+        rom.replace(0x2A000, 39, townRom().mid(0x300, 39));
+        w->loadMap(kTown, layout, rom);
+        QVERIFY(w->showEventPage());
+        w->move(at);
+        QCOMPARE(status(), text);
+    }
+
+    void pointerLeftOfOrAboveTheViewIsIgnored() {
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(w->showEventPage());
+        w->move(cellCentre(1, 2));
+        const QString before = status();
+        w->page().EventBoxMouseMove(-1, 40);
+        w->page().EventBoxMouseMove(40, -1);
+        QCOMPARE(status(), before);
+        // A drag pauses there: the event stays where it was.
+        w->press(cellCentre(1, 2));
+        w->page().EventBoxMouseMove(-20, 70);
+        QCOMPARE(int(w->events().WarpTable[0].bytes[1]), 1);
+        w->release(cellCentre(1, 2));
+    }
+
+    void clickOpensTheWindowOfTheKind_data() {
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("warp 2") << QPoint(3, 2) << "WarpForm"
+                                << "Warp 2";
+        QTest::newRow("signpost 2") << QPoint(6, 4) << "SingpostForm"
+                                    << "Signpost 2";
+        QTest::newRow("person 1") << QPoint(0, 5) << "PeopleForm"
+                                  << "People 1";
+    }
+    void clickOpensTheWindowOfTheKind() {
+        QFETCH(QPoint, cell);
+        QFETCH(QString, formName);
+        QFETCH(QString, caption);
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(w->showEventPage());
+        const EventTables before = w->events();
+        w->click(cellCentre(cell.x(), cell.y()));
+        QVERIFY(w->state().MapChanged);
+        QVERIFY(!w->page().drag().DraggingEvent);
+        for (const char* name : {"WarpForm", "SingpostForm", "PeopleForm"})
+            QCOMPARE(window(name)->isVisible(), formName == QLatin1String(name));
+        QCOMPARE(window(formName.toLatin1().constData())->windowTitle(), caption);
+        // Nothing moved, nothing was stored by the filling.
+        QVERIFY(memcmp(&before.WarpTable, &w->events().WarpTable, sizeof before.WarpTable) == 0);
+        QVERIFY(memcmp(&before.SignpostTable, &w->events().SignpostTable, sizeof before.SignpostTable) == 0);
+        QVERIFY(memcmp(&before.PeopleTable, &w->events().PeopleTable, sizeof before.PeopleTable) == 0);
+    }
+
+    void otherButtonsDoNothing_data() {
+        QTest::addColumn<int>("button");
+        QTest::newRow("right") << int(Qt::RightButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+    }
+    void otherButtonsDoNothing() {
+        QFETCH(int, button);
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(w->showEventPage());
+        w->state().SelectedEvent = {EventKind::Person, 2};
+        w->press(cellCentre(1, 2), Qt::MouseButton(button));
+        w->move(cellCentre(2, 2));
+        w->release(cellCentre(2, 2), Qt::MouseButton(button));
+        QVERIFY(!w->state().MapChanged);
+        QCOMPARE(int(w->state().SelectedEvent.kind), int(EventKind::Person));
+        QCOMPARE(int(w->events().WarpTable[0].bytes[1]), 1);
+        QVERIFY(!window("WarpForm")->isVisible());
+    }
+
+    void anyButtonsReleaseEndsTheDrag() {
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(w->showEventPage());
+        w->page().EventBoxMouseDown(Qt::LeftButton, 40, 70);
+        w->page().EventBoxMouseUp(Qt::RightButton, 40, 70);
+        QVERIFY(!w->page().drag().DraggingEvent);
+        QVERIFY(window("WarpForm")->isVisible());
+        // A second release, with no drag, opens nothing more.
+        window("WarpForm")->hide();
+        w->page().EventBoxMouseUp(Qt::LeftButton, 40, 70);
+        QVERIFY(!window("WarpForm")->isVisible());
+    }
+
+    void dragAcrossCellsLeavesNoTrace() {
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(w->showEventPage());
+        QCOMPARE(w->shownView(), w->expectedView());
+        PaintRecorder paints(w->view());
+
+        w->press(cellCentre(1, 2));
+        const QPoint path[] = {{2, 2}, {3, 2}, {4, 2}, {4, 1}, {5, 1}, {5, 2}};
+        for (QPoint cell : path) {
+            w->move(cellCentre(cell.x(), cell.y()));
+            QCoreApplication::processEvents();
+        }
+        w->release(cellCentre(5, 2));
+        QCOMPARE(int(w->events().WarpTable[0].bytes[1]), 5);
+        QCOMPARE(int(w->events().WarpTable[0].bytes[0]), 2);
+        // The second warp, crossed on the way, is still drawn in its cell.
+        QCOMPARE(w->shownView(), w->expectedView());
+        QVERIFY(!paints.rects.isEmpty());
+        for (const QRect& r : paints.rects)
+            QVERIFY2(r.width() * r.height() <= 64 * 64,
+                     qPrintable(QStringLiteral("repainted %1 x %2").arg(r.width()).arg(r.height())));
+        QVERIFY(
+            w->page().EventScrollBox->viewport()->rect().contains(QRect(QPoint(0, 0), w->view()->size())));
+    }
+
+    void statusTextDuringADragDescribesTheCellBeforeTheEventArrives() {
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(w->showEventPage());
+        w->press(cellCentre(1, 2));
+        w->move(cellCentre(2, 2));
+        QCOMPARE(status(), QStringLiteral("Y: 2 X: 2 No event"));
+        // Arriving on the second warp's cell names the second warp, not the one being dragged.
+        w->move(cellCentre(3, 2));
+        QCOMPARE(status(), QStringLiteral("Y: 2 X: 3 Warp2 Offset: 105"));
+        w->move(cellCentre(3, 2) + QPoint(3, 3));
+        QCOMPARE(status(), QStringLiteral("Y: 2 X: 3 Warp1 Offset: 100"));
+        w->release(cellCentre(3, 2));
+    }
+
+    void sharedCellPicksTheWarp() {
+        QByteArray rom = townRom();
+        // Person 2 moves onto the first warp's cell (1, 2): ROM bytes 5 and 6 carry the bias.
+        put(rom, 0x300 + 13 + 1, {6, 5});
+        w->loadMap(kTown, townLayout(), rom);
+        QVERIFY(w->showEventPage());
+        w->move(cellCentre(1, 2));
+        QCOMPARE(status(), QStringLiteral("Y: 2 X: 1 Warp1 Offset: 100"));
+        w->press(cellCentre(1, 2));
+        w->move(cellCentre(1, 3));
+        w->release(cellCentre(1, 3));
+        QCOMPARE(int(w->events().WarpTable[0].bytes[0]), 3);
+        QCOMPARE(int(w->events().PeopleTable[1].bytes[1]), 2);
+        QVERIFY(window("WarpForm")->isVisible());
+        QVERIFY(!window("PeopleForm")->isVisible());
+        QCOMPARE(w->shownView(), w->expectedView());
+    }
+
+    void dragPastTheRightAndBottomEdges() {
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(w->showEventPage());
+        w->press(cellCentre(7, 1));
+        // Out to the right: the event lands in column 10, which the 8 columns do not show.
+        w->page().EventBoxMouseMove(32 * 10 + 4, 40);
+        QCOMPARE(int(w->events().PeopleTable[1].bytes[2]), 10);
+        // Far below: row 300 is stored as its low eight bits.
+        w->page().EventBoxMouseMove(32 * 10 + 4, 32 * 300 + 1);
+        QCOMPARE(int(w->events().PeopleTable[1].bytes[1]), 44);
+        w->page().EventBoxMouseUp(Qt::LeftButton, 32 * 10 + 4, 32 * 300 + 1);
+        QCOMPARE(w->shownView(), w->expectedView());
+        QCOMPARE(w->page().GetEventData(7, 1).kind, EventKind::None);
+
+        // It stays in its table and is saved like any other, with the bias.
+        SaveEvents(w->events(), w->state().rom);
+        QCOMPARE(int(quint8(w->state().rom.bytes()[0x300 + 13 + 2])), 14);
+        QCOMPARE(int(quint8(w->state().rom.bytes()[0x300 + 13 + 1])), 48);
+    }
+
+    void pressOnEmptyCellKeepsAWindowOpen() {
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(w->showEventPage());
+        w->click(cellCentre(0, 5));
+        QVERIFY(window("PeopleForm")->isVisible());
+        w->click(cellCentre(7, 5));
+        QCOMPARE(int(w->state().SelectedEvent.kind), int(EventKind::None));
+        QVERIFY(window("PeopleForm")->isVisible());
+        // An event of another kind opens its window beside it.
+        w->click(cellCentre(1, 2));
+        QVERIFY(window("PeopleForm")->isVisible());
+        QVERIFY(window("WarpForm")->isVisible());
+        w->page().hidePropertyWindows();
+        QVERIFY(!window("PeopleForm")->isVisible());
+        QVERIFY(!window("WarpForm")->isVisible());
+    }
+
+    void gridToggleRedrawsTheView() {
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(w->showEventPage());
+        w->form->Grid1->trigger();
+        QVERIFY(w->state().grid);
+        QCOMPARE(w->shownView(), w->expectedView());
+        QCOMPARE(w->shownView().pixel(64, 10), qRgb(0, 0, 0));
+    }
+};
+
+QTEST_MAIN(TestEventPage)
+#include "tst_eventpage.moc"
