@@ -132,7 +132,8 @@ EventWindow* EventPage::windowOf(EventKind kind) const {
 void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
     EditorState& state = m_form.state();
     const QString mapHint = state.map.mapHint;
-    DrawEvents(painter, region, state, m_icons, EventBox->palette().color(QPalette::Window));
+    // The face colour, as on the map view.
+    DrawEvents(painter, region, state, m_icons, EventBox->palette().color(QPalette::Button));
     // An illegal block drawn here warns on the map view too.
     if (state.map.mapHint != mapHint) m_form.refreshViewHints();
 }

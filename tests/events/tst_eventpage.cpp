@@ -2,6 +2,7 @@
 // dragging events, and opening their windows.
 #include "EventFixture.h"
 #include "events/EventIo.h"
+#include "map/MapDrawing.h"
 #include "events/TPeopleForm.h"
 #include "events/TSingpostForm.h"
 #include "events/TWarpForm.h"
@@ -276,6 +277,16 @@ private slots:
         w->page().hidePropertyWindows();
         QVERIFY(!window("PeopleForm")->isVisible());
         QVERIFY(!window("WarpForm")->isVisible());
+    }
+
+    void illegalBlockUnderTheEventsWarnsOnTheMapView()
+    {
+        w->loadMap(kTown, townLayout(), townRom());
+        w->state().map.MapData[0] = 0;
+        QVERIFY(w->showEventPage());
+        QCOMPARE(w->form->MapBox->statusTip(), QString::fromLatin1(kIllegalBlockHint));
+        QCOMPARE(w->shownView().pixel(10, 10), w->view()->palette().color(QPalette::Button).rgb());
+        QCOMPARE(w->shownView(), w->expectedView());
     }
 
     void gridToggleRedrawsTheView() {
