@@ -4,7 +4,10 @@
 #include <utility>
 
 namespace {
-int kept(std::int32_t count) {
+// Offset 0 means the map has no such table: its records are never read from, or written to,
+// the ROM's first bytes, so none of them exists.
+int kept(std::int32_t count, std::int32_t offset) {
+    if (offset == 0) return 0;
     return std::clamp<std::int32_t>(count, 0, EventTables::kCapacity);
 }
 } // namespace
@@ -12,11 +15,11 @@ int kept(std::int32_t count) {
 int EventTables::recordCount(EventKind kind) const {
     switch (kind) {
     case EventKind::Warp:
-        return kept(WarpCount);
+        return kept(WarpCount, WarpOffset);
     case EventKind::Signpost:
-        return kept(SignpostCount);
+        return kept(SignpostCount, SignpostOffset);
     case EventKind::Person:
-        return kept(PeopleCount);
+        return kept(PeopleCount, PeopleOffset);
     case EventKind::None:
         break;
     }

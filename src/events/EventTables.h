@@ -31,7 +31,8 @@ struct EventTables {
 
     bool hasTables() const { return WarpOffset != 0 || SignpostOffset != 0 || PeopleOffset != 0; }
 
-    // The meaningful records of a table: its count, kept inside the table (0 for EventKind::None).
+    // The meaningful records of a table: its count, kept inside the table; 0 for a table at
+    // offset 0 and for EventKind::None.
     int recordCount(EventKind kind) const;
     // The bytes of record index of a kind, or nullptr when that record is not among the
     // meaningful ones, so no caller can reach past a count or a table's end.

@@ -76,6 +76,39 @@ private slots:
         QVERIFY(w->form->ReBuildEvents1->isEnabled());
     }
 
+    void tableAtOffsetZeroShowsNothing() {
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(w->showEventPage());
+        w->click(cellCentre(0, 5));
+        auto* people = window("PeopleForm");
+        QVERIFY(people->isVisible());
+        QVERIFY(people->findChild<QWidget*>(QStringLiteral("PictureSpin"))->isEnabled());
+
+        // The same people counted, but at offset 0: the map has no person table.
+        EventLayout layout = townLayout();
+        layout.peopleOffset = 0;
+        QByteArray rom = townRom();
+        // Person records read from address 0 would sit at (0, 5) and carry no bias.
+        put(rom, 0, {0, 5, 0});
+        w->loadMap(kTown, layout, rom);
+        w->state().MapChanged = false;
+        QCOMPARE(w->view()->statusTip(), QStringLiteral("Quiet town"));
+        EventTables noPeople = w->events();
+        noPeople.PeopleCount = 0;
+        const EventTables loaded = w->events();
+        w->events() = noPeople;
+        const QImage expected = w->expectedView();
+        w->events() = loaded;
+        QCOMPARE(w->shownView(), expected);
+        w->move(cellCentre(1, 5));
+        w->move(cellCentre(0, 5));
+        QCOMPARE(status(), QStringLiteral("Y: 5 X: 0 No event"));
+        w->click(cellCentre(0, 5));
+        QVERIFY(!w->state().MapChanged);
+        // The window still open edits nothing now.
+        QVERIFY(!people->findChild<QWidget*>(QStringLiteral("PictureSpin"))->isEnabled());
+    }
+
     void corruptedPersonReplacesTheHint() {
         QByteArray rom = townRom();
         rom[0x300 + 2] = 2;

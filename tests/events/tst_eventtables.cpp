@@ -1,6 +1,7 @@
 // Reading the event tables of a map from the ROM image and writing them back.
 #include "EventFixture.h"
 #include "events/EventIo.h"
+#include "events/EventLayer.h"
 
 #include <QtTest>
 
@@ -216,6 +217,51 @@ private slots:
         QVERIFY(!LoadEvents(*state, kMap));
         QCOMPARE(state->events.WarpCount, 0);
         QCOMPARE(state->events.WarpOffset, 0);
+    }
+
+    void tableAtOffsetZeroIsNone_data() {
+        QTest::addColumn<int>("kind");
+        // Read from address 0, each kind's first record would lie in cell (2, 2).
+        QTest::newRow("warps") << int(EventKind::Warp);
+        QTest::newRow("signposts") << int(EventKind::Signpost);
+        QTest::newRow("people") << int(EventKind::Person);
+    }
+    void tableAtOffsetZeroIsNone() {
+        QFETCH(int, kind);
+        // The ROM's first bytes: person coordinates there would be below the bias.
+        QByteArray rom = townRom();
+        put(rom, 0, {0x02, 0x02, 0x02, 0xC3, 0x50, 0x01, 0x03, 0x02, 0x00, 0x00, 0x01, 0x02, 0x03});
+        EventLayout layout = townLayout();
+        if (EventKind(kind) == EventKind::Warp) layout.warpOffset = 0;
+        if (EventKind(kind) == EventKind::Signpost) layout.signpostOffset = 0;
+        if (EventKind(kind) == EventKind::Person) layout.peopleOffset = 0;
+        QVERIFY(load(rom, layout));
+        EventTables& ev = state->events;
+        QCOMPARE(ev.recordCount(EventKind(kind)), 0);
+        QVERIFY(!ev.recordBytes(EventKind(kind), 0));
+        QCOMPARE(int(GetEventData(ev, 2, 2).kind), int(EventKind::None));
+        QCOMPARE(state->map.eventHint, kComment);
+        // The tables that do exist are read as usual.
+        QCOMPARE(ev.recordCount(EventKind::Person), EventKind(kind) == EventKind::Person ? 0 : 4);
+        QCOMPARE(ev.recordCount(EventKind::Warp), EventKind(kind) == EventKind::Warp ? 0 : 3);
+
+        // Whatever the table holds in memory, nothing of it reaches the ROM's first bytes.
+        for (auto* record : {ev.WarpTable[0].bytes, ev.SignpostTable[0].bytes, ev.PeopleTable[0].bytes})
+            std::fill(record, record + 5, std::uint8_t(0xAA));
+        rom.replace(0x100, 5, QByteArray(5, char(0xAA)));
+        rom.replace(0x200, 5, QByteArray(5, char(0xAA)));
+        put(rom, 0x300, {0xAA, 0xAE, 0xAE, 0xAA, 0xAA});
+        if (EventKind(kind) == EventKind::Warp) rom.replace(0x100, 5, townRom().mid(0x100, 5));
+        if (EventKind(kind) == EventKind::Signpost) rom.replace(0x200, 5, townRom().mid(0x200, 5));
+        if (EventKind(kind) == EventKind::Person) rom.replace(0x300, 5, townRom().mid(0x300, 5));
+        // Saved as the ROM is saved with the map loaded, its blocks unchanged.
+        giveMap(*state, 4, 3);
+        state->map.MapData = rom.mid(state->map.MapOffset, 12);
+        const QString path = world->filePath(QStringLiteral("town.gb"));
+        SaveRom(*state, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), rom);
     }
 
     void someOffsetsZero() {
