@@ -62,7 +62,7 @@ SpinEdit* EventWindow::addSpin(const char* name, int x, int y, int width, int by
 
 void EventWindow::addLabel(const QString& text, int x, int y) {
     auto* label = new QLabel(text, m_body);
-    label->move(x, y + 3);
+    label->move(x, y);
     label->adjustSize();
 }
 

@@ -52,6 +52,9 @@ TPeopleForm::TPeopleForm(EditorState& state, QWidget& mainWindow, QWidget& mapBo
     WhenBox->setCurrentIndex(-1);
     WhenBox->setEnabled(false);
     connect(WhenBox, &QComboBox::currentIndexChanged, this, &TPeopleForm::WhenBoxChange);
+    // Picking the entry that is already current after typing changes no index, but it is a
+    // change all the same: the typed text is replaced by that entry.
+    connect(WhenBox, &QComboBox::activated, this, &TPeopleForm::WhenBoxChange);
     connect(WhenBox->lineEdit(), &QLineEdit::textEdited, this, &TPeopleForm::WhenBoxTyped);
 
     const struct {

@@ -7,8 +7,10 @@
 #include "events/TSingpostForm.h"
 #include "events/TWarpForm.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -120,6 +122,40 @@ private slots:
         auto* widget = windowNamed(window)->findChild<QWidget*>(control);
         QVERIFY(widget);
         QCOMPARE(QRect(widget->mapTo(windowNamed(window), QPoint(0, 0)), widget->size()), geometry);
+    }
+
+    void labelsWhereDesigned_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("Warp To:") << "WarpForm"
+                                  << "Warp To:" << QPoint(8, 8);
+        QTest::newRow("Map:") << "WarpForm"
+                              << "Map:" << QPoint(8, 40);
+        QTest::newRow("Map Bank:") << "WarpForm"
+                                   << "Map Bank:" << QPoint(8, 72);
+        QTest::newRow("signpost Text Block:") << "SingpostForm"
+                                              << "Text Block:" << QPoint(8, 8);
+        QTest::newRow("signpost Text Bank:") << "SingpostForm"
+                                             << "Text Bank:" << QPoint(8, 40);
+        const char* upper[] = {
+            "Picture Number:", "Facing:", "Movement:", "Function:", "Text Block:", "Text Bank:"};
+        for (int i = 0; i < 6; ++i)
+            QTest::addRow("person %s", upper[i]) << "PeopleForm" << upper[i] << QPoint(8, 8 + 32 * i);
+        const char* lower[] = {"Unknown1:", "Unknown2:", "Unknown3:"};
+        for (int i = 0; i < 3; ++i)
+            QTest::addRow("person %s", lower[i]) << "PeopleForm" << lower[i] << QPoint(8, 256 + 32 * i);
+    }
+    void labelsWhereDesigned() {
+        QFETCH(QString, window);
+        QFETCH(QString, text);
+        QFETCH(QPoint, at);
+        start();
+        QLabel* found = nullptr;
+        for (auto* label : windowNamed(window)->findChildren<QLabel*>())
+            if (label->text() == text) found = label;
+        QVERIFY(found);
+        QCOMPARE(found->mapTo(windowNamed(window), QPoint(0, 0)), at);
     }
 
     void typingStoresIntoTheRecord_data() {
@@ -310,6 +346,28 @@ private slots:
         QTest::keyClicks(window->WhenBox->lineEdit(), QStringLiteral("!"));
         QCOMPARE(int(p.bytes[11]), 255);
         QCOMPARE(int(p.bytes[12]), 6);
+    }
+
+    void whenBoxPickAfterTypingStores() {
+        start();
+        TPeopleForm* window = static_cast<TPeopleForm*>(open({0, 5}));
+        QVERIFY(window);
+        PersonRecord& p = w->events().PeopleTable[0];
+        window->WhenBox->setFocus();
+        window->WhenBox->lineEdit()->selectAll();
+        QTest::keyClicks(window->WhenBox->lineEdit(), QStringLiteral("x"));
+        QCOMPARE(int(p.bytes[11]), 255);
+        // Picking the entry that was selected before the typing selects it again.
+        window->WhenBox->showPopup();
+        QAbstractItemView* list = window->WhenBox->view();
+        QTRY_VERIFY(list->isVisible());
+        const QModelIndex entry = list->model()->index(12, 0);
+        list->scrollTo(entry);
+        const QPoint at = list->visualRect(entry).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(window->WhenBox->currentText(), QStringLiteral("12"));
+        QCOMPARE(int(p.bytes[11]), 12);
     }
 
     void replacedNamesStoreNothing() {
