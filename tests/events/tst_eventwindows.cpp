@@ -113,6 +113,52 @@ private slots:
                                  << "WhenBox" << QRect(8, 224, 169, 21);
         QTest::newRow("Unk3Spin") << "PeopleForm"
                                   << "Unk3Spin" << QRect(122, 320, 55, 22);
+        QTest::newRow("signpost TextBlockSpin") << "SingpostForm"
+                                                << "TextBlockSpin" << QRect(120, 8, 57, 22);
+        QTest::newRow("signpost TextBankSpin") << "SingpostForm"
+                                               << "TextBankSpin" << QRect(120, 40, 57, 22);
+        const char* upper[] = {"PictureSpin", "FaceSpin",      "MoveSpin",
+                               "FuncSpin",    "TextBlockSpin", "TextBankSpin"};
+        for (int i = 0; i < 6; ++i)
+            QTest::addRow("person %s", upper[i])
+                << "PeopleForm" << upper[i] << QRect(120, 8 + 32 * i, 57, 22);
+        const char* lower[] = {"Unk1Spin", "Unk2Spin", "Unk3Spin"};
+        for (int i = 0; i < 3; ++i)
+            QTest::addRow("person %s", lower[i])
+                << "PeopleForm" << lower[i] << QRect(122, 256 + 32 * i, 55, 22);
+    }
+
+    // Which boxes clamp into 0..255 and which take any integer.
+    void spinRanges_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("ranged");
+        QTest::newRow("WarpToSpin") << "WarpForm"
+                                    << "WarpToSpin" << true;
+        QTest::newRow("MapSpin") << "WarpForm"
+                                 << "MapSpin" << false;
+        QTest::newRow("MapBankSpin") << "WarpForm"
+                                     << "MapBankSpin" << true;
+        QTest::newRow("signpost TextBlockSpin") << "SingpostForm"
+                                                << "TextBlockSpin" << false;
+        QTest::newRow("signpost TextBankSpin") << "SingpostForm"
+                                               << "TextBankSpin" << false;
+        for (const char* name : {"PictureSpin", "FaceSpin", "MoveSpin", "FuncSpin", "TextBlockSpin",
+                                 "TextBankSpin", "Unk1Spin", "Unk2Spin", "Unk3Spin"})
+            QTest::addRow("person %s", name) << "PeopleForm" << name << true;
+    }
+    void spinRanges() {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(bool, ranged);
+        start();
+        auto* spin = windowNamed(window)->findChild<SpinEdit*>(control);
+        QVERIFY(spin);
+        QCOMPARE(spin->isRanged(), ranged);
+        spin->setValue(-7);
+        QCOMPARE(spin->value(), ranged ? 0 : -7);
+        spin->setValue(300);
+        QCOMPARE(spin->value(), ranged ? 255 : 300);
     }
     void controlsWhereDesigned() {
         QFETCH(QString, window);
@@ -233,6 +279,33 @@ private slots:
         QTRY_VERIFY(window->MapBankSpin->hasFocus());
         QTest::keyClick(window->MapBankSpin, Qt::Key_Tab);
         QTRY_VERIFY(window->MapSpin->hasFocus());
+    }
+
+    void focusGoesTopToBottom_data() {
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("signpost") << QPoint(5, 0)
+                                  << QStringList{"TextBlockSpin", "TextBankSpin", "HiddenCheck"};
+        QTest::newRow("person") << QPoint(0, 5)
+                                << QStringList{"PictureSpin",   "FaceSpin",     "MoveSpin",    "FuncSpin",
+                                               "TextBlockSpin", "TextBankSpin", "HiddenCheck", "WhenBox",
+                                               "Unk1Spin",      "Unk2Spin",     "Unk3Spin"};
+    }
+    void focusGoesTopToBottom() {
+        QFETCH(QPoint, cell);
+        QFETCH(QStringList, order);
+        start();
+        EventWindow* window = open(cell);
+        QVERIFY(window);
+        auto control = [window](const QString& name) { return window->findChild<QWidget*>(name); };
+        control(order.first())->setFocus();
+        QTRY_VERIFY(control(order.first())->hasFocus());
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_VERIFY2(control(order[i])->hasFocus() ||
+                             control(order[i])->isAncestorOf(QApplication::focusWidget()),
+                         qPrintable(order[i]));
+        }
     }
 
     void fillsFromTheRecordOnActivation() {
