@@ -169,6 +169,47 @@ private slots:
         if (auto* box = qobject_cast<QGroupBox*>(widget)) QCOMPARE(box->title(), caption);
     }
 
+    void listsShowAboutThreeOfTheirSevenLines() {
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        for (TimeOfDay t : kTimesOfDay) {
+            QListWidget* box = list(t);
+            QCOMPARE(box->count(), 7);
+            QCOMPARE(box->selectionMode(), QAbstractItemView::SingleSelection);
+            for (int i = 0; i < 7; ++i)
+                QCOMPARE(box->visualItemRect(box->item(i)).height(), 13);
+            QCOMPARE(box->viewport()->height() / 13, 3);
+        }
+    }
+
+    void arrowKeysStepTheLevel_data() {
+        QTest::addColumn<int>("slotLevel");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("up") << 40 << int(Qt::Key_Up) << 41;
+        QTest::newRow("down") << 40 << int(Qt::Key_Down) << 39;
+        QTest::newRow("up at 255") << 255 << int(Qt::Key_Up) << 255;
+        QTest::newRow("down at 1") << 1 << int(Qt::Key_Down) << 1;
+    }
+    void arrowKeysStepTheLevel() {
+        QFETCH(int, slotLevel);
+        QFETCH(int, key);
+        QFETCH(int, stored);
+        QByteArray bytes = romWithSlots();
+        putTables(bytes, kWildOffset, tableOf({{1, 1}}), tableOf({{1, 1}}),
+                  tableOf({{1, 1}, {slotLevel, 77}}));
+        startEditor(bytes);
+        loadMap("Route 1");
+        clickLine(list(TimeOfDay::Night), 1);
+        SpinEdit* field = level(TimeOfDay::Night);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key(key));
+        QCOMPARE(field->value(), stored);
+        QCOMPARE(int(state().wild.NightSlots[1].level), stored);
+        QCOMPARE(list(TimeOfDay::Night)->item(1)->text(), QStringLiteral("Ponyta - %1").arg(stored));
+        QVERIFY(!state().MapChanged);
+    }
+
     void labelsInTheBoxes() {
         startEditor(romWithSlots());
         const auto labelsOf = [](QGroupBox* box) {
@@ -304,6 +345,24 @@ private slots:
         // The other times of day are not touched.
         QCOMPARE(combo(TimeOfDay::Morning)->currentIndex(), -1);
         QCOMPARE(selectedRow(list(TimeOfDay::Night)), -1);
+    }
+
+    // The write-back follows the field's text, not its value: "abc" counts as 1, but showing a
+    // level 0 as "1" still changes the text and so stores 1.
+    void levelWriteBackFollowsTheText() {
+        QByteArray bytes = romWithSlots();
+        putTables(bytes, kWildOffset, tableOf({{5, 16}, {0, 19}}), tableOf({{1, 1}}), tableOf({{1, 1}}));
+        startEditor(bytes);
+        loadMap("Route 1");
+        QListWidget* morning = list(TimeOfDay::Morning);
+        clickLine(morning, 0);
+        typeInto(level(TimeOfDay::Morning), "abc");
+        QCOMPARE(int(state().wild.MorningSlots[0].level), 1);
+        clickLine(morning, 1);
+        QCOMPARE(level(TimeOfDay::Morning)->text(), QStringLiteral("1"));
+        QCOMPARE(int(state().wild.MorningSlots[1].level), 1);
+        QCOMPARE(morning->item(1)->text(), QStringLiteral("Rattata - 1"));
+        QVERIFY(!state().MapChanged);
     }
 
     void keysSelectLinesToo() {
