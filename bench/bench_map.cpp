@@ -49,7 +49,12 @@ std::unique_ptr<EditorState> makeWorld(int side) {
 QImage& canvasFor(int side) {
     static std::map<int, QImage> canvases;
     QImage& image = canvases[side];
-    if (image.isNull()) image = QImage(side * kBlock, side * kBlock, QImage::Format_RGB32);
+    if (image.isNull()) {
+        image = QImage(side * kBlock, side * kBlock, QImage::Format_RGB32);
+        // Touch every page before timing, as the copy's buffers are: a first draw onto fresh
+        // memory would otherwise count the page faults of up to a gigabyte.
+        image.fill(Qt::black);
+    }
     if (image.isNull()) {
         std::fprintf(stderr, "cannot allocate a %d x %d image\n", side * kBlock, side * kBlock);
         std::exit(1);

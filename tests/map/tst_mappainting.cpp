@@ -84,6 +84,9 @@ private slots:
         QTest::newRow("block 256") << 0x800 << 255 * 64 << "Block: 100 Offset: 17F0";
         QTest::newRow("dragged below, no bound") << 0x800 << 300 * 64 << "Block: 12D Offset: 1AC0";
         QTest::newRow("dragged just above") << 0x800 << -10 << "Block: 01 Offset: 800";
+        QTest::newRow("dragged one block above") << 0x800 << -64 << "Block: 00 Offset: 7F0";
+        // Further up the block number is negative: 32-bit two's complement, as every hex text.
+        QTest::newRow("dragged far above") << 0x800 << -200 << "Block: FFFFFFFE Offset: 7D0";
     }
     void paletteStatusText() {
         QFETCH(int, offset);

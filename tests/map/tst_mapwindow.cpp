@@ -2,14 +2,17 @@
 #include "MapWorld.h"
 #include "app/PaintSurface.h"
 #include "app/TMainForm.h"
+#include "map/MapDrawing.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
+#include <functional>
 
 using Kind = ScriptedPrompts::Kind;
 using Answer = Prompts::Answer;
@@ -46,6 +49,22 @@ void buildWorld(MapWorld& world) {
     world.defineArea("Valley", {"Town", "Cave", "Lost", "Big", "Negative", "Undefined set"});
     world.defineArea("Hills", {"Other"});
 }
+
+// Scripted prompts that also note the map view's hint at the moment each warning or error shows.
+class HintNotingPrompts : public ScriptedPrompts {
+public:
+    std::function<QString()> mapHint;
+    QStringList hintsAtMessages;
+
+    void warning(const QString& text) override {
+        hintsAtMessages << mapHint();
+        ScriptedPrompts::warning(text);
+    }
+    void error(const QString& text) override {
+        hintsAtMessages << mapHint();
+        ScriptedPrompts::error(text);
+    }
+};
 } // namespace
 
 class TestMapWindow : public QObject {
@@ -441,6 +460,114 @@ private slots:
         QCOMPARE(state().tileset.CurrentTileset, std::uint8_t(1));
         QCOMPARE(state().tileset.BlockCount, 2);
         QCOMPARE(palette()->height(), 64 * MapWorld::kBlocks);
+    }
+    void hintIsSetBeforeTheWarning_data() {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("not in Maps.ini") << "Lost"
+                                         << "Lost comment";
+        QTest::newRow("too big") << "Big"
+                                 << "Big comment";
+        QTest::newRow("tileset not defined") << "Undefined set"
+                                             << "Warning: Map engine detected illegal block(s)!";
+    }
+    void hintIsSetBeforeTheWarning() {
+        QFETCH(QString, map);
+        QFETCH(QString, hint);
+        HintNotingPrompts noting;
+        TMainForm own(world->files().folderPath(), noting);
+        own.openRomPath(world->romPath());
+        auto* ownMapBox = own.findChild<PaintSurface*>("MapBox");
+        noting.mapHint = [ownMapBox] { return ownMapBox->statusTip(); };
+        auto* main = own.findChild<QComboBox*>("MainBox");
+        auto* sub = own.findChild<QComboBox*>("SubBox");
+        main->setCurrentIndex(main->findText("Valley"));
+        sub->setCurrentIndex(sub->findText("Town"));
+        ownMapBox->grab(); // draws the illegal cell of Town: its hint is now the warning
+        sub->setCurrentIndex(sub->findText(map));
+        QCOMPARE(noting.shown().size(), 1);
+        QCOMPARE(noting.hintsAtMessages, QStringList({hint}));
+    }
+
+    void failedTilesetBuildKeepsTheOldImagesUsable() {
+        world->defineTileset(6, "$900", "200", "gone.bmp");
+        world->defineMap("Broken", 6, 0x500, 4, 2, "Broken comment");
+        world->defineArea("Ruins", {"Broken"});
+        form->fillAreaList(state().config.MainIni.ReadSections());
+        openTown();
+        chooseArea("Ruins");
+        chooseMap("Broken");
+        QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
+        QCOMPARE(state().tileset.BlocksetOffset, 0x900);
+        QCOMPARE(state().tileset.BlockCount, 200);
+        QCOMPARE(state().tileset.CurrentTileset, std::uint8_t(1));
+        QCOMPARE(palette()->height(), 64 * MapWorld::kBlocks);
+        QCOMPARE(palette()->grab().toImage().pixel(1, 64 * 4 + 1), blockColour(5));
+
+        // A whole-column drawing goes up to the new count, skipping the slots never built.
+        const QRgb untouched = qRgb(0x12, 0x34, 0x56);
+        QImage column(64, 64 * 200, QImage::Format_RGB32);
+        column.fill(untouched);
+        {
+            QPainter painter(&column);
+            DrawBlocks(painter, state());
+        }
+        QCOMPARE(column.pixel(1, 64 * 7 + 1), blockColour(8));
+        QCOMPARE(column.pixel(1, 64 * 8 + 1), untouched);
+        QCOMPARE(column.pixel(1, 64 * 199 + 1), untouched);
+
+        hover(palette(), QPoint(10, 130));
+        QCOMPARE(form->statusText(0), QStringLiteral("Block: 03 Offset: 920"));
+        // A block beyond the built images is stored and shows as illegal; it can be picked back.
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 99 + 5));
+        QCOMPARE(state().paint.CurrentBlock, 100);
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QCOMPARE(state().map.MapData.at(0), char(100));
+        QCOMPARE(shown(0, 0), mapBox()->palette().color(QPalette::Button).rgb());
+        QCOMPARE(shown(1, 0), blockColour(1));
+        state().paint.CurrentBlock = 1;
+        QTest::mousePress(mapBox(), Qt::RightButton, {}, cellCentre(0, 0));
+        QCOMPARE(state().paint.CurrentBlock, 100);
+    }
+
+    void middlePressPicksLikeTheRight() {
+        openTown();
+        QTest::mousePress(mapBox(), Qt::MiddleButton, {}, cellCentre(3, 1));
+        QTest::mouseRelease(mapBox(), Qt::MiddleButton, {}, cellCentre(3, 1));
+        QCOMPARE(state().paint.CurrentBlock, 5);
+        auto* strip = form->findChild<QScrollArea*>("BlockPaletteScrollBox");
+        QCOMPARE(strip->verticalScrollBar()->value(), std::min(256, strip->verticalScrollBar()->maximum()));
+        QVERIFY(!state().paint.Painting);
+        QVERIFY(!state().MapChanged);
+    }
+
+    void paletteDragHasNoBound() {
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 + 5));
+        QCOMPARE(state().paint.CurrentBlock, 2);
+        QTest::mouseMove(palette(), QPoint(5, -70));
+        QCOMPARE(form->statusText(0), QStringLiteral("Block: 00 Offset: 7F0"));
+        QTest::mouseMove(palette(), QPoint(5, 64 * 20 + 3));
+        QCOMPARE(form->statusText(0), QStringLiteral("Block: 15 Offset: 940"));
+        QTest::mouseRelease(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 20 + 3));
+        QCOMPARE(state().paint.CurrentBlock, 2);
+    }
+
+    void missingSizeGivesAnEmptyView() {
+        world->addSection("Maps.Ini", "Flat", {{"Tileset", "1"}, {"Start offset", "$500"}, {"X size", "4"}});
+        world->defineArea("Plain", {"Flat"});
+        form->fillAreaList(state().config.MainIni.ReadSections());
+        openTown();
+        chooseArea("Plain");
+        chooseMap("Flat");
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Flat"));
+        QCOMPARE(mapBox()->size(), QSize(256, 0));
+        QVERIFY(state().map.MapData.isEmpty());
+        QVERIFY(prompts->shown().isEmpty());
+        form->MapBoxMouseDown(Qt::LeftButton, 10, 0);
+        QVERIFY(!state().MapChanged);
+        QVERIFY(!state().paint.Painting);
     }
 };
 
