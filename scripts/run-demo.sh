@@ -5,6 +5,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TOLVANE_BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_TESTS=OFF >/dev/null
+bash "$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_TESTS=OFF
 cmake --build "$build" -j"$(nproc)"
 exec "$build/bin/tolvane" "$build/bin/demo.gb" "$@"

@@ -10,7 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 
 run_suite() {
     local build="$1"; shift
-    cmake -S "$root" -B "$build" -G Ninja -DTOLVANE_TESTS=ON "$@" >/dev/null
+    bash "$root/scripts/configure.sh" "$build" -DTOLVANE_TESTS=ON "$@"
     cmake --build "$build" -j"$jobs"
     (cd "$build" && ctest --output-on-failure -j"$jobs")
 }

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -37,6 +38,20 @@ QScrollArea* makeScrollArea(QWidget* parent, const char* name)
     area->hide();
     return area;
 }
+
+// Menus whose disabled items can be highlighted too, so that their hints show while the pointer
+// is on them, as on the desktop this editor comes from.
+class MenuStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 } // namespace
 
 TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWidget* parent)
@@ -153,6 +168,11 @@ void TMainForm::buildMenus()
     help->setObjectName(QStringLiteral("Help1"));
     About1 = addMenuItem(help, "About1", QStringLiteral("About   "), QStringLiteral("About Tolvane."),
                          QKeySequence(Qt::Key_F1), true, &TMainForm::About1Click);
+
+    auto* style = new MenuStyle(QApplication::style()->name());
+    style->setParent(this);
+    for (QMenu* menu : {file, grid, tools, help})
+        menu->setStyle(style);
 }
 
 void TMainForm::buildCentralArea()
@@ -289,12 +309,12 @@ void TMainForm::Load1Click()
     const auto choice = m_prompts.openFile(kOpenRomTitle, kRomFilter, m_openDialogPath);
     if (!choice)
         return;
-    m_openDialogPath = choice->path;
     openRomPath(choice->path);
 }
 
 void TMainForm::openRomPath(const QString& path)
 {
+    m_openDialogPath = path;
     guarded([&] {
         openRom(m_state, path);
         setStatusText(QStringLiteral("Select map."));

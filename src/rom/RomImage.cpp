@@ -3,12 +3,17 @@
 #include "common/TolvaneError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
 void RomImage::loadFromFile(const QString& path)
 {
+    // A pipe would block the open, and a device would be read without end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw TolvaneError(QStringLiteral("Cannot open file \"%1\". It is not a file.").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TolvaneError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));

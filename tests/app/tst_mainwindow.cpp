@@ -1,12 +1,24 @@
+#include "MapWorld.h"
+#include "app/PaintSurface.h"
+#include "app/TAboutForm.h"
 #include "app/TMainForm.h"
+#include "events/EventIo.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
+#include "wild/WildIo.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 using Kind = ScriptedPrompts::Kind;
@@ -17,6 +29,21 @@ const char* const kEnabledByOpen[] = {"SaveRom1", "SaveRomAs1", "GameTweaks1", "
 const char* const kStillDisabled[] = {"BlockEditor1", "ReBuildEvents1", "SaveMapPic1", "SaveTilesetPic1"};
 
 QAction* action(TMainForm& form, const char* name) { return form.findChild<QAction*>(QLatin1String(name)); }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -162,6 +189,27 @@ private slots:
         QCOMPARE(world->readBytes("blocker"), QByteArray("not a folder"));
     }
 
+    void failedSaveOverAnExistingRomLeavesItAsItWas()
+    {
+        // A name this long leaves no room for the temporary file beside it, so the save fails
+        // whoever runs the test, after the file itself was found writable.
+        const QString name = QString(248, QLatin1Char('r')) + QStringLiteral(".gb");
+        auto form = makeForm();
+        const QString path = world->writeRom(name, 512);
+        const QByteArray before = world->readBytes(name);
+        openRom(*form, path);
+        form->state().rom.setCursor(0);
+        form->state().rom.write("\xFF\xFF", 2);
+        form->state().rom.setCursor(600);
+        form->state().rom.write("\x01", 1);
+        form->state().RomChanged = true;
+        form->SaveRom1->trigger();
+        QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
+        QCOMPARE(world->readBytes(name), before);
+        QVERIFY(form->state().RomChanged);
+        QCOMPARE(QDir(world->folder()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
     void openOfUnreadableFileShowsError()
     {
         auto form = makeForm();
@@ -297,6 +345,336 @@ private slots:
         save->showStatusText(form.get());
         QCOMPARE(form->statusText(1), save->statusTip());
         QCOMPARE(form->statusText(0), QStringLiteral("Ready."));
+    }
+
+    void controlHintsFollowThePointer()
+    {
+        auto form = makeForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->MapScrollBox->show();
+        form->MapBox->resize(128, 128);
+        form->state().map.mapHint = QStringLiteral("first town ");
+        form->refreshViewHints();
+        QTest::mouseMove(form->MapBox, QPoint(10, 10));
+        QTRY_COMPARE(form->statusText(1), QStringLiteral("first town "));
+        QVERIFY(!QToolTip::isVisible());
+        // A control without a hint empties the panel.
+        QTest::mouseMove(form->MainBox, QPoint(10, 10));
+        QTRY_COMPARE(form->statusText(1), QString());
+        QTest::mouseMove(form->MapBox, QPoint(20, 20));
+        QTRY_COMPARE(form->statusText(1), QStringLiteral("first town "));
+        QCOMPARE(form->statusText(0), QStringLiteral("Ready."));
+    }
+
+    void menuItemHintsWhileHighlighted_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("enabled item") << "LoadRom1" << "Open a ROM to edit.          ";
+        // Items that are still disabled tell what they will do as well.
+        QTest::newRow("disabled item") << "SaveRomAs1" << "Save the ROM to a different file.                ";
+    }
+    void menuItemHintsWhileHighlighted()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, hint);
+        auto form = makeForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto* file = form->findChild<QMenu*>(QStringLiteral("File1"));
+        form->menuBar()->setActiveAction(file->menuAction());
+        QTRY_VERIFY(file->isVisible());
+        QTest::mouseMove(file, file->actionGeometry(action(*form, qPrintable(item))).center());
+        QTRY_COMPARE(form->statusText(1), hint);
+        QCOMPARE(form->statusText(0), QStringLiteral("Ready."));
+        QVERIFY(!QToolTip::isVisible());
+        file->close();
+    }
+
+    void disabledMenuItemDoesNothingWhenClicked()
+    {
+        auto form = makeForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto* file = form->findChild<QMenu*>(QStringLiteral("File1"));
+        QSignalSpy saveAs(action(*form, "SaveRomAs1"), &QAction::triggered);
+        form->menuBar()->setActiveAction(file->menuAction());
+        QTRY_VERIFY(file->isVisible());
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(action(*form, "SaveRomAs1")).center());
+        QCOMPARE(saveAs.count(), 0);
+        QVERIFY(prompts->shown().isEmpty());
+        file->close();
+    }
+
+    void failedOpenTakesTheNameAndKeepsTheImage()
+    {
+        auto form = makeForm();
+        openRom(*form, world->writeRom("a.gb", 128));
+        form->state().rom.setCursor(200);
+        form->state().rom.write("\x42", 1);
+        const QByteArray held = form->state().rom.bytes();
+        form->state().MapChanged = true;
+        form->state().RomChanged = true;
+        form->setStatusText(QStringLiteral("Somewhere else"));
+
+        prompts->answerFile(world->filePath("new.gb"));
+        form->LoadRom1->trigger();
+        QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
+        QCOMPARE(form->state().RomFileName, world->filePath("new.gb"));
+        QCOMPARE(form->state().rom.bytes(), held);
+        QVERIFY(form->state().MapChanged);
+        QVERIFY(form->state().RomChanged);
+        QCOMPARE(form->statusText(0), QStringLiteral("Somewhere else"));
+        QVERIFY(form->SaveRom1->isEnabled());
+
+        // The Save that is still enabled writes the image held to the new name.
+        form->SaveRom1->trigger();
+        QCOMPARE(world->readBytes("new.gb"), held);
+        QCOMPARE(world->readBytes("a.gb").size(), 128);
+        QVERIFY(!form->state().RomChanged);
+    }
+
+    void romNamedAtStartIsTheOpenDialogsName()
+    {
+        auto form = makeForm();
+        const QString path = world->writeRom("a.gb", 64);
+        form->openRomPath(path);
+        QCOMPARE(form->state().RomFileName, path);
+        QVERIFY(form->SaveRom1->isEnabled());
+        prompts->answerFile(std::nullopt);
+        form->Load1Click();
+        QCOMPARE(prompts->shown().last().initialPath, path);
+    }
+
+    void dialogsOpenWithTheNameTheyLastReturned()
+    {
+        auto form = makeForm();
+        const QString path = world->writeRom("a.gb", 64);
+        openRom(*form, path);
+        prompts->answerFile(world->filePath("copy"));
+        form->SaveAs1Click();
+        QCOMPARE(prompts->shown().last().initialPath, QString());
+        prompts->answerFile(std::nullopt);
+        form->SaveAs1Click();
+        QCOMPARE(prompts->shown().last().initialPath, world->filePath("copy.gb"));
+        QCOMPARE(prompts->shown().last().defaultSuffix, QStringLiteral("gb"));
+        prompts->answerFile(std::nullopt);
+        form->Load1Click();
+        QCOMPARE(prompts->shown().last().initialPath, world->filePath("copy.gb"));
+    }
+
+    void saveWithoutAMapWritesWhatIsStillHeld_data()
+    {
+        QTest::addColumn<int>("signpostOffset");
+        QTest::addColumn<int>("wildOffset");
+        QTest::addColumn<bool>("eventsWritten");
+        QTest::newRow("all three tables and wild data") << 0x20 << 0x40 << true;
+        QTest::newRow("a table at offset 0") << 0 << 0x40 << false;
+        QTest::newRow("no wild data") << 0x20 << 0 << true;
+    }
+    void saveWithoutAMapWritesWhatIsStillHeld()
+    {
+        QFETCH(int, signpostOffset);
+        QFETCH(int, wildOffset);
+        QFETCH(bool, eventsWritten);
+        auto form = makeForm();
+        const QString path = world->writeRom("a.gb", 256);
+        openRom(*form, path);
+        EditorState& state = form->state();
+        EventTables& ev = state.events;
+        ev.WarpCount = ev.SignpostCount = ev.PeopleCount = 1;
+        ev.WarpOffset = 0x10;
+        ev.SignpostOffset = signpostOffset;
+        ev.PeopleOffset = 0x30;
+        ev.WarpTable[0] = {{0xA1, 0xA2, 0xA3, 0xA4, 0xA5}};
+        ev.SignpostTable[0] = {{0xB1, 0xB2, 0xB3, 0xB4, 0xB5}};
+        ev.PeopleTable[0].bytes[1] = 0x11;
+        state.wild.WildOffset = wildOffset;
+        state.wild.DaySlots[3] = {0x33, 0x44};
+        state.MapChanged = true;
+
+        RomImage expected;
+        expected.setBytes(state.rom.bytes());
+        EventTables copy = ev;
+        if (eventsWritten)
+            SaveEvents(copy, expected);
+        SavePokemon(state.wild, expected);
+
+        form->Save1Click();
+        QCOMPARE(world->readBytes("a.gb"), expected.bytes());
+        QVERIFY(state.MapChanged); // no map is loaded, so nothing clears it
+        QVERIFY(!state.RomChanged);
+        QCOMPARE(ev.PeopleTable[0].bytes[1], std::uint8_t(0x11)); // held without the bias again
+    }
+
+    void gridIsReadOnceAndWrittenAtEveryToggle()
+    {
+        auto form = makeForm();
+        QVERIFY(!form->Grid1->isChecked());
+        // A change on disk after start-up does not reach the menu item.
+        world->writeText(QStringLiteral("Pok\u00e9mons.ini"), QStringLiteral("[Settings]\r\nGrid=1\r\n"));
+        form->Grid1->trigger();
+        QVERIFY(form->Grid1->isChecked());
+        QVERIFY(form->gridOn());
+        QVERIFY(form->state().config.PokemonsIni.ReadBool("Settings", "Grid", false));
+        form->Grid1->trigger();
+        QVERIFY(!form->Grid1->isChecked());
+        QVERIFY(!form->gridOn());
+        QCOMPARE(form->state().config.PokemonsIni.ReadString("Settings", "Grid", "missing"), QStringLiteral("0"));
+    }
+
+    void gridToggleRedrawsOnlyALoadedMap_data()
+    {
+        QTest::addColumn<bool>("mapLoaded");
+        QTest::newRow("no map") << false;
+        QTest::newRow("map loaded") << true;
+    }
+    void gridToggleRedrawsOnlyALoadedMap()
+    {
+        QFETCH(bool, mapLoaded);
+        MapWorld maps;
+        maps.addStandardTileset();
+        maps.addMap(QStringLiteral("Town"), 0x400, 2, 2, filled(4, 1));
+        maps.defineArea(QStringLiteral("Valley"), {QStringLiteral("Town")});
+        TMainForm form(maps.files().folderPath(), *prompts);
+        form.resize(500, 400);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        openRom(form, maps.romPath());
+        if (mapLoaded) {
+            form.MainBox->setCurrentIndex(0);
+            form.SubBox->setCurrentIndex(0);
+            QCOMPARE(form.windowTitle(), QStringLiteral("Tolvane - Town"));
+        } else {
+            form.MapScrollBox->show();
+            form.MapBox->resize(128, 128);
+        }
+        QTest::qWait(50);
+        PaintCounter mapPaints(form.MapBox);
+        form.Grid1->trigger();
+        QTest::qWait(50);
+        QCOMPARE(mapPaints.count > 0, mapLoaded);
+        QVERIFY(form.gridOn());
+    }
+
+    void aboutBoxLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Shape2") << "Shape2" << QRect(0, 0, 65, 217);
+        QTest::newRow("Image1") << "Image1" << QRect(16, 16, 49, 49);
+        QTest::newRow("Shape1") << "Shape1" << QRect(64, 0, 265, 216);
+        QTest::newRow("Memo1") << "Memo1" << QRect(72, 80, 249, 81);
+        QTest::newRow("Bevel1") << "Bevel1" << QRect(0, 216, 330, 2);
+        QTest::newRow("Button1") << "Button1" << QRect(248, 232, 75, 23);
+        // Labels size themselves; only their corner is given.
+        QTest::newRow("AppNameLabel") << "AppNameLabel" << QRect(136, 32, 0, 0);
+        QTest::newRow("VersionLabel") << "VersionLabel" << QRect(152, 56, 0, 0);
+        QTest::newRow("Label2") << "Label2" << QRect(80, 176, 0, 0);
+        QTest::newRow("Label1") << "Label1" << QRect(80, 192, 0, 0);
+    }
+    void aboutBoxLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        TAboutForm about;
+        auto* control = about.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget(), &about);
+        if (geometry.isEmpty())
+            QCOMPARE(control->pos(), geometry.topLeft());
+        else
+            QCOMPARE(control->geometry(), geometry);
+    }
+
+    void aboutBoxContent()
+    {
+        TAboutForm about;
+        QCOMPARE(about.objectName(), QStringLiteral("AboutForm"));
+        QCOMPARE(about.windowTitle(), QStringLiteral("About"));
+        QCOMPARE(about.size(), QSize(330, 260));
+        QCOMPARE(about.minimumSize(), about.maximumSize());
+        QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                         Qt::WindowContextHelpButtonHint)));
+        auto text = [&](const char* name) { return about.findChild<QLabel*>(name)->text(); };
+        QCOMPARE(text("AppNameLabel"), QStringLiteral("Tolvane"));
+        QCOMPARE(text("VersionLabel"), QStringLiteral("Version 1.0"));
+        QCOMPARE(text("Label2"), QStringLiteral("^_^ hAVE fUN!"));
+        QCOMPARE(text("Label1"), QStringLiteral("(see \"readme.txt\" for more details)    "));
+        const QFont nameFont = about.findChild<QLabel*>("AppNameLabel")->font();
+        QCOMPARE(nameFont.pixelSize(), 19);
+        QVERIFY(nameFont.bold());
+        auto* memo = about.findChild<QPlainTextEdit*>("Memo1");
+        QVERIFY(memo->isReadOnly());
+        QCOMPARE(memo->frameShape(), QFrame::NoFrame);
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        const QStringList lines = memo->toPlainText().split('\n');
+        QVERIFY(lines.size() >= 6);
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("^_^ hAVE fUN!"));
+        QVERIFY(lines.last().contains(QStringLiteral("readme.txt")));
+        auto* button = about.findChild<QPushButton*>("Button1");
+        QCOMPARE(button->text(), QStringLiteral("KO"));
+        QVERIFY(button->isDefault());
+    }
+
+    void aboutBallIsYellowAndWhite()
+    {
+        const QImage ball = TAboutForm::ballPicture();
+        QCOMPARE(ball.size(), QSize(48, 48));
+        QCOMPARE(qAlpha(ball.pixel(0, 0)), 0);
+        const QColor top = ball.pixelColor(24, 10);
+        const QColor bottom = ball.pixelColor(24, 38);
+        QVERIFY2(top.hsvHue() >= 35 && top.hsvHue() <= 65 && top.hsvSaturation() > 80, qPrintable(top.name()));
+        QVERIFY2(bottom.red() > 240 && bottom.green() > 240 && bottom.blue() > 240, qPrintable(bottom.name()));
+        TAboutForm about;
+        const QImage shown = about.findChild<QLabel*>("Image1")->pixmap().toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), ball.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void aboutBoxCentredOnTheScreen()
+    {
+        TAboutForm about;
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((about.frameGeometry().center() - centre).manhattanLength() <= 2);
+    }
+
+    void aboutBoxClosesByKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+    }
+    void aboutBoxClosesByKey()
+    {
+        QFETCH(int, key);
+        TAboutForm about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &about, Qt::Key(key));
+        QVERIFY(!about.isVisible());
+    }
+
+    void aboutItemOpensTheBoxModal()
+    {
+        auto form = makeForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            seen = modal->objectName();
+            modal->findChild<QPushButton*>("Button1")->click();
+        });
+        QTimer::singleShot(5000, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        form->About1->trigger();
+        QCOMPARE(seen, QStringLiteral("AboutForm"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "support/TestWorld.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 RomImage imageOf(const QByteArray& bytes)
@@ -99,6 +100,30 @@ private slots:
         TestWorld world;
         RomImage rom = imageOf("keep");
         QVERIFY_THROWS_EXCEPTION(TolvaneError, rom.loadFromFile(world.filePath("missing.gb")));
+        QCOMPARE(rom.bytes(), QByteArray("keep"));
+    }
+
+    void loadOfSomethingElseThanAFileFailsAndKeepsImage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        // Neither may hang the editor: a pipe blocks its reader, a device never ends.
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("device") << "device";
+    }
+    void loadOfSomethingElseThanAFileFailsAndKeepsImage()
+    {
+        QFETCH(QString, kind);
+        TestWorld world;
+        QString path = world.filePath("roms.gb");
+        if (kind == "folder")
+            QVERIFY(QDir(world.folder()).mkdir(QStringLiteral("roms.gb")));
+        else if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            path = QStringLiteral("/dev/zero");
+        RomImage rom = imageOf("keep");
+        QVERIFY_THROWS_EXCEPTION(TolvaneError, rom.loadFromFile(path));
         QCOMPARE(rom.bytes(), QByteArray("keep"));
     }
 
