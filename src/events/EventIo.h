@@ -12,8 +12,8 @@ inline constexpr char kCorruptedPeopleHint[] = "Warning: Event loader detected c
 
 // Reads the counts and offsets of section name of Events.ini, then the first count records of
 // each table from the ROM image (a table running past the end of the image is read short, the
-// rest keeping what it held), and removes the person bias of 4. Returns false when a person
-// coordinate byte was below 4: that byte is kept as it was.
+// rest keeping what it held; a table at offset 0 reads nothing), and removes the person bias
+// of 4. Returns false when a person coordinate byte was below 4: that byte is kept as it was.
 bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, const QString& name);
 
 // The map load's step: ReadEvents into the editor's tables; a corrupted person replaces the
@@ -21,5 +21,5 @@ bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, co
 bool LoadEvents(EditorState& state, const QString& name);
 
 // Writes the first count records of each table at its offset, the person bias of 4 put back
-// for the write only; nothing when all three offsets are 0.
+// for the write only; nothing for a table at offset 0.
 void SaveEvents(EventTables& tables, RomImage& rom);

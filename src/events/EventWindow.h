@@ -36,7 +36,7 @@ protected:
     void store(int byte, int value);
     bool filling() const { return m_filling; }
 
-    // A spin box at (120, y), 57 x 22, whose every change stores into byte.
+    // A spin box at (x, y), width x 22, whose every change stores into byte; ranged: 0 to 255.
     SpinEdit* addSpin(const char* name, int x, int y, int width, int byte, bool ranged);
     void addLabel(const QString& text, int x, int y);
     // The fixed client size of the window's design.
