@@ -88,8 +88,8 @@ private slots:
         EventLayout layout = townLayout();
         layout.peopleOffset = 0;
         QByteArray rom = townRom();
-        // Person records read from address 0 would sit at (0, 5) and carry no bias.
-        put(rom, 0, {0, 5, 0});
+        // A person read from address 0 would sit at (2, 5), its x byte below the bias.
+        put(rom, 0, {0, 9, 2});
         w->loadMap(kTown, layout, rom);
         w->state().MapChanged = false;
         QCOMPARE(w->view()->statusTip(), QStringLiteral("Quiet town"));
@@ -100,10 +100,9 @@ private slots:
         const QImage expected = w->expectedView();
         w->events() = loaded;
         QCOMPARE(w->shownView(), expected);
-        w->move(cellCentre(1, 5));
-        w->move(cellCentre(0, 5));
-        QCOMPARE(status(), QStringLiteral("Y: 5 X: 0 No event"));
-        w->click(cellCentre(0, 5));
+        w->move(cellCentre(2, 5));
+        QCOMPARE(status(), QStringLiteral("Y: 5 X: 2 No event"));
+        w->click(cellCentre(2, 5));
         QVERIFY(!w->state().MapChanged);
         // The window still open edits nothing now.
         QVERIFY(!people->findChild<QWidget*>(QStringLiteral("PictureSpin"))->isEnabled());
