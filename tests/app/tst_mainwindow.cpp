@@ -91,6 +91,112 @@ private slots:
         QCOMPARE(action(*form, "GameTweaks1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     }
 
+    void menuItemsAsDesigned_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("LoadRom1") << QStringLiteral("Open   ")
+                                << QStringLiteral("Open a ROM to edit.          ") << QKeySequence(Qt::CTRL | Qt::Key_O) << true;
+        QTest::newRow("SaveRom1") << QStringLiteral("Save")
+                                << QStringLiteral("Save the ROM.                          ") << QKeySequence(Qt::CTRL | Qt::Key_S) << false;
+        QTest::newRow("SaveRomAs1") << QStringLiteral("Save As   ")
+                                << QStringLiteral("Save the ROM to a different file.                ") << QKeySequence() << false;
+        QTest::newRow("LoadMap1") << QStringLiteral("Load Map   ")
+                                << QStringLiteral("Load map from *.map.") << QKeySequence() << true;
+        QTest::newRow("SaveMap1") << QStringLiteral("Save Map   ")
+                                << QStringLiteral("Save map as *.map file.   ") << QKeySequence() << true;
+        QTest::newRow("Exit1") << QStringLiteral("Exit")
+                                << QStringLiteral("Quit Tolvane. ") << QKeySequence() << true;
+        QTest::newRow("Grid1") << QStringLiteral("Show Grid")
+                                << QStringLiteral("Show gridlines.                                            ") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G) << true;
+        QTest::newRow("BlockEditor1") << QStringLiteral("Block Editor   ")
+                                << QStringLiteral("Edit blocks.                  ") << QKeySequence(Qt::CTRL | Qt::Key_B) << false;
+        QTest::newRow("ReBuildEvents1") << QStringLiteral("^_^ hAVE fUN!    ")
+                                << QStringLiteral("Impossible?                                     ") << QKeySequence(Qt::CTRL | Qt::Key_R) << false;
+        QTest::newRow("GameTweaks1") << QStringLiteral("ROM Tweaker   ")
+                                << QStringLiteral("Edit various tweaks.") << QKeySequence(Qt::CTRL | Qt::Key_T) << false;
+        QTest::newRow("SaveMapPic1") << QStringLiteral("Export Map Picture    ")
+                                << QStringLiteral("Save map as *.png or *.bmp.   ") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M) << false;
+        QTest::newRow("SaveTilesetPic1") << QStringLiteral("Export Blocks Picture    ")
+                                << QStringLiteral("Save building blocks as *.png or *.bmp.       ") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B) << false;
+        QTest::newRow("TryMap1") << QStringLiteral("Map Tester")
+                                << QStringLiteral("Manually specify a map size and an address to load it from.         ") << QKeySequence(Qt::CTRL | Qt::Key_T) << false;
+        QTest::newRow("Inieditor1") << QStringLiteral("Ini Editor   ")
+                                << QStringLiteral("Edit Tolvane's configuration files.") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I) << true;
+        QTest::newRow("About1") << QStringLiteral("About   ")
+                                << QStringLiteral("About Tolvane.") << QKeySequence(Qt::Key_F1) << true;
+    }
+    void menuItemsAsDesigned()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(bool, enabled);
+        auto form = makeForm();
+        QAction* item = action(*form, QTest::currentDataTag());
+        QVERIFY(item);
+        // A key shown in the text but not bound stands after a tab.
+        const QString text = item->text();
+        QCOMPARE(text.section(QLatin1Char('\t'), 0, 0), caption);
+        const QKeySequence shown =
+            item->shortcut().isEmpty() ? QKeySequence(text.section(QLatin1Char('\t'), 1)) : item->shortcut();
+        QCOMPARE(shown, shortcut);
+        QCOMPARE(item->statusTip(), hint);
+        QCOMPARE(item->isEnabled(), enabled);
+    }
+
+    void menusHoldTheirItemsInOrder()
+    {
+        auto form = makeForm();
+        QStringList shown;
+        for (QAction* top : form->menuBar()->actions()) {
+            QStringList names{top->menu()->objectName()};
+            for (QAction* a : top->menu()->actions())
+                names << a->objectName();
+            shown << names.join(QLatin1Char(' '));
+        }
+        QCOMPARE(shown, QStringList({
+                            "File1 LoadRom1 SaveRom1 SaveRomAs1 N1 LoadMap1 SaveMap1 N2 Exit1",
+                            "Settings1 Grid1",
+                            "Tools BlockEditor1 ReBuildEvents1 GameTweaks1 N3 SaveMapPic1 SaveTilesetPic1 "
+                            "TryMap1 Inieditor1",
+                            "Help1 About1",
+                        }));
+        QVERIFY(action(*form, "Grid1")->isCheckable());
+    }
+
+    void windowLayoutAsDesigned()
+    {
+        auto form = makeForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->objectName(), QStringLiteral("MainForm"));
+        QCOMPARE(form->Panel1->height(), 21);
+        QCOMPARE(form->MainBox->x(), 8);
+        QCOMPARE(form->MainBox->width(), 200);
+        QCOMPARE(form->SubBox->x(), 208);
+        QCOMPARE(form->SubBox->width(), 200);
+        QVERIFY(!form->MainBox->isEditable() && !form->SubBox->isEditable());
+        QStringList pages;
+        for (int i = 0; i < form->PageControl1->count(); ++i)
+            pages << form->PageControl1->widget(i)->objectName() + '=' + form->PageControl1->tabText(i);
+        QCOMPARE(pages, QStringList({"TabSheet1=Map", "TabSheet2=Void  ", "TabSheet3=Void         "}));
+        QCOMPARE(form->findChild<QWidget*>("StatusBar1")->height(), 20);
+        QCOMPARE(form->StatusPanel1->width(), 200);
+        QVERIFY(form->StatusPanel2->width() > 200);
+        for (QScrollArea* area : {form->MapScrollBox, form->BlockPaletteScrollBox}) {
+            QVERIFY2(!area->isVisible(), qPrintable(area->objectName()));
+            QCOMPARE(area->frameShape(), QFrame::NoFrame);
+        }
+        QCOMPARE(form->BlockPaletteScrollBox->width(), 81);
+        QCOMPARE(form->BlockPalette->width(), 64);
+        QCOMPARE(form->MapBox->pos(), QPoint(0, 0));
+        QCOMPARE(form->BlockPalette->pos(), QPoint(0, 0));
+        QCOMPARE(form->BlockPalette->cursor().shape(), Qt::PointingHandCursor);
+    }
+
     void enabledStatesBeforeAndAfterOpen()
     {
         auto form = makeForm();
