@@ -4,7 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF >/dev/null
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF
 cmake --build "$build" -j"$(nproc)" --target bench_map
 export QT_QPA_PLATFORM=offscreen
 exec "$build/bench/bench_map" "$@"
