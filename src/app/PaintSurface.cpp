@@ -4,34 +4,31 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-PaintSurface::PaintSurface(QWidget* parent) : QWidget(parent)
-{
+PaintSurface::PaintSurface(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
 
-void PaintSurface::paintEvent(QPaintEvent* event)
-{
+void PaintSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     emit painting(painter, event->rect());
 }
 
 namespace {
 // Floor division keeps positions left of or above the surface negative, also inside (-1, 0).
-int pixel(qreal v) { return qFloor(v); }
+int pixel(qreal v) {
+    return qFloor(v);
+}
 } // namespace
 
-void PaintSurface::mousePressEvent(QMouseEvent* event)
-{
+void PaintSurface::mousePressEvent(QMouseEvent* event) {
     emit mousePressed(event->button(), pixel(event->position().x()), pixel(event->position().y()));
 }
 
-void PaintSurface::mouseMoveEvent(QMouseEvent* event)
-{
+void PaintSurface::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved(pixel(event->position().x()), pixel(event->position().y()));
 }
 
-void PaintSurface::mouseReleaseEvent(QMouseEvent* event)
-{
+void PaintSurface::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseReleased(event->button(), pixel(event->position().x()), pixel(event->position().y()));
 }

@@ -10,15 +10,15 @@
 namespace {
 const QString kTitle = QStringLiteral("Tolvane");
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 
-std::optional<Prompts::FileChoice> runDialog(QFileDialog& dialog, const QString& filter)
-{
+std::optional<Prompts::FileChoice> runDialog(QFileDialog& dialog, const QString& filter) {
     const QStringList filters = qtFileFilters(filter);
     dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     Prompts::FileChoice choice;
     choice.path = dialog.selectedFiles().constFirst();
     choice.filterIndex = qMax(0, filters.indexOf(dialog.selectedNameFilter()));
@@ -26,48 +26,53 @@ std::optional<Prompts::FileChoice> runDialog(QFileDialog& dialog, const QString&
 }
 } // namespace
 
-Prompts::Answer QtPrompts::confirm(const QString& text)
-{
+Prompts::Answer QtPrompts::confirm(const QString& text) {
     const auto button = QMessageBox::question(dialogParent(), kTitle, text,
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (button == QMessageBox::Yes)
-        return Answer::Yes;
-    if (button == QMessageBox::No)
-        return Answer::No;
+    if (button == QMessageBox::Yes) return Answer::Yes;
+    if (button == QMessageBox::No) return Answer::No;
     return Answer::Cancel;
 }
 
-void QtPrompts::warning(const QString& text) { QMessageBox::warning(dialogParent(), kTitle, text); }
-void QtPrompts::error(const QString& text) { QMessageBox::critical(dialogParent(), kTitle, text); }
-void QtPrompts::information(const QString& text) { QMessageBox::information(dialogParent(), kTitle, text); }
-void QtPrompts::platformError(const QString& text) { QMessageBox::critical(dialogParent(), kTitle, text); }
+void QtPrompts::warning(const QString& text) {
+    QMessageBox::warning(dialogParent(), kTitle, text);
+}
+void QtPrompts::error(const QString& text) {
+    QMessageBox::critical(dialogParent(), kTitle, text);
+}
+void QtPrompts::information(const QString& text) {
+    QMessageBox::information(dialogParent(), kTitle, text);
+}
+void QtPrompts::platformError(const QString& text) {
+    QMessageBox::critical(dialogParent(), kTitle, text);
+}
 
 std::optional<Prompts::FileChoice> QtPrompts::openFile(const QString& title, const QString& filter,
-                                                       const QString& initialPath)
-{
+                                                       const QString& initialPath) {
     QFileDialog dialog(dialogParent(), title, initialPath);
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!initialPath.isEmpty())
-        dialog.selectFile(initialPath);
+    if (!initialPath.isEmpty()) dialog.selectFile(initialPath);
     return runDialog(dialog, filter);
 }
 
 std::optional<Prompts::FileChoice> QtPrompts::saveFile(const QString& title, const QString& filter,
-                                                       const QString& initialPath, const QString& defaultSuffix)
-{
+                                                       const QString& initialPath,
+                                                       const QString& defaultSuffix) {
     QFileDialog dialog(dialogParent(), title, initialPath);
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!initialPath.isEmpty())
-        dialog.selectFile(initialPath);
+    if (!initialPath.isEmpty()) dialog.selectFile(initialPath);
     auto choice = runDialog(dialog, filter);
-    if (choice)
-        choice->path = withDefaultSuffix(choice->path, defaultSuffix);
+    if (choice) choice->path = withDefaultSuffix(choice->path, defaultSuffix);
     return choice;
 }
 
-QString QtPrompts::clipboardText() { return QApplication::clipboard()->text(); }
-void QtPrompts::setClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
+QString QtPrompts::clipboardText() {
+    return QApplication::clipboard()->text();
+}
+void QtPrompts::setClipboardText(const QString& text) {
+    QApplication::clipboard()->setText(text);
+}

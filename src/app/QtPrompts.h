@@ -14,8 +14,8 @@ public:
     void platformError(const QString& text) override;
     std::optional<FileChoice> openFile(const QString& title, const QString& filter,
                                        const QString& initialPath) override;
-    std::optional<FileChoice> saveFile(const QString& title, const QString& filter, const QString& initialPath,
-                                       const QString& defaultSuffix) override;
+    std::optional<FileChoice> saveFile(const QString& title, const QString& filter,
+                                       const QString& initialPath, const QString& defaultSuffix) override;
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
 };

@@ -11,8 +11,7 @@
 #include <QScreen>
 
 namespace {
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int x, int y)
-{
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setStyleSheet(QStringLiteral("background: white;"));
@@ -21,8 +20,7 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int x, 
     return label;
 }
 
-QFrame* addShape(QWidget* parent, const char* name, const QRect& geometry, const QString& style)
-{
+QFrame* addShape(QWidget* parent, const char* name, const QRect& geometry, const QString& style) {
     auto* shape = new QFrame(parent);
     shape->setObjectName(QLatin1String(name));
     shape->setGeometry(geometry);
@@ -41,8 +39,7 @@ const QString kMemoText = QStringLiteral(
     "(see \"readme.txt\" for more details)");
 } // namespace
 
-QImage TAboutForm::ballPicture()
-{
+QImage TAboutForm::ballPicture() {
     QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -71,8 +68,7 @@ QImage TAboutForm::ballPicture()
     return image;
 }
 
-TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent)
-{
+TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -82,8 +78,10 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent)
 
     // The soft blue-grey of an inactive title bar's gradient.
     const QColor side(185, 209, 234);
-    addShape(this, "Shape2", QRect(0, 0, 65, 217), QStringLiteral("background: %1; border: none;").arg(side.name()));
-    addShape(this, "Shape1", QRect(64, 0, 265, 216), QStringLiteral("background: white; border: 1px solid white;"));
+    addShape(this, "Shape2", QRect(0, 0, 65, 217),
+             QStringLiteral("background: %1; border: none;").arg(side.name()));
+    addShape(this, "Shape1", QRect(64, 0, 265, 216),
+             QStringLiteral("background: white; border: 1px solid white;"));
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));

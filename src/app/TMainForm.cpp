@@ -28,8 +28,7 @@ const QString kRomFilter = QStringLiteral("GameBoy roms (*.GB),(*.GBC)|*.GB;*.GB
 const QString kOpenRomTitle = QStringLiteral("Select Yellow ROM                 ");
 const QString kSaveRomTitle = QStringLiteral("Save ROM");
 
-QScrollArea* makeScrollArea(QWidget* parent, const char* name)
-{
+QScrollArea* makeScrollArea(QWidget* parent, const char* name) {
     auto* area = new QScrollArea(parent);
     area->setObjectName(QLatin1String(name));
     area->setFrameShape(QFrame::NoFrame);
@@ -45,18 +44,15 @@ class MenuStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_Menu_AllowActiveAndDisabled)
-            return 1;
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 } // namespace
 
 TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), m_state(std::move(programFolder)), m_prompts(prompts)
-{
+    : QMainWindow(parent), m_state(std::move(programFolder)), m_prompts(prompts) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tolvane 1.0"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -75,8 +71,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
 
 TMainForm::~TMainForm() = default;
 
-bool TMainForm::guarded(const std::function<void()>& command)
-{
+bool TMainForm::guarded(const std::function<void()>& command) {
     try {
         command();
         return true;
@@ -89,8 +84,7 @@ bool TMainForm::guarded(const std::function<void()>& command)
 }
 
 QAction* TMainForm::addMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
-                                const QKeySequence& shortcut, bool enabled, void (TMainForm::*handler)())
-{
+                                const QKeySequence& shortcut, bool enabled, void (TMainForm::*handler)()) {
     auto* action = new QAction(caption, this);
     action->setObjectName(QLatin1String(name));
     action->setStatusTip(hint);
@@ -102,19 +96,16 @@ QAction* TMainForm::addMenuItem(QMenu* menu, const char* name, const QString& ca
     return action;
 }
 
-void TMainForm::runIfEnabled(QAction* action, void (TMainForm::*handler)())
-{
-    if (action->isEnabled())
-        guarded([this, handler] { (this->*handler)(); });
+void TMainForm::runIfEnabled(QAction* action, void (TMainForm::*handler)()) {
+    if (action->isEnabled()) guarded([this, handler] { (this->*handler)(); });
 }
 
-void TMainForm::buildMenus()
-{
+void TMainForm::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("File1"));
     LoadRom1 = addMenuItem(file, "LoadRom1", QStringLiteral("Open   "),
-                           QStringLiteral("Open a ROM to edit.          "), QKeySequence(Qt::CTRL | Qt::Key_O), true,
-                           &TMainForm::Load1Click);
+                           QStringLiteral("Open a ROM to edit.          "),
+                           QKeySequence(Qt::CTRL | Qt::Key_O), true, &TMainForm::Load1Click);
     SaveRom1 = addMenuItem(file, "SaveRom1", QStringLiteral("Save"),
                            QStringLiteral("Save the ROM.                          "),
                            QKeySequence(Qt::CTRL | Qt::Key_S), false, &TMainForm::Save1Click);
@@ -122,8 +113,8 @@ void TMainForm::buildMenus()
                              QStringLiteral("Save the ROM to a different file.                "), {}, false,
                              &TMainForm::SaveAs1Click);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
-    LoadMap1 = addMenuItem(file, "LoadMap1", QStringLiteral("Load Map   "), QStringLiteral("Load map from *.map."),
-                           {}, true, &TMainForm::LoadMap1Click);
+    LoadMap1 = addMenuItem(file, "LoadMap1", QStringLiteral("Load Map   "),
+                           QStringLiteral("Load map from *.map."), {}, true, &TMainForm::LoadMap1Click);
     SaveMap1 = addMenuItem(file, "SaveMap1", QStringLiteral("Save Map   "),
                            QStringLiteral("Save map as *.map file.   "), {}, true, &TMainForm::SaveMap1Click);
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
@@ -140,26 +131,29 @@ void TMainForm::buildMenus()
     QMenu* tools = menuBar()->addMenu(QStringLiteral("Utils"));
     tools->setObjectName(QStringLiteral("Tools"));
     BlockEditor1 = addMenuItem(tools, "BlockEditor1", QStringLiteral("Block Editor   "),
-                               QStringLiteral("Edit blocks.                  "), QKeySequence(Qt::CTRL | Qt::Key_B),
-                               false, &TMainForm::notAvailableYet);
+                               QStringLiteral("Edit blocks.                  "),
+                               QKeySequence(Qt::CTRL | Qt::Key_B), false, &TMainForm::notAvailableYet);
     ReBuildEvents1 = addMenuItem(tools, "ReBuildEvents1", QStringLiteral("^_^ hAVE fUN!    "),
                                  QStringLiteral("Impossible?                                     "),
                                  QKeySequence(Qt::CTRL | Qt::Key_R), false, &TMainForm::notAvailableYet);
     GameTweaks1 = addMenuItem(tools, "GameTweaks1", QStringLiteral("ROM Tweaker   "),
-                              QStringLiteral("Edit various tweaks."), QKeySequence(Qt::CTRL | Qt::Key_T), false,
-                              &TMainForm::notAvailableYet);
+                              QStringLiteral("Edit various tweaks."), QKeySequence(Qt::CTRL | Qt::Key_T),
+                              false, &TMainForm::notAvailableYet);
     tools->addSeparator()->setObjectName(QStringLiteral("N3"));
-    SaveMapPic1 = addMenuItem(tools, "SaveMapPic1", QStringLiteral("Export Map Picture    "),
-                              QStringLiteral("Save map as *.png or *.bmp.   "),
-                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M), false, &TMainForm::notAvailableYet);
-    SaveTilesetPic1 = addMenuItem(tools, "SaveTilesetPic1", QStringLiteral("Export Blocks Picture    "),
-                                  QStringLiteral("Save building blocks as *.png or *.bmp.       "),
-                                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), false, &TMainForm::notAvailableYet);
+    SaveMapPic1 =
+        addMenuItem(tools, "SaveMapPic1", QStringLiteral("Export Map Picture    "),
+                    QStringLiteral("Save map as *.png or *.bmp.   "),
+                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M), false, &TMainForm::notAvailableYet);
+    SaveTilesetPic1 =
+        addMenuItem(tools, "SaveTilesetPic1", QStringLiteral("Export Blocks Picture    "),
+                    QStringLiteral("Save building blocks as *.png or *.bmp.       "),
+                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), false, &TMainForm::notAvailableYet);
     // Ctrl+T belongs to the ROM tweaker: two actions with one shortcut would both stay silent,
     // so the tester shows the key in its menu text without binding it.
-    TryMap1 = addMenuItem(tools, "TryMap1", QStringLiteral("Map Tester\tCtrl+T"),
-                          QStringLiteral("Manually specify a map size and an address to load it from.         "), {},
-                          false, &TMainForm::notAvailableYet);
+    TryMap1 =
+        addMenuItem(tools, "TryMap1", QStringLiteral("Map Tester\tCtrl+T"),
+                    QStringLiteral("Manually specify a map size and an address to load it from.         "),
+                    {}, false, &TMainForm::notAvailableYet);
     Inieditor1 = addMenuItem(tools, "Inieditor1", QStringLiteral("Ini Editor   "),
                              QStringLiteral("Edit Tolvane's configuration files."),
                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), true, &TMainForm::notAvailableYet);
@@ -175,8 +169,7 @@ void TMainForm::buildMenus()
         menu->setStyle(style);
 }
 
-void TMainForm::buildCentralArea()
-{
+void TMainForm::buildCentralArea() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("MainClient"));
     auto* column = new QVBoxLayout(central);
@@ -217,8 +210,7 @@ void TMainForm::buildCentralArea()
     m_wildPage = std::make_unique<WildPage>(*this, TabSheet3);
 }
 
-void TMainForm::buildMapPage(QWidget* page)
-{
+void TMainForm::buildMapPage(QWidget* page) {
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -248,25 +240,19 @@ void TMainForm::buildMapPage(QWidget* page)
 
     connect(MapBox, &PaintSurface::painting, this, &TMainForm::MapBoxPaint);
     connect(BlockPalette, &PaintSurface::painting, this, &TMainForm::BlockPalettePaint);
-    connect(MapBox, &PaintSurface::mouseMoved, this, [this](int x, int y) {
-        guarded([&] { MapBoxMouseMove(x, y); });
-    });
-    connect(MapBox, &PaintSurface::mousePressed, this, [this](Qt::MouseButton b, int x, int y) {
-        guarded([&] { MapBoxMouseDown(b, x, y); });
-    });
-    connect(MapBox, &PaintSurface::mouseReleased, this, [this](Qt::MouseButton b, int x, int y) {
-        guarded([&] { MapBoxMouseUp(b, x, y); });
-    });
-    connect(BlockPalette, &PaintSurface::mouseMoved, this, [this](int x, int y) {
-        guarded([&] { BlockPaletteMouseMove(x, y); });
-    });
-    connect(BlockPalette, &PaintSurface::mousePressed, this, [this](Qt::MouseButton b, int x, int y) {
-        guarded([&] { BlockPaletteMouseDown(b, x, y); });
-    });
+    connect(MapBox, &PaintSurface::mouseMoved, this,
+            [this](int x, int y) { guarded([&] { MapBoxMouseMove(x, y); }); });
+    connect(MapBox, &PaintSurface::mousePressed, this,
+            [this](Qt::MouseButton b, int x, int y) { guarded([&] { MapBoxMouseDown(b, x, y); }); });
+    connect(MapBox, &PaintSurface::mouseReleased, this,
+            [this](Qt::MouseButton b, int x, int y) { guarded([&] { MapBoxMouseUp(b, x, y); }); });
+    connect(BlockPalette, &PaintSurface::mouseMoved, this,
+            [this](int x, int y) { guarded([&] { BlockPaletteMouseMove(x, y); }); });
+    connect(BlockPalette, &PaintSurface::mousePressed, this,
+            [this](Qt::MouseButton b, int x, int y) { guarded([&] { BlockPaletteMouseDown(b, x, y); }); });
 }
 
-void TMainForm::buildStatusBar()
-{
+void TMainForm::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setFixedHeight(20);
@@ -280,16 +266,23 @@ void TMainForm::buildStatusBar()
     bar->addWidget(StatusPanel2, 1);
 }
 
-void TMainForm::setStatusText(const QString& text) { StatusPanel1->setText(text); }
+void TMainForm::setStatusText(const QString& text) {
+    StatusPanel1->setText(text);
+}
 
-QString TMainForm::statusText(int panel) const { return panel == 0 ? StatusPanel1->text() : StatusPanel2->text(); }
+QString TMainForm::statusText(int panel) const {
+    return panel == 0 ? StatusPanel1->text() : StatusPanel2->text();
+}
 
-bool TMainForm::gridOn() const { return m_state.grid; }
+bool TMainForm::gridOn() const {
+    return m_state.grid;
+}
 
-void TMainForm::DisplayHint(const QString& hint) { StatusPanel2->setText(hint); }
+void TMainForm::DisplayHint(const QString& hint) {
+    StatusPanel2->setText(hint);
+}
 
-bool TMainForm::event(QEvent* event)
-{
+bool TMainForm::event(QEvent* event) {
     // Hints of menu items and controls go to the second panel, never over the status texts.
     if (event->type() == QEvent::StatusTip) {
         DisplayHint(static_cast<QStatusTipEvent*>(event)->tip());
@@ -298,22 +291,23 @@ bool TMainForm::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-void TMainForm::fillAreaList(const QStringList& areas) { setSortedItems(MainBox, areas); }
+void TMainForm::fillAreaList(const QStringList& areas) {
+    setSortedItems(MainBox, areas);
+}
 
-void TMainForm::createPropertyWindows() { m_eventPage->createPropertyWindows(); }
+void TMainForm::createPropertyWindows() {
+    m_eventPage->createPropertyWindows();
+}
 
 // --- File menu ---
 
-void TMainForm::Load1Click()
-{
+void TMainForm::Load1Click() {
     const auto choice = m_prompts.openFile(kOpenRomTitle, kRomFilter, m_openDialogPath);
-    if (!choice)
-        return;
+    if (!choice) return;
     openRomPath(choice->path);
 }
 
-void TMainForm::openRomPath(const QString& path)
-{
+void TMainForm::openRomPath(const QString& path) {
     m_openDialogPath = path;
     guarded([&] {
         openRom(m_state, path);
@@ -326,21 +320,20 @@ void TMainForm::openRomPath(const QString& path)
     });
 }
 
-void TMainForm::Save1Click() { SaveRom(m_state, m_state.RomFileName); }
+void TMainForm::Save1Click() {
+    SaveRom(m_state, m_state.RomFileName);
+}
 
-void TMainForm::SaveAs1Click()
-{
+void TMainForm::SaveAs1Click() {
     const auto choice = m_prompts.saveFile(kSaveRomTitle, kRomFilter, m_saveDialogPath, QStringLiteral("gb"));
-    if (!choice)
-        return;
+    if (!choice) return;
     m_saveDialogPath = choice->path;
     SaveRom(m_state, choice->path);
     m_state.RomFileName = choice->path;
     m_openDialogPath = choice->path;
 }
 
-void TMainForm::LoadMap1Click()
-{
+void TMainForm::LoadMap1Click() {
     if (!m_state.map.isLoaded()) {
         m_prompts.information(QStringLiteral("Please select a map where you want the file to be loaded."));
         return;
@@ -348,8 +341,7 @@ void TMainForm::LoadMap1Click()
     notAvailableYet();
 }
 
-void TMainForm::SaveMap1Click()
-{
+void TMainForm::SaveMap1Click() {
     if (!m_state.map.isLoaded()) {
         m_prompts.information(QStringLiteral("Please load a map first, which you want to write to file."));
         return;
@@ -357,37 +349,33 @@ void TMainForm::SaveMap1Click()
     notAvailableYet();
 }
 
-void TMainForm::Exit1Click() { close(); }
+void TMainForm::Exit1Click() {
+    close();
+}
 
 // --- Grid, about, close ---
 
-void TMainForm::Grid1Click()
-{
+void TMainForm::Grid1Click() {
     m_state.grid = !m_state.grid;
     Grid1->setChecked(m_state.grid);
     writeGridSetting(m_state.config, m_state.grid);
-    if (!m_state.map.isLoaded())
-        return;
+    if (!m_state.map.isLoaded()) return;
     MapBox->update();
     m_eventPage->redraw();
     BlockPalette->update();
 }
 
-void TMainForm::About1Click()
-{
+void TMainForm::About1Click() {
     TAboutForm about;
     about.exec();
 }
 
-void TMainForm::notAvailableYet()
-{
+void TMainForm::notAvailableYet() {
     m_prompts.information(QStringLiteral("This tool is not part of this version of Tolvane yet."));
 }
 
-bool TMainForm::FormCloseQuery()
-{
-    if (!m_state.MapChanged && !m_state.RomChanged)
-        return true;
+bool TMainForm::FormCloseQuery() {
+    if (!m_state.MapChanged && !m_state.RomChanged) return true;
     const QString question = QStringLiteral("Save changes to file \"%1\"?").arg(m_state.RomFileName);
     switch (m_prompts.confirm(question)) {
     case Prompts::Answer::Cancel:
@@ -395,25 +383,21 @@ bool TMainForm::FormCloseQuery()
     case Prompts::Answer::No:
         return true;
     case Prompts::Answer::Yes:
-        if (!SaveRom1->isEnabled())
-            return true;
+        if (!SaveRom1->isEnabled()) return true;
         return guarded([this] { Save1Click(); });
     }
     return false;
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
-{
+void TMainForm::closeEvent(QCloseEvent* event) {
     if (FormCloseQuery())
         event->accept();
     else
         event->ignore();
 }
 
-void TMainForm::refreshViewHints()
-{
+void TMainForm::refreshViewHints() {
     MapBox->setStatusTip(m_state.map.mapHint);
-    if (MapBox->underMouse())
-        DisplayHint(m_state.map.mapHint);
+    if (MapBox->underMouse()) DisplayHint(m_state.map.mapHint);
     m_eventPage->refreshHint();
 }

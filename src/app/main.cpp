@@ -4,8 +4,7 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
 
@@ -16,8 +15,7 @@ int main(int argc, char* argv[])
 
     // A ROM named on the command line opens as if chosen in the Open dialog.
     const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        form.openRomPath(args.at(1));
+    if (args.size() > 1) form.openRomPath(args.at(1));
 
     return QApplication::exec();
 }

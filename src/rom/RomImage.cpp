@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-void RomImage::loadFromFile(const QString& path)
-{
+void RomImage::loadFromFile(const QString& path) {
     // A pipe would block the open, and a device would be read without end.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
@@ -23,8 +22,7 @@ void RomImage::loadFromFile(const QString& path)
     m_bytes = std::move(contents);
 }
 
-void RomImage::saveToFile(const QString& path) const
-{
+void RomImage::saveToFile(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw TolvaneError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
@@ -32,30 +30,23 @@ void RomImage::saveToFile(const QString& path) const
         throw TolvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
 }
 
-std::int64_t RomImage::read(void* buffer, std::int64_t n)
-{
-    if (n <= 0 || m_cursor < 0 || m_cursor >= size())
-        return 0;
+std::int64_t RomImage::read(void* buffer, std::int64_t n) {
+    if (n <= 0 || m_cursor < 0 || m_cursor >= size()) return 0;
     const std::int64_t count = std::min(n, size() - m_cursor);
     std::memcpy(buffer, m_bytes.constData() + m_cursor, static_cast<size_t>(count));
     m_cursor += count;
     return count;
 }
 
-void RomImage::readExactly(void* buffer, std::int64_t n)
-{
-    if (read(buffer, n) < n)
-        throw TolvaneError(QStringLiteral("Stream read error"));
+void RomImage::readExactly(void* buffer, std::int64_t n) {
+    if (read(buffer, n) < n) throw TolvaneError(QStringLiteral("Stream read error"));
 }
 
-void RomImage::write(const void* buffer, std::int64_t n)
-{
-    if (n <= 0)
-        return;
+void RomImage::write(const void* buffer, std::int64_t n) {
+    if (n <= 0) return;
     if (m_cursor >= 0) {
         const std::int64_t end = m_cursor + n;
-        if (end > size())
-            m_bytes.resize(end, '\0');
+        if (end > size()) m_bytes.resize(end, '\0');
         std::memcpy(m_bytes.data() + m_cursor, buffer, static_cast<size_t>(n));
     }
     m_cursor += n;

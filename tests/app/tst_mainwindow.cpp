@@ -24,11 +24,14 @@
 using Kind = ScriptedPrompts::Kind;
 
 namespace {
-const char* const kAlwaysEnabled[] = {"LoadRom1", "LoadMap1", "SaveMap1", "Exit1", "Grid1", "Inieditor1", "About1"};
+const char* const kAlwaysEnabled[] = {"LoadRom1", "LoadMap1",   "SaveMap1", "Exit1",
+                                      "Grid1",    "Inieditor1", "About1"};
 const char* const kEnabledByOpen[] = {"SaveRom1", "SaveRomAs1", "GameTweaks1", "TryMap1"};
 const char* const kStillDisabled[] = {"BlockEditor1", "ReBuildEvents1", "SaveMapPic1", "SaveTilesetPic1"};
 
-QAction* action(TMainForm& form, const char* name) { return form.findChild<QAction*>(QLatin1String(name)); }
+QAction* action(TMainForm& form, const char* name) {
+    return form.findChild<QAction*>(QLatin1String(name));
+}
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -37,10 +40,8 @@ public:
     int count = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
         return false;
     }
 };
@@ -52,26 +53,22 @@ class TestMainWindow : public QObject {
     std::unique_ptr<TestWorld> world;
     std::unique_ptr<ScriptedPrompts> prompts;
 
-    std::unique_ptr<TMainForm> makeForm()
-    {
+    std::unique_ptr<TMainForm> makeForm() {
         return std::make_unique<TMainForm>(world->folderPath(), *prompts);
     }
-    void openRom(TMainForm& form, const QString& path)
-    {
+    void openRom(TMainForm& form, const QString& path) {
         prompts->answerFile(path);
         form.Load1Click();
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         world = std::make_unique<TestWorld>();
         prompts = std::make_unique<ScriptedPrompts>();
     }
     void cleanup() { QVERIFY(prompts->allAnswersUsed()); }
 
-    void startsAsDesigned()
-    {
+    void startsAsDesigned() {
         auto form = makeForm();
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane 1.0"));
         QCOMPARE(form->statusText(0), QStringLiteral("Ready."));
@@ -91,45 +88,56 @@ private slots:
         QCOMPARE(action(*form, "GameTweaks1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     }
 
-    void menuItemsAsDesigned_data()
-    {
+    void menuItemsAsDesigned_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::addColumn<bool>("enabled");
         QTest::newRow("LoadRom1") << QStringLiteral("Open   ")
-                                << QStringLiteral("Open a ROM to edit.          ") << QKeySequence(Qt::CTRL | Qt::Key_O) << true;
+                                  << QStringLiteral("Open a ROM to edit.          ")
+                                  << QKeySequence(Qt::CTRL | Qt::Key_O) << true;
         QTest::newRow("SaveRom1") << QStringLiteral("Save")
-                                << QStringLiteral("Save the ROM.                          ") << QKeySequence(Qt::CTRL | Qt::Key_S) << false;
+                                  << QStringLiteral("Save the ROM.                          ")
+                                  << QKeySequence(Qt::CTRL | Qt::Key_S) << false;
         QTest::newRow("SaveRomAs1") << QStringLiteral("Save As   ")
-                                << QStringLiteral("Save the ROM to a different file.                ") << QKeySequence() << false;
-        QTest::newRow("LoadMap1") << QStringLiteral("Load Map   ")
-                                << QStringLiteral("Load map from *.map.") << QKeySequence() << true;
+                                    << QStringLiteral("Save the ROM to a different file.                ")
+                                    << QKeySequence() << false;
+        QTest::newRow("LoadMap1") << QStringLiteral("Load Map   ") << QStringLiteral("Load map from *.map.")
+                                  << QKeySequence() << true;
         QTest::newRow("SaveMap1") << QStringLiteral("Save Map   ")
-                                << QStringLiteral("Save map as *.map file.   ") << QKeySequence() << true;
-        QTest::newRow("Exit1") << QStringLiteral("Exit")
-                                << QStringLiteral("Quit Tolvane. ") << QKeySequence() << true;
+                                  << QStringLiteral("Save map as *.map file.   ") << QKeySequence() << true;
+        QTest::newRow("Exit1") << QStringLiteral("Exit") << QStringLiteral("Quit Tolvane. ") << QKeySequence()
+                               << true;
         QTest::newRow("Grid1") << QStringLiteral("Show Grid")
-                                << QStringLiteral("Show gridlines.                                            ") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G) << true;
-        QTest::newRow("BlockEditor1") << QStringLiteral("Block Editor   ")
-                                << QStringLiteral("Edit blocks.                  ") << QKeySequence(Qt::CTRL | Qt::Key_B) << false;
+                               << QStringLiteral(
+                                      "Show gridlines.                                            ")
+                               << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G) << true;
+        QTest::newRow("BlockEditor1")
+            << QStringLiteral("Block Editor   ") << QStringLiteral("Edit blocks.                  ")
+            << QKeySequence(Qt::CTRL | Qt::Key_B) << false;
         QTest::newRow("ReBuildEvents1") << QStringLiteral("^_^ hAVE fUN!    ")
-                                << QStringLiteral("Impossible?                                     ") << QKeySequence(Qt::CTRL | Qt::Key_R) << false;
+                                        << QStringLiteral("Impossible?                                     ")
+                                        << QKeySequence(Qt::CTRL | Qt::Key_R) << false;
         QTest::newRow("GameTweaks1") << QStringLiteral("ROM Tweaker   ")
-                                << QStringLiteral("Edit various tweaks.") << QKeySequence(Qt::CTRL | Qt::Key_T) << false;
+                                     << QStringLiteral("Edit various tweaks.")
+                                     << QKeySequence(Qt::CTRL | Qt::Key_T) << false;
         QTest::newRow("SaveMapPic1") << QStringLiteral("Export Map Picture    ")
-                                << QStringLiteral("Save map as *.png or *.bmp.   ") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M) << false;
+                                     << QStringLiteral("Save map as *.png or *.bmp.   ")
+                                     << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M) << false;
         QTest::newRow("SaveTilesetPic1") << QStringLiteral("Export Blocks Picture    ")
-                                << QStringLiteral("Save building blocks as *.png or *.bmp.       ") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B) << false;
-        QTest::newRow("TryMap1") << QStringLiteral("Map Tester")
-                                << QStringLiteral("Manually specify a map size and an address to load it from.         ") << QKeySequence(Qt::CTRL | Qt::Key_T) << false;
+                                         << QStringLiteral("Save building blocks as *.png or *.bmp.       ")
+                                         << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B) << false;
+        QTest::newRow("TryMap1")
+            << QStringLiteral("Map Tester")
+            << QStringLiteral("Manually specify a map size and an address to load it from.         ")
+            << QKeySequence(Qt::CTRL | Qt::Key_T) << false;
         QTest::newRow("Inieditor1") << QStringLiteral("Ini Editor   ")
-                                << QStringLiteral("Edit Tolvane's configuration files.") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I) << true;
-        QTest::newRow("About1") << QStringLiteral("About   ")
-                                << QStringLiteral("About Tolvane.") << QKeySequence(Qt::Key_F1) << true;
+                                    << QStringLiteral("Edit Tolvane's configuration files.")
+                                    << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I) << true;
+        QTest::newRow("About1") << QStringLiteral("About   ") << QStringLiteral("About Tolvane.")
+                                << QKeySequence(Qt::Key_F1) << true;
     }
-    void menuItemsAsDesigned()
-    {
+    void menuItemsAsDesigned() {
         QFETCH(QString, caption);
         QFETCH(QString, hint);
         QFETCH(QKeySequence, shortcut);
@@ -147,8 +155,7 @@ private slots:
         QCOMPARE(item->isEnabled(), enabled);
     }
 
-    void menusHoldTheirItemsInOrder()
-    {
+    void menusHoldTheirItemsInOrder() {
         auto form = makeForm();
         QStringList shown;
         for (QAction* top : form->menuBar()->actions()) {
@@ -167,8 +174,7 @@ private slots:
         QVERIFY(action(*form, "Grid1")->isCheckable());
     }
 
-    void windowLayoutAsDesigned()
-    {
+    void windowLayoutAsDesigned() {
         auto form = makeForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -197,8 +203,7 @@ private slots:
         QCOMPARE(form->BlockPalette->cursor().shape(), Qt::PointingHandCursor);
     }
 
-    void enabledStatesBeforeAndAfterOpen()
-    {
+    void enabledStatesBeforeAndAfterOpen() {
         auto form = makeForm();
         for (const char* name : kAlwaysEnabled)
             QVERIFY2(action(*form, name)->isEnabled(), name);
@@ -219,8 +224,7 @@ private slots:
             QVERIFY2(!action(*form, name)->isEnabled(), name);
     }
 
-    void openDialogTitleAndFilter()
-    {
+    void openDialogTitleAndFilter() {
         auto form = makeForm();
         prompts->answerFile(std::nullopt);
         form->Load1Click();
@@ -231,8 +235,7 @@ private slots:
         QVERIFY(!form->MainBox->isEnabled());
     }
 
-    void ctrlTGoesToTheTweakerOnly()
-    {
+    void ctrlTGoesToTheTweakerOnly() {
         auto form = makeForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -249,8 +252,7 @@ private slots:
         prompts->clear();
     }
 
-    void saveRightAfterOpenWritesIdenticalFile()
-    {
+    void saveRightAfterOpenWritesIdenticalFile() {
         auto form = makeForm();
         const QString path = world->writeRom("a.gb", 4096);
         const QByteArray before = world->readBytes("a.gb");
@@ -262,8 +264,7 @@ private slots:
         QVERIFY(prompts->texts(Kind::PlatformError).isEmpty());
     }
 
-    void saveAsWritesNewFileAndSaveFollowsIt()
-    {
+    void saveAsWritesNewFileAndSaveFollowsIt() {
         auto form = makeForm();
         openRom(*form, world->writeRom("a.gb", 300));
         prompts->answerFile(world->filePath("copy"));
@@ -276,11 +277,11 @@ private slots:
         form->state().RomChanged = true;
         prompts->answerConfirm(Prompts::Answer::Cancel);
         QVERIFY(!form->close());
-        QCOMPARE(prompts->last(), QStringLiteral("Save changes to file \"%1\"?").arg(world->filePath("copy.gb")));
+        QCOMPARE(prompts->last(),
+                 QStringLiteral("Save changes to file \"%1\"?").arg(world->filePath("copy.gb")));
     }
 
-    void failedSaveShowsErrorKeepsFileAndFlag()
-    {
+    void failedSaveShowsErrorKeepsFileAndFlag() {
         auto form = makeForm();
         openRom(*form, world->writeRom("a.gb", 100));
         world->writeBytes("blocker", "not a folder");
@@ -295,8 +296,7 @@ private slots:
         QCOMPARE(world->readBytes("blocker"), QByteArray("not a folder"));
     }
 
-    void failedSaveOverAnExistingRomLeavesItAsItWas()
-    {
+    void failedSaveOverAnExistingRomLeavesItAsItWas() {
         // A name this long leaves no room for the temporary file beside it, so the save fails
         // whoever runs the test, after the file itself was found writable.
         const QString name = QString(248, QLatin1Char('r')) + QStringLiteral(".gb");
@@ -316,8 +316,7 @@ private slots:
         QCOMPARE(QDir(world->folder()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
-    void openOfUnreadableFileShowsError()
-    {
+    void openOfUnreadableFileShowsError() {
         auto form = makeForm();
         prompts->answerFile(world->filePath("missing.gb"));
         form->LoadRom1->trigger();
@@ -329,8 +328,7 @@ private slots:
         QVERIFY(!action(*form, "SaveRom1")->isEnabled());
     }
 
-    void flagsAfterOpenAndSave()
-    {
+    void flagsAfterOpenAndSave() {
         auto form = makeForm();
         openRom(*form, world->writeRom("a.gb", 100));
         form->state().MapChanged = true;
@@ -341,8 +339,7 @@ private slots:
         QVERIFY(form->close()); // nothing to ask
     }
 
-    void closeQuery_data()
-    {
+    void closeQuery_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("written");
@@ -350,8 +347,7 @@ private slots:
         QTest::newRow("No closes without saving") << int(Prompts::Answer::No) << true << false;
         QTest::newRow("Cancel keeps the program running") << int(Prompts::Answer::Cancel) << false << false;
     }
-    void closeQuery()
-    {
+    void closeQuery() {
         QFETCH(int, answer);
         QFETCH(bool, closes);
         QFETCH(bool, written);
@@ -370,15 +366,13 @@ private slots:
         QCOMPARE(form->state().RomChanged, !written);
     }
 
-    void closeWithoutChangesAsksNothing()
-    {
+    void closeWithoutChangesAsksNothing() {
         auto form = makeForm();
         QVERIFY(form->close());
         QVERIFY(prompts->shown().isEmpty());
     }
 
-    void yesWhoseSaveFailsKeepsWindowOpen()
-    {
+    void yesWhoseSaveFailsKeepsWindowOpen() {
         auto form = makeForm();
         world->writeBytes("blocker", "x");
         prompts->answerFile(world->filePath("blocker/rom.gb"));
@@ -392,8 +386,7 @@ private slots:
         QVERIFY(form->state().RomChanged);
     }
 
-    void gridPersistsWithoutConfigurationFiles()
-    {
+    void gridPersistsWithoutConfigurationFiles() {
         {
             auto form = makeForm();
             QVERIFY(!action(*form, "Grid1")->isChecked());
@@ -415,8 +408,7 @@ private slots:
         QVERIFY(!action(*form, "Grid1")->isChecked());
     }
 
-    void areaListIsSortedWithoutRegardToCase()
-    {
+    void areaListIsSortedWithoutRegardToCase() {
         world->writeText("Main.Ini", "[zeta]\r\n1=a\r\n[Alpha]\r\n1=b\r\n[beta]\r\n1=c\r\n");
         auto form = makeForm();
         QStringList items;
@@ -426,15 +418,15 @@ private slots:
         QCOMPARE(form->MainBox->currentIndex(), -1);
     }
 
-    void mapFileItemsNeedALoadedMap_data()
-    {
+    void mapFileItemsNeedALoadedMap_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Load Map") << "LoadMap1" << "Please select a map where you want the file to be loaded.";
-        QTest::newRow("Save Map") << "SaveMap1" << "Please load a map first, which you want to write to file.";
+        QTest::newRow("Load Map") << "LoadMap1"
+                                  << "Please select a map where you want the file to be loaded.";
+        QTest::newRow("Save Map") << "SaveMap1"
+                                  << "Please load a map first, which you want to write to file.";
     }
-    void mapFileItemsNeedALoadedMap()
-    {
+    void mapFileItemsNeedALoadedMap() {
         QFETCH(QString, item);
         QFETCH(QString, message);
         auto form = makeForm();
@@ -442,8 +434,7 @@ private slots:
         QCOMPARE(prompts->texts(Kind::Information), QStringList{message});
     }
 
-    void hintsGoToTheSecondPanel()
-    {
+    void hintsGoToTheSecondPanel() {
         auto form = makeForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -453,8 +444,7 @@ private slots:
         QCOMPARE(form->statusText(0), QStringLiteral("Ready."));
     }
 
-    void controlHintsFollowThePointer()
-    {
+    void controlHintsFollowThePointer() {
         auto form = makeForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -473,16 +463,16 @@ private slots:
         QCOMPARE(form->statusText(0), QStringLiteral("Ready."));
     }
 
-    void menuItemHintsWhileHighlighted_data()
-    {
+    void menuItemHintsWhileHighlighted_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("enabled item") << "LoadRom1" << "Open a ROM to edit.          ";
+        QTest::newRow("enabled item") << "LoadRom1"
+                                      << "Open a ROM to edit.          ";
         // Items that are still disabled tell what they will do as well.
-        QTest::newRow("disabled item") << "SaveRomAs1" << "Save the ROM to a different file.                ";
+        QTest::newRow("disabled item") << "SaveRomAs1"
+                                       << "Save the ROM to a different file.                ";
     }
-    void menuItemHintsWhileHighlighted()
-    {
+    void menuItemHintsWhileHighlighted() {
         QFETCH(QString, item);
         QFETCH(QString, hint);
         auto form = makeForm();
@@ -498,8 +488,7 @@ private slots:
         file->close();
     }
 
-    void disabledMenuItemDoesNothingWhenClicked()
-    {
+    void disabledMenuItemDoesNothingWhenClicked() {
         auto form = makeForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -507,14 +496,14 @@ private slots:
         QSignalSpy saveAs(action(*form, "SaveRomAs1"), &QAction::triggered);
         form->menuBar()->setActiveAction(file->menuAction());
         QTRY_VERIFY(file->isVisible());
-        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(action(*form, "SaveRomAs1")).center());
+        QTest::mouseClick(file, Qt::LeftButton, {},
+                          file->actionGeometry(action(*form, "SaveRomAs1")).center());
         QCOMPARE(saveAs.count(), 0);
         QVERIFY(prompts->shown().isEmpty());
         file->close();
     }
 
-    void failedOpenTakesTheNameAndKeepsTheImage()
-    {
+    void failedOpenTakesTheNameAndKeepsTheImage() {
         auto form = makeForm();
         openRom(*form, world->writeRom("a.gb", 128));
         form->state().rom.setCursor(200);
@@ -541,8 +530,7 @@ private slots:
         QVERIFY(!form->state().RomChanged);
     }
 
-    void romNamedAtStartIsTheOpenDialogsName()
-    {
+    void romNamedAtStartIsTheOpenDialogsName() {
         auto form = makeForm();
         const QString path = world->writeRom("a.gb", 64);
         form->openRomPath(path);
@@ -553,8 +541,7 @@ private slots:
         QCOMPARE(prompts->shown().last().initialPath, path);
     }
 
-    void dialogsOpenWithTheNameTheyLastReturned()
-    {
+    void dialogsOpenWithTheNameTheyLastReturned() {
         auto form = makeForm();
         const QString path = world->writeRom("a.gb", 64);
         openRom(*form, path);
@@ -570,8 +557,7 @@ private slots:
         QCOMPARE(prompts->shown().last().initialPath, world->filePath("copy.gb"));
     }
 
-    void saveWithoutAMapWritesWhatIsStillHeld_data()
-    {
+    void saveWithoutAMapWritesWhatIsStillHeld_data() {
         QTest::addColumn<int>("signpostOffset");
         QTest::addColumn<int>("wildOffset");
         QTest::addColumn<bool>("eventsWritten");
@@ -579,8 +565,7 @@ private slots:
         QTest::newRow("a table at offset 0") << 0 << 0x40 << false;
         QTest::newRow("no wild data") << 0x20 << 0 << true;
     }
-    void saveWithoutAMapWritesWhatIsStillHeld()
-    {
+    void saveWithoutAMapWritesWhatIsStillHeld() {
         QFETCH(int, signpostOffset);
         QFETCH(int, wildOffset);
         QFETCH(bool, eventsWritten);
@@ -603,8 +588,7 @@ private slots:
         RomImage expected;
         expected.setBytes(state.rom.bytes());
         EventTables copy = ev;
-        if (eventsWritten)
-            SaveEvents(copy, expected);
+        if (eventsWritten) SaveEvents(copy, expected);
         SavePokemon(state.wild, expected);
 
         form->Save1Click();
@@ -614,8 +598,7 @@ private slots:
         QCOMPARE(ev.PeopleTable[0].bytes[1], std::uint8_t(0x11)); // held without the bias again
     }
 
-    void gridIsReadOnceAndWrittenAtEveryToggle()
-    {
+    void gridIsReadOnceAndWrittenAtEveryToggle() {
         auto form = makeForm();
         QVERIFY(!form->Grid1->isChecked());
         // A change on disk after start-up does not reach the menu item.
@@ -627,17 +610,16 @@ private slots:
         form->Grid1->trigger();
         QVERIFY(!form->Grid1->isChecked());
         QVERIFY(!form->gridOn());
-        QCOMPARE(form->state().config.PokemonsIni.ReadString("Settings", "Grid", "missing"), QStringLiteral("0"));
+        QCOMPARE(form->state().config.PokemonsIni.ReadString("Settings", "Grid", "missing"),
+                 QStringLiteral("0"));
     }
 
-    void gridToggleRedrawsOnlyALoadedMap_data()
-    {
+    void gridToggleRedrawsOnlyALoadedMap_data() {
         QTest::addColumn<bool>("mapLoaded");
         QTest::newRow("no map") << false;
         QTest::newRow("map loaded") << true;
     }
-    void gridToggleRedrawsOnlyALoadedMap()
-    {
+    void gridToggleRedrawsOnlyALoadedMap() {
         QFETCH(bool, mapLoaded);
         MapWorld maps;
         maps.addStandardTileset();
@@ -664,8 +646,7 @@ private slots:
         QVERIFY(form.gridOn());
     }
 
-    void aboutBoxLayout_data()
-    {
+    void aboutBoxLayout_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::newRow("Shape2") << "Shape2" << QRect(0, 0, 65, 217);
@@ -680,8 +661,7 @@ private slots:
         QTest::newRow("Label2") << "Label2" << QRect(80, 176, 0, 0);
         QTest::newRow("Label1") << "Label1" << QRect(80, 192, 0, 0);
     }
-    void aboutBoxLayout()
-    {
+    void aboutBoxLayout() {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         TAboutForm about;
@@ -694,8 +674,7 @@ private slots:
             QCOMPARE(control->geometry(), geometry);
     }
 
-    void aboutBoxContent()
-    {
+    void aboutBoxContent() {
         TAboutForm about;
         QCOMPARE(about.objectName(), QStringLiteral("AboutForm"));
         QCOMPARE(about.windowTitle(), QStringLiteral("About"));
@@ -725,35 +704,33 @@ private slots:
         QVERIFY(button->isDefault());
     }
 
-    void aboutBallIsYellowAndWhite()
-    {
+    void aboutBallIsYellowAndWhite() {
         const QImage ball = TAboutForm::ballPicture();
         QCOMPARE(ball.size(), QSize(48, 48));
         QCOMPARE(qAlpha(ball.pixel(0, 0)), 0);
         const QColor top = ball.pixelColor(24, 10);
         const QColor bottom = ball.pixelColor(24, 38);
-        QVERIFY2(top.hsvHue() >= 35 && top.hsvHue() <= 65 && top.hsvSaturation() > 80, qPrintable(top.name()));
-        QVERIFY2(bottom.red() > 240 && bottom.green() > 240 && bottom.blue() > 240, qPrintable(bottom.name()));
+        QVERIFY2(top.hsvHue() >= 35 && top.hsvHue() <= 65 && top.hsvSaturation() > 80,
+                 qPrintable(top.name()));
+        QVERIFY2(bottom.red() > 240 && bottom.green() > 240 && bottom.blue() > 240,
+                 qPrintable(bottom.name()));
         TAboutForm about;
         const QImage shown = about.findChild<QLabel*>("Image1")->pixmap().toImage();
         QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), ball.convertToFormat(QImage::Format_ARGB32));
     }
 
-    void aboutBoxCentredOnTheScreen()
-    {
+    void aboutBoxCentredOnTheScreen() {
         TAboutForm about;
         const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY((about.frameGeometry().center() - centre).manhattanLength() <= 2);
     }
 
-    void aboutBoxClosesByKey_data()
-    {
+    void aboutBoxClosesByKey_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Enter") << int(Qt::Key_Return);
         QTest::newRow("Esc") << int(Qt::Key_Escape);
     }
-    void aboutBoxClosesByKey()
-    {
+    void aboutBoxClosesByKey() {
         QFETCH(int, key);
         TAboutForm about;
         about.show();
@@ -762,22 +739,19 @@ private slots:
         QVERIFY(!about.isVisible());
     }
 
-    void aboutItemOpensTheBoxModal()
-    {
+    void aboutItemOpensTheBoxModal() {
         auto form = makeForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QString seen;
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
+            if (!modal) return;
             seen = modal->objectName();
             modal->findChild<QPushButton*>("Button1")->click();
         });
         QTimer::singleShot(5000, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         });
         form->About1->trigger();
         QCOMPARE(seen, QStringLiteral("AboutForm"));

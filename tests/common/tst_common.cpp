@@ -6,28 +6,31 @@
 class TestCommon : public QObject {
     Q_OBJECT
 private slots:
-    void errorBoxFullStop_data()
-    {
+    void errorBoxFullStop_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Stream read error" << "Stream read error.";
-        QTest::newRow("digit") << "Error 5" << "Error 5.";
-        QTest::newRow("full stop") << "Done." << "Done.";
+        QTest::newRow("letter") << "Stream read error"
+                                << "Stream read error.";
+        QTest::newRow("digit") << "Error 5"
+                               << "Error 5.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
         QTest::newRow("closing parenthesis sorts before '.'") << "List index out of bounds (-1)"
-                                                             << "List index out of bounds (-1)";
-        QTest::newRow("blank") << "Wait " << "Wait ";
-        QTest::newRow("question mark sorts after '.'") << "Why?" << "Why?.";
-        QTest::newRow("empty") << "" << "";
+                                                              << "List index out of bounds (-1)";
+        QTest::newRow("blank") << "Wait "
+                               << "Wait ";
+        QTest::newRow("question mark sorts after '.'") << "Why?"
+                                                       << "Why?.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
-    void errorBoxFullStop()
-    {
+    void errorBoxFullStop() {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(errorBoxText(text), shown);
     }
 
-    void randomIsSameSequenceEveryRun()
-    {
+    void randomIsSameSequenceEveryRun() {
         // Pinned values: the sequence must be the same in every run, with every compiler.
         RandomGenerator g;
         QList<int> first;
@@ -43,8 +46,7 @@ private slots:
         QCOMPARE(g.next(256), 141);
     }
 
-    void randomStaysInRange()
-    {
+    void randomStaysInRange() {
         RandomGenerator g;
         QList<int> seen(32, 0);
         for (int i = 0; i < 32000; ++i) {

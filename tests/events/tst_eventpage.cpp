@@ -2,10 +2,10 @@
 // dragging events, and opening their windows.
 #include "EventFixture.h"
 #include "events/EventIo.h"
-#include "map/MapDrawing.h"
 #include "events/TPeopleForm.h"
 #include "events/TSingpostForm.h"
 #include "events/TWarpForm.h"
+#include "map/MapDrawing.h"
 
 #include <QAction>
 #include <QLabel>
@@ -311,8 +311,7 @@ private slots:
         QVERIFY(!window("WarpForm")->isVisible());
     }
 
-    void illegalBlockUnderTheEventsWarnsOnTheMapView()
-    {
+    void illegalBlockUnderTheEventsWarnsOnTheMapView() {
         w->loadMap(kTown, townLayout(), townRom());
         w->state().map.MapData[0] = 0;
         QVERIFY(w->showEventPage());

@@ -6,8 +6,7 @@
 #include <sys/stat.h>
 
 namespace {
-RomImage imageOf(const QByteArray& bytes)
-{
+RomImage imageOf(const QByteArray& bytes) {
     RomImage rom;
     rom.setBytes(bytes);
     return rom;
@@ -17,21 +16,22 @@ RomImage imageOf(const QByteArray& bytes)
 class TestRomImage : public QObject {
     Q_OBJECT
 private slots:
-    void shortRead_data()
-    {
+    void shortRead_data() {
         QTest::addColumn<qint64>("cursor");
         QTest::addColumn<qint64>("asked");
         QTest::addColumn<qint64>("copied");
         QTest::addColumn<QByteArray>("buffer");
         // The image holds 10 20 30 40; the buffer starts as EE EE EE.
         QTest::newRow("inside") << qint64(1) << qint64(2) << qint64(2) << QByteArray("\x14\x1E\xEE", 3);
-        QTest::newRow("reaching the end") << qint64(2) << qint64(3) << qint64(2) << QByteArray("\x1E\x28\xEE", 3);
+        QTest::newRow("reaching the end")
+            << qint64(2) << qint64(3) << qint64(2) << QByteArray("\x1E\x28\xEE", 3);
         QTest::newRow("at the end") << qint64(4) << qint64(3) << qint64(0) << QByteArray("\xEE\xEE\xEE", 3);
-        QTest::newRow("past the end") << qint64(100) << qint64(3) << qint64(0) << QByteArray("\xEE\xEE\xEE", 3);
-        QTest::newRow("negative cursor") << qint64(-1) << qint64(3) << qint64(0) << QByteArray("\xEE\xEE\xEE", 3);
+        QTest::newRow("past the end")
+            << qint64(100) << qint64(3) << qint64(0) << QByteArray("\xEE\xEE\xEE", 3);
+        QTest::newRow("negative cursor")
+            << qint64(-1) << qint64(3) << qint64(0) << QByteArray("\xEE\xEE\xEE", 3);
     }
-    void shortRead()
-    {
+    void shortRead() {
         QFETCH(qint64, cursor);
         QFETCH(qint64, asked);
         QFETCH(qint64, copied);
@@ -44,8 +44,7 @@ private slots:
         QCOMPARE(rom.cursor(), cursor + copied);
     }
 
-    void exactReadFailsWhenShort()
-    {
+    void exactReadFailsWhenShort() {
         RomImage rom = imageOf(QByteArray(42, '\x01'));
         QByteArray out(14, '\0');
         rom.setCursor(28);
@@ -60,8 +59,7 @@ private slots:
         }
     }
 
-    void writeGrowsWithZeros()
-    {
+    void writeGrowsWithZeros() {
         RomImage rom = imageOf(QByteArray("\x01\x02", 2));
         rom.setCursor(5);
         rom.write("\xAA\xBB", 2);
@@ -73,16 +71,14 @@ private slots:
         QCOMPARE(rom.bytes().at(1), '\xCC');
     }
 
-    void writeAtNegativeCursorWritesNothing()
-    {
+    void writeAtNegativeCursorWritesNothing() {
         RomImage rom = imageOf(QByteArray("\x01\x02", 2));
         rom.setCursor(-3);
         rom.write("\xAA\xBB", 2);
         QCOMPARE(rom.bytes(), QByteArray("\x01\x02", 2));
     }
 
-    void loadAndSaveAreByteExact()
-    {
+    void loadAndSaveAreByteExact() {
         TestWorld world;
         QByteArray bytes(5000, '\0');
         for (int i = 0; i < bytes.size(); ++i)
@@ -95,24 +91,21 @@ private slots:
         QCOMPARE(world.readBytes("b.gb"), bytes);
     }
 
-    void loadOfMissingFileKeepsImage()
-    {
+    void loadOfMissingFileKeepsImage() {
         TestWorld world;
         RomImage rom = imageOf("keep");
         QVERIFY_THROWS_EXCEPTION(TolvaneError, rom.loadFromFile(world.filePath("missing.gb")));
         QCOMPARE(rom.bytes(), QByteArray("keep"));
     }
 
-    void loadOfSomethingElseThanAFileFailsAndKeepsImage_data()
-    {
+    void loadOfSomethingElseThanAFileFailsAndKeepsImage_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("folder") << "folder";
         // Neither may hang the editor: a pipe blocks its reader, a device never ends.
         QTest::newRow("pipe") << "pipe";
         QTest::newRow("device") << "device";
     }
-    void loadOfSomethingElseThanAFileFailsAndKeepsImage()
-    {
+    void loadOfSomethingElseThanAFileFailsAndKeepsImage() {
         QFETCH(QString, kind);
         TestWorld world;
         QString path = world.filePath("roms.gb");
@@ -127,8 +120,7 @@ private slots:
         QCOMPARE(rom.bytes(), QByteArray("keep"));
     }
 
-    void failedSaveLeavesFileIntact()
-    {
+    void failedSaveLeavesFileIntact() {
         TestWorld world;
         world.writeBytes("rom.gb", "original");
         // A path below a regular file cannot be created, whoever runs the test.

@@ -40,8 +40,8 @@ public:
     void platformError(const QString& text) override { record(Kind::PlatformError, text); }
     std::optional<FileChoice> openFile(const QString& title, const QString& filter,
                                        const QString& initialPath) override;
-    std::optional<FileChoice> saveFile(const QString& title, const QString& filter, const QString& initialPath,
-                                       const QString& defaultSuffix) override;
+    std::optional<FileChoice> saveFile(const QString& title, const QString& filter,
+                                       const QString& initialPath, const QString& defaultSuffix) override;
     QString clipboardText() override { return m_clipboard; }
     void setClipboardText(const QString& text) override { m_clipboard = text; }
 

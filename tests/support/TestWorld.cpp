@@ -5,32 +5,31 @@
 
 TestWorld::TestWorld() = default;
 
-std::filesystem::path TestWorld::folderPath() const
-{
+std::filesystem::path TestWorld::folderPath() const {
     return std::filesystem::path(m_dir.path().toStdString());
 }
 
-QString TestWorld::filePath(const QString& name) const { return m_dir.filePath(name); }
+QString TestWorld::filePath(const QString& name) const {
+    return m_dir.filePath(name);
+}
 
-void TestWorld::writeText(const QString& name, const QString& text) { writeBytes(name, text.toLatin1()); }
+void TestWorld::writeText(const QString& name, const QString& text) {
+    writeBytes(name, text.toLatin1());
+}
 
-void TestWorld::writeBytes(const QString& name, const QByteArray& bytes)
-{
+void TestWorld::writeBytes(const QString& name, const QByteArray& bytes) {
     QFile file(filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write test file %s", qPrintable(name));
 }
 
-QByteArray TestWorld::readBytes(const QString& name) const
-{
+QByteArray TestWorld::readBytes(const QString& name) const {
     QFile file(filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
 
-QString TestWorld::writeRom(const QString& name, int size)
-{
+QString TestWorld::writeRom(const QString& name, int size) {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)
         bytes[i] = char((i * 7 + 3) & 0xFF);
@@ -38,19 +37,16 @@ QString TestWorld::writeRom(const QString& name, int size)
     return filePath(name);
 }
 
-QRgb TestWorld::tileColor(int tile)
-{
+QRgb TestWorld::tileColor(int tile) {
     return qRgb((tile * 37) & 0xFF, (tile * 91 + 40) & 0xFF, (255 - tile) & 0xFF);
 }
 
-void TestWorld::writeTiles(const QString& name, int width, int height)
-{
+void TestWorld::writeTiles(const QString& name, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
     for (int t = 0; t < 256; ++t)
         painter.fillRect(16 * (t % 16), 16 * (t / 16), 16, 16, QColor(tileColor(t)));
     painter.end();
-    if (!image.save(filePath(name), "BMP"))
-        qFatal("cannot write tiles picture %s", qPrintable(name));
+    if (!image.save(filePath(name), "BMP")) qFatal("cannot write tiles picture %s", qPrintable(name));
 }
