@@ -1,4 +1,4 @@
-#include "MapWorld.h"
+#include "support/MapWorld.h"
 #include "app/PaintSurface.h"
 #include "app/TAboutForm.h"
 #include "app/TMainForm.h"

@@ -1,7 +1,7 @@
 // The event page through the map engine: choosing a map loads its events, a click on an event
 // makes the map changed, and the events reach the ROM file with the map.
 #include "EventFixture.h"
-#include "MapWorld.h"
+#include "support/MapWorld.h"
 #include "app/SpinEdit.h"
 #include "events/TWarpForm.h"
 

@@ -1,5 +1,5 @@
 // Drawing the map and the block palette onto any painter.
-#include "MapWorld.h"
+#include "support/MapWorld.h"
 #include "map/MapDrawing.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"

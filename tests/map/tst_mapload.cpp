@@ -1,5 +1,5 @@
 // Reading a map's definition and bytes, and writing them back.
-#include "MapWorld.h"
+#include "support/MapWorld.h"
 #include "map/MapEngine.h"
 #include "map/MapLoader.h"
 

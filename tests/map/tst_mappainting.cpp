@@ -1,5 +1,5 @@
 // Hover, paint and pick on the map and the palette, without a window.
-#include "MapWorld.h"
+#include "support/MapWorld.h"
 #include "map/MapDrawing.h"
 #include "map/MapLoader.h"
 #include "map/MapPainting.h"

@@ -1,5 +1,5 @@
 // The map page driven as a user drives it: lists, loading, painting, picking, saving.
-#include "MapWorld.h"
+#include "support/MapWorld.h"
 #include "app/PaintSurface.h"
 #include "app/TMainForm.h"
 #include "map/MapDrawing.h"

@@ -1,5 +1,5 @@
 // Building a tileset's block images from its tiles picture and the blockset in the ROM.
-#include "MapWorld.h"
+#include "support/MapWorld.h"
 #include "common/TolvaneError.h"
 #include "map/TilesetLoader.h"
 

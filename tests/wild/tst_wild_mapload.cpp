@@ -1,7 +1,7 @@
 // The wild Pokémon page through the map engine: choosing a map reads its slots, which edits make
 // the map load ask before dropping them, how the slots reach the ROM file, and the generator the
 // randomizer shares with the event property windows.
-#include "MapWorld.h"
+#include "support/MapWorld.h"
 #include "WildFixture.h"
 #include "WildUi.h"
 #include "app/TMainForm.h"

@@ -1,4 +1,4 @@
-#include "MapWorld.h"
+#include "support/MapWorld.h"
 
 MapWorld::MapWorld(int romSize) {
     m_rom = QByteArray(romSize, '\0');
