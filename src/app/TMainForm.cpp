@@ -223,7 +223,7 @@ void TMainForm::buildMapPage(QWidget* page) {
     mapAreaLayout->addWidget(MapScrollBox);
     MapBox = new PaintSurface;
     MapBox->setObjectName(QStringLiteral("MapBox"));
-    MapBox->setCursor(Qt::SizeAllCursor);
+    MapBox->setCursor(Qt::DragMoveCursor);
     MapBox->resize(0, 0);
     MapScrollBox->setWidget(MapBox);
     row->addWidget(mapArea, 1);

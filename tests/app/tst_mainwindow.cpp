@@ -201,6 +201,7 @@ private slots:
         QCOMPARE(form->MapBox->pos(), QPoint(0, 0));
         QCOMPARE(form->BlockPalette->pos(), QPoint(0, 0));
         QCOMPARE(form->BlockPalette->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(form->MapBox->cursor().shape(), Qt::DragMoveCursor);
     }
 
     void enabledStatesBeforeAndAfterOpen() {
