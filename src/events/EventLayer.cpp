@@ -1,6 +1,7 @@
 #include "events/EventLayer.h"
 
 #include "app/EditorState.h"
+#include "common/HexText.h"
 #include "events/EventDrawing.h"
 
 namespace {
@@ -28,9 +29,7 @@ QString describe(const EventTables& tables, const EventHit& hit) {
     case EventKind::None:
         return QStringLiteral(" No event");
     }
-    // Offsets are 32-bit: an address past the top wraps as the ROM's 32-bit arithmetic would.
-    const auto address = static_cast<quint32>(offset + qint64(recordSize(hit.kind)) * hit.index);
-    return text + QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+    return text + hexText(offset + qint64(recordSize(hit.kind)) * hit.index, 2);
 }
 } // namespace
 

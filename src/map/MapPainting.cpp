@@ -1,6 +1,7 @@
 #include "map/MapPainting.h"
 
 #include "app/EditorState.h"
+#include "common/HexText.h"
 #include "map/MapDrawing.h"
 
 namespace {
@@ -77,8 +78,4 @@ QString paletteStatusText(const EditorState& state, int y) {
 
 void pickFromPalette(EditorState& state, int y) {
     state.paint.CurrentBlock = cellNumber(y) + 1;
-}
-
-QString hexText(std::int64_t value, int minDigits) {
-    return QString::number(quint32(value), 16).toUpper().rightJustified(minDigits, QLatin1Char('0'));
 }

@@ -46,7 +46,3 @@ void pickFromPalette(EditorState& state, int y);
 inline int paletteScrollFor(int blockNumber) {
     return 64 * (blockNumber - 1);
 }
-
-// Upper-case hexadecimal with at least the given digits, negative numbers as 32-bit two's
-// complement.
-QString hexText(std::int64_t value, int minDigits);
