@@ -1,6 +1,6 @@
 // Speed of the map engine: building block images, drawing the map, one paint step, each set
 // against a plain copy of the same number of pixels.
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "map/MapDrawing.h"
 #include "map/MapPainting.h"
 #include "map/TilesetLoader.h"

@@ -1,6 +1,6 @@
 #include "events/EventDrawing.h"
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "events/EventIcons.h"
 #include "map/MapDrawing.h"
 

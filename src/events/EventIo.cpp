@@ -1,6 +1,6 @@
 #include "events/EventIo.h"
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "config/IniFile.h"
 #include "rom/RomImage.h"
 

@@ -1,6 +1,6 @@
 #include "events/EventLayer.h"
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "common/HexText.h"
 #include "events/EventDrawing.h"
 

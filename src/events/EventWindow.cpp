@@ -1,6 +1,6 @@
 #include "events/EventWindow.h"
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "app/SpinEdit.h"
 #include "common/NextRandom.h"
 #include "events/EventIcons.h"

@@ -1,6 +1,6 @@
 #include "map/MapDrawing.h"
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 
 #include <QPainter>
 #include <algorithm>

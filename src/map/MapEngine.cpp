@@ -1,6 +1,6 @@
 #include "map/MapEngine.h"
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "events/EventIo.h"
 #include "wild/WildIo.h"
 

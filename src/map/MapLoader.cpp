@@ -1,6 +1,6 @@
 #include "map/MapLoader.h"
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 
 namespace {
 const QString kStartOffset = QStringLiteral("Start offset");

@@ -1,6 +1,6 @@
 #include "map/MapPainting.h"
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "common/HexText.h"
 #include "map/MapDrawing.h"
 

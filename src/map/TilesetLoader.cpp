@@ -1,6 +1,6 @@
 #include "map/TilesetLoader.h"
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "common/TolvaneError.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "wild/Randomizer.h"
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "common/NextRandom.h"
 
 int RandomInRange(int max, int min) {

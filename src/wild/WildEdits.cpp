@@ -1,6 +1,6 @@
 #include "wild/WildEdits.h"
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 
 namespace {
 WildSlot* slotAt(EditorState& state, TimeOfDay time, int slot) {

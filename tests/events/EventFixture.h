@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "app/PaintSurface.h"
 #include "app/TMainForm.h"
 #include "events/EventDrawing.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "support/TestWorld.h"
 
 #include <QByteArray>

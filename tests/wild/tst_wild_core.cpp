@@ -1,5 +1,5 @@
 #include "WildFixture.h"
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 #include "common/NextRandom.h"
 #include "common/TolvaneError.h"
 #include "config/IniFile.h"

@@ -1,4 +1,4 @@
-#include "app/EditorState.h"
+#include "document/EditorState.h"
 
 #include "events/EventIo.h"
 #include "map/MapEngine.h"
