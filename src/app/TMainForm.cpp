@@ -52,7 +52,7 @@ public:
 } // namespace
 
 TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), m_state(std::move(programFolder)), m_prompts(prompts) {
+    : QMainWindow(parent), m_document(std::move(programFolder)), m_state(m_document.state()), m_prompts(prompts) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tolvane 1.0"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/EditorState.h"
+#include "document/EditorDocument.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -24,6 +24,7 @@ public:
     TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    EditorDocument& document() { return m_document; }
     EditorState& state() { return m_state; }
     Prompts& prompts() { return m_prompts; }
 
@@ -92,7 +93,8 @@ private:
     // Only an enabled item's shortcut or click runs its command.
     void runIfEnabled(QAction* action, void (TMainForm::*handler)());
 
-    EditorState m_state;
+    EditorDocument m_document;
+    EditorState& m_state;
     Prompts& m_prompts;
 
     QString m_openDialogPath;
