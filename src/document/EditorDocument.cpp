@@ -39,3 +39,9 @@ void EditorDocument::notifyRomChanged() {
 void EditorDocument::notifyConfigChanged() {
     emit configChanged();
 }
+void EditorDocument::notifyAreaListChanged(const QStringList& areas) {
+    emit areaListChanged(areas);
+}
+void EditorDocument::notifyHideShowNamesChanged() {
+    emit hideShowNamesChanged();
+}

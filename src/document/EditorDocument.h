@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QStringList>
 #include <QUndoStack>
 #include <filesystem>
 
@@ -13,7 +14,9 @@ class QUndoCommand;
 // announces every change so that each view repaints or refills itself.
 //
 // Edits are QUndoCommands pushed with push(); a command changes the state in redo() and undo()
-// and calls the notify functions below for what it changed.
+// and calls the notify functions below for what it changed. MapChanged follows the history (it
+// is set while the stack is away from the point last written into the ROM image), so commands
+// leave it alone; a command that changes ROM bytes itself sets RomChanged.
 class EditorDocument : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +40,8 @@ public:
     void notifyFlagsChanged();
     void notifyRomChanged();
     void notifyConfigChanged();
+    void notifyAreaListChanged(const QStringList& areas);
+    void notifyHideShowNamesChanged();
 
 signals:
     // Map cells (columns and rows, not pixels) whose blocks changed.
@@ -53,6 +58,10 @@ signals:
     void romChanged();
     // A configuration file changed (areas, maps, events, hide/show names).
     void configChanged();
+    // The configuration editor hands over the area list the main window shows.
+    void areaListChanged(const QStringList& areas);
+    // The hide/show names of HideShow.ini changed; the person window relists them.
+    void hideShowNamesChanged();
 
 private:
     EditorState m_state;
