@@ -67,6 +67,13 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     guarded([this] { m_state.grid = readGridSetting(m_state.config); });
     Grid1->setChecked(m_state.grid);
     guarded([this] { fillAreaList(m_state.config.MainIni.ReadSections()); });
+
+    // Until the views follow the document's signals themselves: a block edit shows at once.
+    connect(&m_document, &EditorDocument::blocksChanged, this, [this] {
+        MapBox->update();
+        BlockPalette->update();
+        m_eventPage->redraw();
+    });
 }
 
 TMainForm::~TMainForm() = default;
@@ -132,7 +139,7 @@ void TMainForm::buildMenus() {
     tools->setObjectName(QStringLiteral("Tools"));
     BlockEditor1 = addMenuItem(tools, "BlockEditor1", QStringLiteral("Block Editor   "),
                                QStringLiteral("Edit blocks.                  "),
-                               QKeySequence(Qt::CTRL | Qt::Key_B), false, &TMainForm::notAvailableYet);
+                               QKeySequence(Qt::CTRL | Qt::Key_B), false, &TMainForm::BlockEditor1Click);
     ReBuildEvents1 = addMenuItem(tools, "ReBuildEvents1", QStringLiteral("^_^ hAVE fUN!    "),
                                  QStringLiteral("Impossible?                                     "),
                                  QKeySequence(Qt::CTRL | Qt::Key_R), false, &TMainForm::notAvailableYet);

@@ -30,6 +30,8 @@ struct EditorState {
     TilesetState tileset;
     MapState map;
     PaintState paint;
+    // The tile a left click in the block editor places; kept across openings of the editor.
+    int CurrentTile = 0;
 
     EventTables events;
     EventHit SelectedEvent;

@@ -63,7 +63,9 @@ std::vector<quint8> readTileBytes(RomImage& rom, std::int32_t offset, int blockC
     return bytes;
 }
 
-void drawBlock(QImage& block, const quint8* tileBytes, const std::vector<quint32>& tiles) {
+} // namespace
+
+void drawBlockFromTiles(QImage& block, const quint8* tileBytes, const std::vector<quint32>& tiles) {
     for (int k = 0; k < kTilesPerBlock; ++k) {
         const quint32* tile = &tiles[size_t(tileBytes[k]) * kTile * kTile];
         const int x = kTile * (k % 4);
@@ -74,7 +76,6 @@ void drawBlock(QImage& block, const quint8* tileBytes, const std::vector<quint32
         }
     }
 }
-} // namespace
 
 TilesetRequest requestTileset(EditorState& state, std::uint8_t n) {
     TilesetState& ts = state.tileset;
@@ -98,10 +99,12 @@ void buildBlockImages(EditorState& state, std::uint8_t n) {
     for (int i = 0; i < count; ++i) {
         if (ts.BlockImages[i].isNull()) ts.BlockImages[i] = QImage(kBlock, kBlock, QImage::Format_RGB32);
     }
-    const std::vector<quint32> tiles = cutTiles(ts.TilesBitmap.convertToFormat(QImage::Format_RGB32));
+    ts.cutTiles = cutTiles(ts.TilesBitmap.convertToFormat(QImage::Format_RGB32));
     const std::vector<quint8> bytes = readTileBytes(state.rom, ts.BlocksetOffset, count);
     for (int i = 0; i < count; ++i)
-        drawBlock(ts.BlockImages[i], &bytes[size_t(i) * kTilesPerBlock], tiles);
+        drawBlockFromTiles(ts.BlockImages[i], &bytes[size_t(i) * kTilesPerBlock], ts.cutTiles);
+    ts.builtBlocksetOffset = ts.BlocksetOffset;
+    ts.builtBlockCount = count;
     state.paint.CurrentBlock = 1;
     ts.CurrentTileset = n;
 }

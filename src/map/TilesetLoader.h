@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 struct EditorState;
 
@@ -28,6 +30,10 @@ TilesetRequest requestTileset(EditorState& state, std::uint8_t n);
 // whose square lies outside the tiles picture shows kMissingTileColor where the picture has no
 // pixels.
 void buildBlockImages(EditorState& state, std::uint8_t n);
+
+// Draws a 64 x 64 block image (Format_RGB32) from its 16 tile bytes and the cut tiles of a
+// tileset (TilesetState::cutTiles, 256 tiles of 16 x 16 pixels).
+void drawBlockFromTiles(QImage& block, const quint8* tileBytes, const std::vector<quint32>& tiles);
 
 inline constexpr unsigned kMissingTileColor = 0xFF000000u; // opaque black
 

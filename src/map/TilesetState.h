@@ -3,6 +3,7 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The block images of the tileset built last, and the tiles picture they were cut from.
 struct TilesetState {
@@ -16,4 +17,12 @@ struct TilesetState {
     int BlockCount = 0;
     std::int32_t BlocksetOffset = 0;
     std::uint8_t CurrentTileset = 0;
+
+    // What the images were built from. A failed request changes BlocksetOffset and BlockCount
+    // but not the images, so whoever writes blocks back goes by these.
+    std::int32_t builtBlocksetOffset = 0;
+    int builtBlockCount = 0;
+    // The 256 tiles of the built tileset's picture, 16 x 16 pixels each, one after the other,
+    // kept so that one block's image can be redrawn without rebuilding the others.
+    std::vector<quint32> cutTiles;
 };

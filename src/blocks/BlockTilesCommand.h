@@ -1,0 +1,29 @@
+#pragma once
+
+#include "blocks/BlockTiles.h"
+
+#include <QImage>
+#include <QUndoCommand>
+
+class EditorDocument;
+
+// Writes the 16 tile bytes of one block of the built tileset into the ROM image and redraws that
+// block's image; undo puts back the bytes and the image as they were. Bytes past the end of the
+// ROM image are not written, and the image shows what the ROM then holds.
+class BlockTilesCommand : public QUndoCommand {
+public:
+    BlockTilesCommand(EditorDocument& document, int blockIndex, const BlockTiles& tiles);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    void announce();
+
+    EditorDocument& m_document;
+    int m_blockIndex;
+    std::int64_t m_address;
+    BlockTiles m_before;
+    BlockTiles m_after;
+    QImage m_imageBefore;
+};
