@@ -7,9 +7,11 @@
 #include "map/MapDrawing.h"
 #include "map/TilesetLoader.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -45,12 +47,16 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption) {
 TBlockEditorForm::TBlockEditorForm(EditorDocument& document, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_document(document), m_prompts(prompts) {
     setObjectName(QStringLiteral("BlockEditorForm"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     buildControls();
     FormCreate();
     arrangeControls();
+    // Centred on the screen, not on the main window; a moved dialog keeps its place when shown.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     connect(&m_document, &EditorDocument::blocksChanged, BlockBox, qOverload<>(&QWidget::update));
 }
 
