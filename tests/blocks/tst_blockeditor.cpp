@@ -46,7 +46,11 @@ void buildWorld(MapWorld& world) {
     world.defineMap("Broken", 2, 0x500, 2, 2);
     world.setRomBytes(0x600, filled(2, 1));
     world.defineMap("Edge", 3, 0x600, 2, 1);
-    world.defineArea("Valley", {"Town", "Broken", "Edge"});
+    world.files().writeTiles(QStringLiteral("tall.bmp"), 256, 320);
+    world.defineTileset(4, QString::number(kOffset), "2", "tall.bmp");
+    world.defineMap("Tall", 4, 0x600, 2, 1);
+    world.defineMap("Undefined", 9, 0x600, 2, 1);
+    world.defineArea("Valley", {"Town", "Broken", "Edge", "Tall", "Undefined"});
 }
 
 // The bytes at which two ROM images differ.
@@ -293,10 +297,18 @@ private slots:
 
     // A failed request leaves BlocksetOffset and BlockCount at the failed tileset's values while
     // the images are still tileset 1's: the editor edits tileset 1.
+    void aFailedTilesetRequestNeverMakesItsBlocksEditable_data() {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<int>("failedOffset");
+        QTest::newRow("tiles picture missing") << "Broken" << kBrokenOffset;
+        QTest::newRow("tileset not defined") << "Undefined" << 0;
+    }
     void aFailedTilesetRequestNeverMakesItsBlocksEditable() {
-        chooseMap("Broken");
-        QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
-        QCOMPARE(state().tileset.BlocksetOffset, kBrokenOffset);
+        QFETCH(QString, map);
+        QFETCH(int, failedOffset);
+        chooseMap(map);
+        QCOMPARE(prompts->shown().size(), 1);
+        QCOMPARE(state().tileset.BlocksetOffset, failedOffset);
         QCOMPARE(state().tileset.CurrentTileset, quint8(1));
         openEditor();
         QCOMPARE(editor->windowTitle(), QStringLiteral("Block Editor - Tileset 1"));
@@ -344,6 +356,17 @@ private slots:
         QVERIFY(!state().RomChanged);
         QCOMPARE(form->document().undoStack().index(), 0);
         QCOMPARE(prompts->texts(Kind::Warning).size(), 1);
+    }
+
+    void aTileBelowRow16IsPlacedModulo256() {
+        chooseMap("Tall");
+        openEditor();
+        QCOMPARE(control<QWidget>("TilePalette")->height(), 320);
+        hover(control<QWidget>("TilePalette"), QPoint(16 * 3 + 2, 16 * 17 + 2));
+        QCOMPARE(label("TileLabel"), QStringLiteral("Tile: 113"));
+        click("TilePalette", QPoint(16 * 3 + 2, 16 * 17 + 2));
+        place(6);
+        QCOMPARE(editor->tileBuffer()[6], quint8(0x13));
     }
 
     void ctrlBOpensTheEditorModally() {
