@@ -21,6 +21,10 @@ bool isHelp(const QString& arg) {
     return arg == QLatin1String("--help") || arg == QLatin1String("-h");
 }
 
+bool isConfigOption(const QString& arg) {
+    return arg == kConfig || arg.startsWith(kConfig + QLatin1Char('='));
+}
+
 bool isOption(const QString& arg) {
     return arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-");
 }
@@ -135,7 +139,7 @@ std::optional<QString> parse(const CliCommand& command, const QStringList& args,
 // "--config DIR" may also come before the command.
 QStringList withLeadingConfigLast(QStringList args) {
     QStringList moved;
-    while (!args.isEmpty() && args.first().startsWith(kConfig)) {
+    while (!args.isEmpty() && isConfigOption(args.first())) {
         const int taken = args.first() == kConfig ? 2 : 1;
         for (int i = 0; i < taken && !args.isEmpty(); ++i)
             moved.append(args.takeFirst());
@@ -172,7 +176,7 @@ void CliContext::error(const QString& text) const {
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const QStringList args = withLeadingConfigLast(arguments);
-    if (args.isEmpty() || args.first().startsWith(kConfig))
+    if (args.isEmpty() || isConfigOption(args.first()))
         return usageError(err, nullptr, QStringLiteral("no command given"));
     if (isHelp(args.first())) return toolHelp(out);
     const CliCommand* command = findCommand(args.first());

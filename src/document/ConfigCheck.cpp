@@ -128,6 +128,7 @@ private:
              tables->SignpostOffset},
             {EventKind::Person, "Peoples", "People offset", tables->PeopleCount, tables->PeopleOffset},
         };
+        bool peopleInRom = true;
         for (const Table& t : kinds) {
             if (t.offset == 0) continue;
             if (t.count < 0 || t.count > EventTables::kCapacity)
@@ -138,13 +139,15 @@ private:
                         .arg(EventTables::kCapacity));
             const std::int64_t end =
                 std::int64_t(t.offset) + std::int64_t(recordSize(t.kind)) * tables->recordCount(t.kind);
-            if (t.offset < 0 || end > romSize())
-                add(Severity::Problem, name,
-                    QStringLiteral(
-                        "The table at \"%1\" %2 runs past %3: saving this map would grow the ROM file.")
-                        .arg(QLatin1String(t.offsetKey), offsetText(t.offset), romEndText()));
+            if (t.offset >= 0 && end <= romSize()) continue;
+            if (t.kind == EventKind::Person) peopleInRom = false;
+            add(Severity::Problem, name,
+                QStringLiteral(
+                    "The table at \"%1\" %2 runs past %3: saving this map would grow the ROM file.")
+                    .arg(QLatin1String(t.offsetKey), offsetText(t.offset), romEndText()));
         }
-        if (!intact)
+        // Records beyond the end read as zeros: that says nothing about the bias.
+        if (!intact && peopleInRom)
             add(Severity::Problem, name,
                 QStringLiteral(
                     "A person's coordinate byte in the table at \"People offset\" %1 is below the bias "
@@ -192,7 +195,9 @@ private:
         for (const QString& section : m_state.config.TilesetsIni.ReadSections()) {
             bool isNumber = false;
             const int n = section.toInt(&isNumber);
-            if (isNumber && n >= 0 && n < 256 && !tilesets.contains(n)) tilesets.insert(n, {});
+            // Only the spelling the editor reads: section "01" is not tileset 1.
+            if (isNumber && n >= 0 && n < 256 && section == QString::number(n) && !tilesets.contains(n))
+                tilesets.insert(n, {});
         }
         for (auto it = tilesets.cbegin(); it != tilesets.cend(); ++it)
             checkTileset(std::uint8_t(it.key()), it.value());

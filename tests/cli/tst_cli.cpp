@@ -330,6 +330,14 @@ private slots:
             "The table at \"Singpost offset\" $0FF0 runs past the end of the ROM (4096 bytes): saving this "
             "map "
             "would grow the ROM file.");
+        // Person records past the end read as zeros; only the table's place is wrong.
+        row(
+            "people table past the end",
+            [](MapWorld& w) {
+                w.addSection("Events.ini", "Town", {{"Peoples", "1"}, {"People offset", "$FFA"}});
+            },
+            "problem", "Town",
+            "The table at \"People offset\" $0FFA runs past the end of the ROM (4096 bytes)");
         row(
             "wild table past the end",
             [](MapWorld& w) {
