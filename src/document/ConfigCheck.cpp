@@ -43,6 +43,8 @@ public:
     }
 
     QList<ConfigFinding> run() {
+        checkFileExists(m_state.config.MainIni);
+        checkFileExists(m_state.config.MapsIni);
         for (const QString& name : std::as_const(m_mapNames)) {
             checkMap(name);
             checkEvents(name);
@@ -60,6 +62,16 @@ private:
     }
     std::int64_t romSize() const { return m_state.rom.size(); }
     QString romEndText() const { return QStringLiteral("the end of the ROM (%1 bytes)").arg(romSize()); }
+
+    // A missing file reads as empty, which would make a wrong folder look clean.
+    void checkFileExists(const IniFile& file) {
+        std::error_code ec;
+        if (std::filesystem::exists(file.path(), ec)) return;
+        add(Severity::Problem, {},
+            QStringLiteral("%1 was not found in the configuration folder \"%2\".")
+                .arg(QString::fromStdString(file.path().filename().string()),
+                     QString::fromStdString(m_state.programFolder.string())));
+    }
 
     void checkMap(const QString& name) {
         if (const MapReadResult refusal = checkMapNumbers(m_state, name); !refusal.ok()) {

@@ -368,6 +368,18 @@ private slots:
                  qPrintable(finding.value("text").toString()));
     }
 
+    void checkOnAnEmptyFolderSaysWhichFilesAreMissing() {
+        MapWorld romWorld;
+        TestWorld empty;
+        const Result result = runTool({"check", romWorld.romPath(), "--config", empty.folder()});
+        QCOMPARE(result.exitCode, 1);
+        const QString where =
+            QStringLiteral(" was not found in the configuration folder \"%1\".\n").arg(empty.folder());
+        QCOMPARE(result.out, QStringLiteral("problem: Main.Ini") + where +
+                                 QStringLiteral("problem: Maps.Ini") + where +
+                                 QStringLiteral("2 problems.\n"));
+    }
+
     void checkTextNamesSeverityAndMapAndCounts() {
         MapWorld world;
         buildCleanWorld(world);
