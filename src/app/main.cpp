@@ -1,21 +1,28 @@
 #include "app/QtPrompts.h"
 #include "app/TMainForm.h"
-#include "config/ConfigFiles.h"
+#include "config/ConfigFolderOption.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
 
+    QStringList args = QApplication::arguments().mid(1);
+    const ConfigFolderChoice config = takeConfigFolder(args);
+    if (!config.ok()) {
+        std::fprintf(stderr, "tolvane: %s\n", config.error.toLocal8Bit().constData());
+        return 2;
+    }
+
     QtPrompts prompts;
-    TMainForm form(programFolder(), prompts);
+    TMainForm form(config.folder, prompts);
     form.createPropertyWindows();
     form.show();
 
     // A ROM named on the command line opens as if chosen in the Open dialog.
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1) form.openRomPath(args.at(1));
+    if (!args.isEmpty()) form.openRomPath(args.first());
 
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "map/TilesetLoader.h"
 
-#include "document/EditorState.h"
 #include "common/TolvaneError.h"
+#include "document/EditorState.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -16,23 +16,6 @@ constexpr int kTilesPerBlock = 16;
 
 QString sectionOf(std::uint8_t n) {
     return QString::number(n);
-}
-
-QString pathInProgramFolder(const EditorState& state, const QString& name) {
-    return QString::fromStdString(state.programFolder.string()) + QLatin1Char('/') + name;
-}
-
-// Only BMP content is accepted, whatever the file is called.
-QImage readTilesPicture(const QString& path) {
-    if (!QFileInfo(path).isFile())
-        throw TolvaneError(QStringLiteral("Cannot open the tiles picture \"%1\"").arg(path));
-    QImageReader reader(path, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        throw TolvaneError(
-            QStringLiteral("The tiles picture \"%1\" is not a readable BMP picture").arg(path));
-    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 // The 256 tiles cut out once, 16 x 16 pixels each, one after the other: a block is then built
@@ -77,19 +60,37 @@ void drawBlockFromTiles(QImage& block, const quint8* tileBytes, const std::vecto
     }
 }
 
+TilesetDefinition readTilesetDefinition(const IniFile& ini, std::uint8_t n) {
+    return {ini.ReadInteger(sectionOf(n), QStringLiteral("Start offset"), 0),
+            std::clamp(ini.ReadInteger(sectionOf(n), QStringLiteral("Blocks"), 0), 0,
+                       int(TilesetState::kSlotCount)),
+            ini.ReadString(sectionOf(n), QStringLiteral("Tiles"), QString())};
+}
+
+QImage readTilesPicture(const std::filesystem::path& programFolder, const QString& name) {
+    const QString path = QString::fromStdString(programFolder.string()) + QLatin1Char('/') + name;
+    if (!QFileInfo(path).isFile())
+        throw TolvaneError(QStringLiteral("Cannot open the tiles picture \"%1\"").arg(path));
+    QImageReader reader(path, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw TolvaneError(
+            QStringLiteral("The tiles picture \"%1\" is not a readable BMP picture").arg(path));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 TilesetRequest requestTileset(EditorState& state, std::uint8_t n) {
     TilesetState& ts = state.tileset;
     if (n == ts.CurrentTileset) return {TilesetRequest::Outcome::AlreadyBuilt, {}};
-    const IniFile& ini = state.config.TilesetsIni;
-    ts.BlocksetOffset = ini.ReadInteger(sectionOf(n), QStringLiteral("Start offset"), 0);
+    const TilesetDefinition definition = readTilesetDefinition(state.config.TilesetsIni, n);
+    ts.BlocksetOffset = definition.startOffset;
     if (ts.BlocksetOffset == 0)
         return {TilesetRequest::Outcome::NotDefined,
                 QStringLiteral("Tileset %1 was not found in \"Tilesets.ini\". Loading will be cancelled.")
                     .arg(n)};
-    ts.BlockCount = std::clamp(ini.ReadInteger(sectionOf(n), QStringLiteral("Blocks"), 0), 0,
-                               int(TilesetState::kSlotCount));
-    const QString tiles = ini.ReadString(sectionOf(n), QStringLiteral("Tiles"), QString());
-    ts.TilesBitmap = readTilesPicture(pathInProgramFolder(state, tiles));
+    ts.BlockCount = definition.blocks;
+    ts.TilesBitmap = readTilesPicture(state.programFolder, definition.tiles);
     return {TilesetRequest::Outcome::Ready, {}};
 }
 

@@ -3,9 +3,11 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 struct EditorState;
+class IniFile;
 
 // What a request for a tileset's block images found before anything was built.
 struct TilesetRequest {
@@ -18,10 +20,22 @@ struct TilesetRequest {
     QString message;
 };
 
+// Tileset n's section of Tilesets.ini. A "Start offset" of 0 means the tileset is not defined;
+// "Blocks" is bounded to the 256 image slots: below 0 reads as 0, above 256 as 256.
+struct TilesetDefinition {
+    std::int32_t startOffset = 0;
+    int blocks = 0;
+    QString tiles;
+};
+TilesetDefinition readTilesetDefinition(const IniFile& tilesetsIni, std::uint8_t n);
+
+// The tiles picture of that name in the program folder, as RGB32. Only BMP content is accepted;
+// throws TolvaneError when the file is missing or not a readable BMP picture.
+QImage readTilesPicture(const std::filesystem::path& programFolder, const QString& name);
+
 // Reads tileset n's definition from Tilesets.ini into the state and loads its tiles picture from
 // the program folder. Throws TolvaneError when the picture cannot be read; BlocksetOffset and
 // BlockCount then already hold the new tileset's values, everything else is unchanged.
-// "Blocks" is bounded to the 256 image slots: below 0 reads as 0, above 256 as 256.
 TilesetRequest requestTileset(EditorState& state, std::uint8_t n);
 
 // Cuts the block images of tileset n from the tiles picture, using the BlockCount blocks of 16

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <memory>
+
+struct EditorState;
+
+// Exit statuses: the work was done; it was done but found problems or some part failed; it
+// could not run at all (a usage error, a ROM or folder that cannot be read).
+enum CliExit { kExitOk = 0, kExitFailed = 1, kExitCannotRun = 2 };
+
+// An option of a command: a flag when valueName is empty, else it takes one value
+// ("--output FILE" or "--output=FILE").
+struct CliOption {
+    QString name; // with its dashes, "--json"
+    QString valueName;
+    QString help;
+};
+
+// What a command gets: the state with the ROM opened and the configuration of --config, the
+// arguments after ROM, the options given, and the two output streams.
+struct CliContext {
+    EditorState& state;
+    QString romPath;
+    QStringList arguments;
+    QHash<QString, QString> options;
+    QTextStream& out;
+    QTextStream& err;
+
+    bool has(const QString& option) const { return options.contains(option); }
+    QString value(const QString& option) const { return options.value(option); }
+    // Writes "tolvane-cli: text" on standard error.
+    void error(const QString& text) const;
+};
+
+// One command of the tool. Adding a command is one entry of cliCommands() and its run function:
+// the parser checks the arguments and options against the entry and opens the ROM first.
+struct CliCommand {
+    QString name;
+    QStringList arguments; // after ROM, all required, e.g. {"NAME", "OUT"}
+    QList<CliOption> options;
+    QString summary; // one line in the tool's help
+    QString details; // the command's own help
+    int (*run)(CliContext&) = nullptr;
+};
+
+const QList<CliCommand>& cliCommands();
+
+int runList(CliContext& context);
+int runCheck(CliContext& context);

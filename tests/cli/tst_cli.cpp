@@ -1,0 +1,415 @@
+// tolvane-cli run as a user runs it: the real executable on a small world, checked by its
+// output and exit status.
+#include "common/TolvaneError.h"
+#include "config/ConfigFolderOption.h"
+#include "rom/RomImage.h"
+#include "support/MapWorld.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result runTool(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(TOLVANE_CLI_PATH), args);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// "ROM" and "DIR" in args stand for the world's ROM and folder.
+QStringList inWorld(QStringList args, MapWorld& world) {
+    for (QString& arg : args) {
+        if (arg == QLatin1String("ROM")) arg = world.romPath();
+        if (arg == QLatin1String("DIR")) arg = world.files().folder();
+    }
+    return args;
+}
+
+// The 16 bytes of a 4 x 4 map whose cells all hold legal blocks (1 to 8).
+QByteArray legalBlocks() {
+    return QByteArray::fromHex("01020304050607080102030405060708");
+}
+
+// A clean world: tileset 1 (8 blocks, tiles.bmp) and map "Town", 4 x 4 at $100, in area "Harbor".
+void buildCleanWorld(MapWorld& world) {
+    world.addStandardTileset();
+    world.addMap(QStringLiteral("Town"), 0x100, 4, 4, legalBlocks());
+    world.defineArea(QStringLiteral("Harbor"), {QStringLiteral("Town")});
+}
+
+void addLegalMap(MapWorld& world, const QString& name, int tileset, int offset) {
+    world.setRomBytes(offset, legalBlocks());
+    world.defineMap(name, tileset, offset, 4, 4);
+}
+
+QJsonArray findingsOf(const Result& result) {
+    return QJsonDocument::fromJson(result.out.toUtf8()).object().value(QStringLiteral("findings")).toArray();
+}
+
+using Setup = void (*)(MapWorld&);
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("usage");
+        const QString tool = QStringLiteral("Usage: tolvane-cli COMMAND ROM [ARGUMENTS] [--config DIR]");
+        const QString list = QStringLiteral("Usage: tolvane-cli list ROM [--json] [--config DIR]");
+        QTest::newRow("no command") << QStringList{} << "no command given" << tool;
+        QTest::newRow("only --config") << QStringList{"--config", "DIR"} << "no command given" << tool;
+        QTest::newRow("unknown command")
+            << QStringList{"frobnicate", "ROM"} << "unknown command \"frobnicate\"" << tool;
+        QTest::newRow("unknown option first")
+            << QStringList{"--bogus"} << "unknown option \"--bogus\"" << tool;
+        QTest::newRow("missing ROM") << QStringList{"list"} << "missing ROM" << list;
+        QTest::newRow("unknown option")
+            << QStringList{"list", "ROM", "--bogus"} << "unknown option \"--bogus\"" << list;
+        QTest::newRow("option of another command")
+            << QStringList{"list", "ROM", "--write"} << "unknown option \"--write\"" << list;
+        QTest::newRow("extra argument")
+            << QStringList{"list", "ROM", "extra"} << "unexpected argument \"extra\"" << list;
+        QTest::newRow("--config without folder")
+            << QStringList{"list", "ROM", "--config"} << "the option --config needs DIR" << list;
+        QTest::newRow("--config= without folder")
+            << QStringList{"list", "ROM", "--config="} << "The option --config needs a folder." << list;
+        QTest::newRow("flag with a value")
+            << QStringList{"check", "ROM", "--json=yes"} << "the option --json takes no value"
+            << "Usage: tolvane-cli check ROM [--json] [--config DIR]";
+    }
+    void usageErrors() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QFETCH(QString, usage);
+        MapWorld world;
+        buildCleanWorld(world);
+        const Result result = runTool(inWorld(args, world));
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.out, QString());
+        const QStringList lines = result.err.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("tolvane-cli: ") + message);
+        QCOMPARE(lines.value(1), usage);
+    }
+
+    void help_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("tool") << QStringList{"--help"}
+                              << QStringList{"Usage: tolvane-cli COMMAND ROM [ARGUMENTS] [--config DIR]\n",
+                                             "\n  list ", "\n  check ", "--config DIR"};
+        QTest::newRow("tool, short") << QStringList{"-h"} << QStringList{"\n  list ", "\n  check "};
+        QTest::newRow("list") << QStringList{"list", "--help"}
+                              << QStringList{"Usage: tolvane-cli list ROM [--json] [--config DIR]\n",
+                                             "--json", "--config DIR"};
+        // Help wins over what else is wrong on the line.
+        QTest::newRow("check, with a bad option")
+            << QStringList{"check", "--bogus", "-h"}
+            << QStringList{"Usage: tolvane-cli check ROM [--json] [--config DIR]\n", "Exit status: 0"};
+    }
+    void help() {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, expected);
+        const Result result = runTool(args);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QString());
+        for (const QString& text : expected)
+            QVERIFY2(result.out.contains(text), qPrintable(result.out));
+    }
+
+    void listShowsAreasAndMapsSortedWithoutRegardToCase() {
+        MapWorld world;
+        world.defineArea(QStringLiteral("harbor"),
+                         {QStringLiteral("Town"), QStringLiteral("lab"), QStringLiteral("Beach")});
+        world.defineArea(QStringLiteral("Cave"), {QStringLiteral("B1F"), QStringLiteral("1F")});
+        world.defineArea(QStringLiteral("Forest"), {});
+        const Result result = runTool(inWorld({"list", "ROM", "--config", "DIR"}, world));
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QStringLiteral("Cave\n  1F\n  B1F\nForest\nharbor\n  Beach\n  lab\n  Town\n"));
+    }
+
+    void listAsJson() {
+        MapWorld world;
+        world.defineArea(QStringLiteral("Harbor"), {QStringLiteral("Town"), QStringLiteral("Lab")});
+        // Key "1" missing: the editor's list shows an empty entry, and so does the tool.
+        world.addSection(QStringLiteral("Main.Ini"), QStringLiteral("Attic"), {{"2", "Loft"}});
+        const Result result = runTool(inWorld({"list", "ROM", "--json", "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 0);
+        const QJsonArray areas =
+            QJsonDocument::fromJson(result.out.toUtf8()).object().value(QStringLiteral("areas")).toArray();
+        const QJsonArray expected{
+            QJsonObject{{"name", "Attic"}, {"maps", QJsonArray{""}}},
+            QJsonObject{{"name", "Harbor"}, {"maps", QJsonArray{"Lab", "Town"}}},
+        };
+        QCOMPARE(areas, expected);
+    }
+
+    void configOptionNamesTheFolderWherever() {
+        MapWorld romWorld; // holds the ROM and a configuration that must not be read
+        romWorld.defineArea(QStringLiteral("Wrong"), {QStringLiteral("Nope")});
+        MapWorld configWorld;
+        configWorld.defineArea(QStringLiteral("Right"), {QStringLiteral("Town")});
+        const QStringList before{"--config", configWorld.files().folder(), "list", romWorld.romPath()};
+        const QStringList after{"list", romWorld.romPath(), "--config=" + configWorld.files().folder()};
+        for (const QStringList& args : {before, after}) {
+            const Result result = runTool(args);
+            QCOMPARE(result.exitCode, 0);
+            QCOMPARE(result.out, QStringLiteral("Right\n  Town\n"));
+        }
+    }
+
+    void badInput_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("what");
+        for (const char* command : {"list", "check"}) {
+            QTest::addRow("%s, ROM missing", command) << command << "missing ROM";
+            QTest::addRow("%s, ROM is a folder", command) << command << "folder ROM";
+            QTest::addRow("%s, configuration folder missing", command) << command << "missing folder";
+        }
+    }
+    void badInput() {
+        QFETCH(QString, command);
+        QFETCH(QString, what);
+        MapWorld world;
+        buildCleanWorld(world);
+        QString rom = world.romPath();
+        QString folder = world.files().folder();
+        QString message;
+        if (what == QLatin1String("missing folder")) {
+            folder = world.files().filePath(QStringLiteral("no such folder"));
+            message = configFolderMissingText(folder);
+        } else {
+            rom = what == QLatin1String("missing ROM") ? world.files().filePath(QStringLiteral("gone.gb"))
+                                                       : folder;
+            // The editor's own words for a ROM it cannot open.
+            try {
+                RomImage().loadFromFile(rom);
+                QFAIL("the ROM should not open");
+            } catch (const TolvaneError& e) {
+                message = errorBoxText(e.text());
+            }
+        }
+        const Result result = runTool({command, rom, QStringLiteral("--config"), folder});
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: ") + message + QLatin1Char('\n'));
+    }
+
+    void checkOnACleanWorldFindsNothing() {
+        MapWorld world;
+        buildCleanWorld(world);
+        const QByteArray rom = world.rom();
+        const Result text = runTool(inWorld({"check", "ROM", "--config", "DIR"}, world));
+        QCOMPARE(text.exitCode, 0);
+        QCOMPARE(text.out, QStringLiteral("No problems found.\n"));
+        const Result json = runTool(inWorld({"check", "ROM", "--json", "--config", "DIR"}, world));
+        QCOMPARE(json.exitCode, 0);
+        const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(object.value("problems").toInt(-1), 0);
+        QCOMPARE(object.value("findings").toArray(), QJsonArray());
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
+    }
+
+    void checkFinds_data() {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QString>("severity");
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("exitCode");
+        auto row = [](const char* name, Setup setup, const char* severity, const char* map,
+                      const char* text) {
+            QTest::newRow(name) << setup << severity << map << text
+                                << (QByteArray(severity) == "note" ? 0 : 1);
+        };
+        row(
+            "start offset 0", [](MapWorld& w) { addLegalMap(w, "Empty", 1, 0); }, "problem", "Empty",
+            "\"Start offset\" is missing or 0 in Maps.Ini, so the editor cannot load this map.");
+        row(
+            "start offset missing",
+            [](MapWorld& w) {
+                w.addSection("Maps.Ini", "Bare", {{"Tileset", "1"}, {"X size", "2"}});
+            },
+            "problem", "Bare",
+            "\"Start offset\" is missing or 0 in Maps.Ini, so the editor cannot load this map.");
+        row(
+            "negative size", [](MapWorld& w) { w.defineMap("Odd", 1, 0x200, -1, 4); }, "problem", "Odd",
+            "The \"X size\" or \"Y size\" of \"Odd\" in Maps.ini is negative. Loading will be cancelled.");
+        row(
+            "map past the end", [](MapWorld& w) { w.defineMap("Big", 1, 0xFF8, 4, 4); }, "problem", "Big",
+            "Its 16 bytes at offset $0FF8 run past the end of the ROM (4096 bytes)");
+        row(
+            "partial overlap", [](MapWorld& w) { addLegalMap(w, "Pier", 1, 0x108); }, "problem", "Pier",
+            "Its bytes $0108 to $0117 partly overlap those of \"Town\" ($0100 to $010F)");
+        row(
+            "same bytes", [](MapWorld& w) { w.defineMap("Town copy", 1, 0x100, 4, 4); }, "note", "Town copy",
+            "Shares all its bytes with \"Town\" (same offset and size).");
+        row(
+            "block byte 0", [](MapWorld& w) { w.setRomBytes(0x100 + 4 * 1 + 2, filled(1, 0)); }, "problem",
+            "Town", "Illegal block byte 00 at cell (2, 1): tileset 1 has blocks 1 to 8.");
+        row(
+            "block byte above the count", [](MapWorld& w) { w.setRomBytes(0x10F, filled(1, 9)); }, "problem",
+            "Town", "Illegal block byte 09 at cell (3, 3): tileset 1 has blocks 1 to 8.");
+        row(
+            "tileset missing", [](MapWorld& w) { addLegalMap(w, "Lost", 5, 0x200); }, "problem", "",
+            "Tileset 5 (used by Lost) has no \"Start offset\" in Tilesets.ini, so its maps cannot be "
+            "loaded.");
+        row(
+            "blockset past the end",
+            [](MapWorld& w) {
+                w.defineTileset(2, "$FF8", "8", "tiles.bmp");
+                addLegalMap(w, "Edge", 2, 0x200);
+            },
+            "problem", "",
+            "Tileset 2 (used by Edge): its 8 blocks at \"Start offset\" $0FF8 run past the end");
+        row(
+            "tiles picture missing",
+            [](MapWorld& w) {
+                w.defineTileset(2, "$800", "8", "gone.bmp");
+                addLegalMap(w, "Cave", 2, 0x200);
+            },
+            "problem", "", "Tileset 2 (used by Cave): Cannot open the tiles picture");
+        row(
+            "tiles picture too small",
+            [](MapWorld& w) {
+                w.files().writeTiles("small.bmp", 144, 96);
+                w.defineTileset(2, "$800", "8", "small.bmp");
+                addLegalMap(w, "Cave", 2, 0x200);
+            },
+            "problem", "",
+            "Tileset 2 (used by Cave): the tiles picture \"small.bmp\" is 144 x 96 pixels, but its blocks "
+            "use "
+            "tiles that need 256 x 128.");
+        row(
+            "area names an unknown map", [](MapWorld& w) { w.defineArea("Far", {"Nowhere"}); }, "problem",
+            "Nowhere", "Area \"Far\" in Main.Ini lists this map, but Maps.Ini does not define it.");
+        row(
+            "area entry empty",
+            [](MapWorld& w) {
+                w.addSection("Main.Ini", "Odd", {{"2", "Town"}});
+            },
+            "problem", "", "Area \"Odd\" in Main.Ini has no map for key \"1\".");
+        row(
+            "event count above capacity",
+            [](MapWorld& w) {
+                w.addSection("Events.ini", "Town", {{"Warps", "300"}, {"Warp offset", "$300"}});
+            },
+            "problem", "Town", "\"Warps\" in Events.ini is 300; a table holds 0 to 255 events.");
+        row(
+            "person below the bias",
+            [](MapWorld& w) {
+                w.setRomBytes(0x400, QByteArray::fromHex("01020808080808080808080808"));
+                w.addSection("Events.ini", "Town", {{"Peoples", "1"}, {"People offset", "$400"}});
+            },
+            "problem", "Town",
+            "A person's coordinate byte in the table at \"People offset\" $0400 is below the bias of 4");
+        row(
+            "event table past the end",
+            [](MapWorld& w) {
+                w.addSection("Events.ini", "Town", {{"Singposts", "4"}, {"Singpost offset", "$FF0"}});
+            },
+            "problem", "Town",
+            "The table at \"Singpost offset\" $0FF0 runs past the end of the ROM (4096 bytes): saving this "
+            "map "
+            "would grow the ROM file.");
+        // Person records past the end read as zeros; only the table's place is wrong.
+        row(
+            "people table past the end",
+            [](MapWorld& w) {
+                w.addSection("Events.ini", "Town", {{"Peoples", "1"}, {"People offset", "$FFA"}});
+            },
+            "problem", "Town",
+            "The table at \"People offset\" $0FFA runs past the end of the ROM (4096 bytes)");
+        row(
+            "wild table past the end",
+            [](MapWorld& w) {
+                w.addSection("Pok\u00e9mons.ini", "Town", {{"Start offset", "$FE0"}});
+            },
+            "problem", "Town",
+            "Its wild data at \"Start offset\" $0FE0 in Pok\u00e9mons.ini runs past the end of the ROM (4096 "
+            "bytes): saving this map would grow the ROM file.");
+    }
+    void checkFinds() {
+        QFETCH(Setup, setup);
+        QFETCH(QString, severity);
+        QFETCH(QString, map);
+        QFETCH(QString, text);
+        QFETCH(int, exitCode);
+        MapWorld world;
+        buildCleanWorld(world);
+        setup(world);
+        const Result result = runTool(inWorld({"check", "ROM", "--json", "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, exitCode);
+        const QJsonArray findings = findingsOf(result);
+        QCOMPARE(findings.size(), 1);
+        const QJsonObject finding = findings.first().toObject();
+        QCOMPARE(finding.value("severity").toString(), severity);
+        QCOMPARE(finding.value("map").toString(), map);
+        QCOMPARE(finding.value("map").isNull(), map.isEmpty());
+        QVERIFY2(finding.value("text").toString().startsWith(text),
+                 qPrintable(finding.value("text").toString()));
+    }
+
+    void checkOnAnEmptyFolderSaysWhichFilesAreMissing() {
+        MapWorld romWorld;
+        TestWorld empty;
+        const Result result = runTool({"check", romWorld.romPath(), "--config", empty.folder()});
+        QCOMPARE(result.exitCode, 1);
+        const QString where =
+            QStringLiteral(" was not found in the configuration folder \"%1\".\n").arg(empty.folder());
+        QCOMPARE(result.out, QStringLiteral("problem: Main.Ini") + where +
+                                 QStringLiteral("problem: Maps.Ini") + where +
+                                 QStringLiteral("2 problems.\n"));
+    }
+
+    void checkTextNamesSeverityAndMapAndCounts() {
+        MapWorld world;
+        buildCleanWorld(world);
+        world.setRomBytes(0x100, filled(1, 0));
+        world.defineMap(QStringLiteral("Town copy"), 1, 0x100, 4, 4);
+        const Result result = runTool(inWorld({"check", "ROM", "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out,
+                 QStringLiteral("problem: Town: Illegal block byte 00 at cell (0, 0): tileset 1 has "
+                                "blocks 1 to 8.\n"
+                                "problem: Town copy: Illegal block byte 00 at cell (0, 0): tileset 1 "
+                                "has blocks 1 to 8.\n"
+                                "note: Town copy: Shares all its bytes with \"Town\" (same offset and "
+                                "size).\n"
+                                "2 problems, 1 note.\n"));
+    }
+
+    void checkListsTenIllegalCellsThenHowManyMore() {
+        MapWorld world;
+        buildCleanWorld(world);
+        world.setRomBytes(0x100, filled(16, 0));
+        const Result result = runTool(inWorld({"check", "ROM", "--json", "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 1);
+        const QJsonArray findings = findingsOf(result);
+        QCOMPARE(findings.size(), 11);
+        QVERIFY(findings.at(9).toObject().value("text").toString().contains("at cell (1, 2)"));
+        QCOMPARE(findings.at(10).toObject().value("text").toString(),
+                 QStringLiteral("6 more cells hold illegal block bytes."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
