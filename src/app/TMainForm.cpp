@@ -67,6 +67,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     guarded([this] { m_state.grid = readGridSetting(m_state.config); });
     Grid1->setChecked(m_state.grid);
     guarded([this] { fillAreaList(m_state.config.MainIni.ReadSections()); });
+    connect(&m_document, &EditorDocument::areaListChanged, this, &TMainForm::fillAreaList);
 }
 
 TMainForm::~TMainForm() = default;
@@ -156,7 +157,7 @@ void TMainForm::buildMenus() {
                     {}, false, &TMainForm::notAvailableYet);
     Inieditor1 = addMenuItem(tools, "Inieditor1", QStringLiteral("Ini Editor   "),
                              QStringLiteral("Edit Tolvane's configuration files."),
-                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), true, &TMainForm::notAvailableYet);
+                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), true, &TMainForm::Inieditor1Click);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help1"));
