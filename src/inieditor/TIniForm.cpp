@@ -92,7 +92,8 @@ const QString kBlank = QStringLiteral(" ");
 TIniForm::TIniForm(TMainForm& mainForm, QWidget* parent) : QDialog(parent), m_main(mainForm) {
     setObjectName(QStringLiteral("IniForm"));
     setWindowTitle(QStringLiteral("Ini Editor"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     buildAreasGroup();
@@ -330,9 +331,12 @@ void TIniForm::FormDeactivate() {
     m_main.document().notifyAreaListChanged(areas);
 }
 
+bool TIniForm::usesLoadedMap(const QString& mapName) const {
+    return QString::compare(mapName, m_main.state().map.CurrentMapName, Qt::CaseInsensitive) == 0;
+}
+
 void TIniForm::definitionChanged(const QString& mapName) {
-    if (QString::compare(mapName, m_main.state().map.CurrentMapName, Qt::CaseInsensitive) == 0)
-        m_main.document().notifyConfigChanged();
+    if (usesLoadedMap(mapName)) m_main.document().notifyConfigChanged();
 }
 
 // --- Areas ---
@@ -448,8 +452,8 @@ void TIniForm::saveMap(bool moveEventEntry) {
     config.MapsIni.EraseSection(oldName);
     writeMapDefinition(config.MapsIni, newName, map);
     renameSelected(MapList, newName);
-    definitionChanged(oldName);
-    definitionChanged(newName);
+    // The loaded map may be the old name or the new one.
+    definitionChanged(usesLoadedMap(oldName) ? oldName : newName);
 }
 
 void TIniForm::NewMapButtonClick() {

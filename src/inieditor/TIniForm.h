@@ -81,6 +81,7 @@ private:
     QStringList eventFieldTexts() const;
     // Tells the main window when the loaded map's definition changed.
     void definitionChanged(const QString& mapName);
+    bool usesLoadedMap(const QString& mapName) const;
 
     TMainForm& m_main;
     struct Placed {

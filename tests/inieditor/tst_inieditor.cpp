@@ -10,6 +10,7 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,6 +119,35 @@ private slots:
         QCOMPARE(edit("StartAddressEdit")->text(), QStringLiteral("0"));
         QCOMPARE(spin("XSizeSpin")->value(), 1);
         QCOMPARE(control<QLabel>("EndAddressLabel")->text(), QStringLiteral("End Address:"));
+    }
+
+    // Every caption fits its control in the font in use, and every control lies inside its group.
+    void windowWholeAndReadable() {
+        open();
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(form.get()) || !w->parentWidget()) continue;
+            const QRect inParent = w->parentWidget()->rect();
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QListWidget*>(w) ||
+                qobject_cast<QLineEdit*>(w) || qobject_cast<SpinEdit*>(w) || qobject_cast<QGroupBox*>(w))
+                QVERIFY2(inParent.contains(w->geometry()), qPrintable(w->objectName()));
+            const QFontMetrics fm(w->font());
+            if (auto* label = qobject_cast<QLabel*>(w))
+                QVERIFY2(fm.horizontalAdvance(label->text()) <= label->width(), qPrintable(w->objectName()));
+            if (auto* button = qobject_cast<QPushButton*>(w))
+                QVERIFY2(fm.horizontalAdvance(button->text()) + 8 <= button->width(),
+                         qPrintable(w->objectName()));
+            if (auto* group = qobject_cast<QGroupBox*>(w))
+                QVERIFY2(fm.horizontalAdvance(group->title()) <= group->width(), qPrintable(w->objectName()));
+        }
+        // Labels end before the field beside them.
+        for (const auto& [label, field] :
+             {std::pair{"Label3", "StartAddressEdit"}, std::pair{"Label6", "TilesetNumberSpin"},
+              std::pair{"Label7", "CommentEdit"}, std::pair{"Label17", "CategoryNameEdit"},
+              std::pair{"Label19", "PokemonAddress"}, std::pair{"Label2", "NameEdit"}})
+            QVERIFY2(control<QLabel>(label)->geometry().right() < control<QWidget>(field)->x(), label);
+        // The hide/show list shows at least the eight lines it was made for.
+        QListWidget* hideShow = list("ShowHideList");
+        QVERIFY(hideShow->viewport()->height() >= 8 * hideShow->visualItemRect(hideShow->item(0)).height());
     }
 
     void mapShownInHexSavedWithDollar() {
@@ -472,6 +502,18 @@ private slots:
         main->SubBox->setCurrentIndex(main->SubBox->findText("Pond"));
         QCOMPARE(main->state().map.CurrentMapName, QStringLiteral("Pond"));
         QCOMPARE(main->state().map.MapOffset, 0x300);
+
+        // Only a change to the loaded map's definition is announced.
+        QSignalSpy configChanged(&main->document(), &EditorDocument::configChanged);
+        form = std::make_unique<TIniForm>(*main);
+        form->show();
+        clickEntry("MapList", "Route");
+        click("SaveMapButton");
+        QCOMPARE(configChanged.count(), 0);
+        clickEntry("MapList", "Pond");
+        type(edit("CommentEdit"), "still water");
+        click("SaveMapButton");
+        QCOMPARE(configChanged.count(), 1);
     }
 };
 
