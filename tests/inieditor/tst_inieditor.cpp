@@ -9,6 +9,8 @@
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using Kind = ScriptedPrompts::Kind;
@@ -150,6 +153,49 @@ private slots:
         QVERIFY(hideShow->viewport()->height() >= 8 * hideShow->visualItemRect(hideShow->item(0)).height());
     }
 
+    void menuOpensEditorModally() {
+        main = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
+        QStringList mapsShown;
+        bool modal = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* editor = qobject_cast<TIniForm*>(w);
+                if (!editor || !editor->isVisible()) continue;
+                modal = editor->isModal() && !editor->parentWidget();
+                mapsShown = items(editor->MapList);
+                editor->close();
+            }
+        });
+        main->findChild<QAction*>("Inieditor1")->trigger();
+        QVERIFY(modal);
+        QCOMPARE(mapsShown, (QStringList{"Cave", "Route", "Town"}));
+        // Destroyed on closing.
+        QVERIFY(main->findChildren<TIniForm*>().isEmpty());
+    }
+
+    void opensWithoutAreas() {
+        world->files().writeText("Main.Ini", "");
+        open();
+        QCOMPARE(list("CategoryList")->count(), 0);
+        QCOMPARE(items(list("MapList")), (QStringList{"Cave", "Route", "Town"}));
+        QCOMPARE(list("ShowHideList")->count(), 256);
+    }
+
+    void hideShowNameOutsideLatin1Refused() {
+        open();
+        clickEntry("ShowHideList", "ball");
+        const QByteArray before = file("HideShow.ini");
+        QLineEdit* field = edit("ShowHideDescriptionEdit");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUtf8("€"), Qt::NoModifier);
+        QCOMPARE(field->text(), QString::fromUtf8("ball€"));
+        QVERIFY(prompts->texts(Kind::PlatformError).last().contains("U+20AC"));
+        prompts->clear();
+        QCOMPARE(file("HideShow.ini"), before);
+        QCOMPARE(list("ShowHideList")->item(0)->text(), QStringLiteral("ball"));
+    }
+
     void mapShownInHexSavedWithDollar() {
         open();
         clickEntry("MapList", "Town");
@@ -159,6 +205,28 @@ private slots:
         QCOMPARE(ini("Maps.Ini").ReadString("Town", "Start Offset", {}), QStringLiteral("$4A10"));
         QCOMPARE(ini("Maps.Ini").ReadInteger("Town", "Start Offset", 0), 18960);
         QCOMPARE(ini("Maps.Ini").ReadString("Town", "Comment", {}), QStringLiteral("home"));
+        // The event entry is rewritten too, under the editor's spellings and without unknown keys.
+        QCOMPARE(ini("Events.ini").ReadString("Town", "Warp Offset", {}), QStringLiteral("$1000"));
+        QVERIFY(!ini("Events.ini").ReadSection("Town").contains("Extra"));
+    }
+
+    void areaListingUndefinedMap() {
+        world->defineArea(QStringLiteral("Attic"), {QStringLiteral("Ghost")});
+        open();
+        clickEntry("CategoryList", "Attic");
+        clickEntry("ContentsList", "Ghost");
+        expectPlatformError(QStringLiteral("List index out of bounds (-1)"));
+        QVERIFY(list("MapList")->selectedItems().isEmpty());
+    }
+
+    void deleteAreaWithoutAsking() {
+        open();
+        clickEntry("CategoryList", "West");
+        click("DeleteCategoryButton");
+        QCOMPARE(ini("Main.Ini").ReadSections(), QStringList{"east"});
+        QCOMPARE(items(list("CategoryList")), QStringList{"east"});
+        QCOMPARE(edit("CategoryNameEdit")->text(), QStringLiteral("West"));
+        QCOMPARE(items(list("ContentsList")), (QStringList{"Route", "Town"}));
     }
 
     void clampedValuesSaved() {
