@@ -261,6 +261,16 @@ private slots:
         QVERIFY(items(list("CategoryList")).contains("east"));
     }
 
+    void renamingAnAreaMovesItToItsSortedPlace() {
+        open();
+        type(edit("CategoryNameEdit"), "Zulu");
+        click("SaveCategotyButton");
+        QCOMPARE(ini("Main.Ini").ReadSections(), (QStringList{"West", "Zulu"}));
+        QCOMPARE(ini("Main.Ini").ReadString("Zulu", "3", {}), QStringLiteral("Town"));
+        QCOMPARE(items(list("CategoryList")), (QStringList{"West", "Zulu"}));
+        QCOMPARE(list("CategoryList")->currentItem()->text(), QStringLiteral("Zulu"));
+    }
+
     void newAreaSavedWithMaps() {
         open();
         type(edit("CategoryNameEdit"), "North");
