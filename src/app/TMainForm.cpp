@@ -74,6 +74,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
         BlockPalette->update();
         m_eventPage->redraw();
     });
+    connect(&m_document, &EditorDocument::areaListChanged, this, &TMainForm::fillAreaList);
 }
 
 TMainForm::~TMainForm() = default;
@@ -163,7 +164,7 @@ void TMainForm::buildMenus() {
                     {}, false, &TMainForm::notAvailableYet);
     Inieditor1 = addMenuItem(tools, "Inieditor1", QStringLiteral("Ini Editor   "),
                              QStringLiteral("Edit Tolvane's configuration files."),
-                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), true, &TMainForm::notAvailableYet);
+                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), true, &TMainForm::Inieditor1Click);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help1"));

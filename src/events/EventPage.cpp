@@ -78,6 +78,9 @@ void EventPage::createPropertyWindows() {
     WarpForm = new TWarpForm(state, m_form, *m_form.MapBox);
     SingpostForm = new TSingpostForm(state, m_form, *m_form.MapBox);
     PeopleForm = new TPeopleForm(state, m_form, *m_form.MapBox, names);
+    QObject::connect(&m_form.document(), &EditorDocument::hideShowNamesChanged, PeopleForm, [this, &state] {
+        PeopleForm->setHideShowNames(hideShowNames(state.config.HideShowIni));
+    });
 }
 
 void EventPage::LoadEvents(const QString& name) {

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QRect>
+
+class TMainForm;
+class IniFile;
+class SpinEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+struct EventEntry;
+
+// The configuration editor: areas, maps, event-table entries, wild-data entries and hide/show
+// names, written to the configuration files at every button; copy and paste of a map definition.
+class TIniForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TIniForm(TMainForm& mainForm, QWidget* parent = nullptr);
+
+    void FormShow();
+    void FormDeactivate();
+
+    void CategoryListClick();
+    void NewCategoryButtonClick();
+    void SaveCategotyButtonClick();
+    void DeleteCategoryButtonClick();
+    void AddContentButtonClick();
+    void RemoveContentButtonClick();
+    void ContentsListClick();
+
+    void MapListClick();
+    void SaveMapButtonClick();
+    void NewMapButtonClick();
+    void DeleteMapButtonClick();
+
+    void EventListClick();
+    void NewEventButtonClick();
+    void SaveEventButtonClick();
+    void DeleteEventButtonClick();
+
+    void PokemonListClick();
+    void NewPokemonButtonClick();
+    void SavePokemonButtonClick();
+    void DeletePokemonButtonClick();
+
+    void ShowHideListClick();
+    void ShowHideDescriptionEditChange();
+
+    void CopyMapButtonClick();
+    void PasteMapButtonClick();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildAreasGroup();
+    void buildMapsGroup();
+    void buildEventGroup();
+    void buildPokemonGroup();
+    void buildHideShowGroup();
+    void applyLayout();
+
+    QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int x, int y);
+    QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, QRect rect,
+                           void (TIniForm::*handler)());
+    QListWidget* addList(QWidget* parent, const char* name, QRect rect, void (TIniForm::*handler)());
+    QLineEdit* addEdit(QWidget* parent, const char* name, QRect rect);
+    SpinEdit* addSpin(QWidget* parent, const char* name, QRect rect, int minimum, int maximum);
+    void place(QWidget* widget, QRect designRect);
+    void run(void (TIniForm::*handler)());
+
+    void saveMap(bool moveEventEntry);
+    EventEntry eventFields() const;
+    QStringList mapFieldTexts() const;
+    QStringList eventFieldTexts() const;
+    // Tells the main window when the loaded map's definition changed.
+    void definitionChanged(const QString& mapName);
+    bool usesLoadedMap(const QString& mapName) const;
+
+    TMainForm& m_main;
+    struct Placed {
+        QWidget* widget;
+        QRect design;
+    };
+    QList<Placed> m_placed;
+
+public:
+    QGroupBox* GroupBox1 = nullptr;
+    QListWidget* CategoryList = nullptr;
+    QLabel* Label17 = nullptr;
+    QLineEdit* CategoryNameEdit = nullptr;
+    QPushButton* NewCategoryButton = nullptr;
+    QPushButton* SaveCategotyButton = nullptr;
+    QPushButton* DeleteCategoryButton = nullptr;
+    QLabel* Label16 = nullptr;
+    QListWidget* ContentsList = nullptr;
+    QPushButton* RemoveContentButton = nullptr;
+    QPushButton* AddContentButton = nullptr;
+
+    QGroupBox* GroupBox2 = nullptr;
+    QListWidget* MapList = nullptr;
+    QLineEdit* NameEdit = nullptr;
+    QLineEdit* StartAddressEdit = nullptr;
+    SpinEdit* XSizeSpin = nullptr;
+    SpinEdit* YSizeSpin = nullptr;
+    QLabel* EndAddressLabel = nullptr;
+    SpinEdit* TilesetNumberSpin = nullptr;
+    QLineEdit* CommentEdit = nullptr;
+    QPushButton* SaveMapButton = nullptr;
+    QPushButton* NewMapButton = nullptr;
+    QPushButton* DeleteMapButton = nullptr;
+
+    QGroupBox* GroupBox3 = nullptr;
+    QListWidget* EventList = nullptr;
+    SpinEdit* NumberOfWarpsSpin = nullptr;
+    QLineEdit* WarpsAddressEdit = nullptr;
+    SpinEdit* NumberOfSingpostsSpin = nullptr;
+    QLineEdit* SingpostsAddressEdit = nullptr;
+    SpinEdit* NumberOfPeopleSpin = nullptr;
+    QLineEdit* PeopleAddressEdit = nullptr;
+    QPushButton* NewEventButton = nullptr;
+    QPushButton* SaveEventButton = nullptr;
+    QPushButton* DeleteEventButton = nullptr;
+
+    QGroupBox* GroupBox4 = nullptr;
+    QListWidget* PokemonList = nullptr;
+    QLineEdit* PokemonAddress = nullptr;
+    QPushButton* NewPokemonButton = nullptr;
+    QPushButton* SavePokemonButton = nullptr;
+    QPushButton* DeletePokemonButton = nullptr;
+
+    QGroupBox* GroupBox5 = nullptr;
+    QListWidget* ShowHideList = nullptr;
+    QLineEdit* ShowHideDescriptionEdit = nullptr;
+
+    QPushButton* CopyMapButton = nullptr;
+    QPushButton* PasteMapButton = nullptr;
+};

@@ -1,0 +1,599 @@
+// The configuration editor driven as a user would: clicks, keys and scripted answers, checked
+// against the INI text on disk.
+#include "app/SpinEdit.h"
+#include "app/TMainForm.h"
+#include "config/IniFile.h"
+#include "events/EventPage.h"
+#include "events/TPeopleForm.h"
+#include "inieditor/TIniForm.h"
+#include "support/MapWorld.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+using Kind = ScriptedPrompts::Kind;
+using Answer = Prompts::Answer;
+
+namespace {
+QStringList items(const QListWidget* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names.append(list->item(i)->text());
+    return names;
+}
+} // namespace
+
+class TestIniEditor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MapWorld> world;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<TIniForm> form;
+
+    template <typename T> T* control(const char* name) {
+        T* c = form->findChild<T*>(QLatin1String(name));
+        if (!c) qFatal("no control %s", name);
+        return c;
+    }
+    QListWidget* list(const char* name) { return control<QListWidget>(name); }
+    QLineEdit* edit(const char* name) { return control<QLineEdit>(name); }
+    SpinEdit* spin(const char* name) { return control<SpinEdit>(name); }
+
+    void open() {
+        main = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
+        main->createPropertyWindows();
+        form = std::make_unique<TIniForm>(*main);
+        form->show();
+    }
+    void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    void clickEntry(const char* listName, const QString& text) {
+        QListWidget* l = list(listName);
+        const auto found = l->findItems(text, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(text));
+        l->scrollToItem(found.first());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found.first()).center());
+    }
+    void type(QWidget* field, const QString& text) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+    QByteArray file(const QString& name) { return world->files().readBytes(name); }
+    IniFile ini(const QString& name) { return IniFile(world->files().folderPath() / name.toStdString()); }
+    void expectPlatformError(const QString& text) {
+        QCOMPARE(prompts->texts(Kind::PlatformError), QStringList{text});
+        prompts->clear();
+    }
+
+private slots:
+    void init() {
+        world = std::make_unique<MapWorld>();
+        prompts = std::make_unique<ScriptedPrompts>();
+        world->defineMap(QStringLiteral("Town"), 1, 18960, 10, 9, QStringLiteral("home"));
+        world->defineMap(QStringLiteral("Cave"), 0, 0x100, 80, 61);
+        world->defineMap(QStringLiteral("Route"), 2, 0x200, 4, 4);
+        world->defineArea(QStringLiteral("West"), {QStringLiteral("Town"), QStringLiteral("Route")});
+        world->defineArea(QStringLiteral("east"),
+                          {QStringLiteral("Route"), QStringLiteral("Cave"), QStringLiteral("Town")});
+        world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Town"),
+                          {{"Warps", "3"},
+                           {"Singposts", "300"},
+                           {"Peoples", "1"},
+                           {"Warp Offset", "4096"},
+                           {"Singpost Offset", "$2000"},
+                           {"People Offset", "$3000"},
+                           {"Extra", "x"}});
+        world->addSection(QStringLiteral("Pokémons.ini"), QStringLiteral("Settings"), {{"Grid", "1"}});
+        world->addSection(QStringLiteral("Pokémons.ini"), QStringLiteral("Town"), {{"Start Offset", "$500"}});
+        world->addSection(QStringLiteral("HideShow.ini"), QStringLiteral("Hidden/Shown"), {{"0", "ball"}});
+    }
+    void cleanup() {
+        form.reset();
+        main.reset();
+        QVERIFY2(prompts->allAnswersUsed(), "a queued answer was not asked for");
+        QVERIFY(prompts->texts(Kind::PlatformError).isEmpty());
+    }
+
+    void opensOnFirstAreaWithItsMaps() {
+        open();
+        QCOMPARE(items(list("CategoryList")), (QStringList{"east", "West"}));
+        QCOMPARE(list("CategoryList")->currentRow(), 0);
+        QCOMPARE(edit("CategoryNameEdit")->text(), QStringLiteral("east"));
+        QCOMPARE(items(list("ContentsList")), (QStringList{"Cave", "Route", "Town"}));
+        QCOMPARE(items(list("MapList")), (QStringList{"Cave", "Route", "Town"}));
+        QCOMPARE(items(list("PokemonList")), (QStringList{"Settings", "Town"}));
+        QCOMPARE(list("ShowHideList")->count(), 256);
+        QCOMPARE(list("ShowHideList")->item(0)->text(), QStringLiteral("ball"));
+        QCOMPARE(list("ShowHideList")->item(5)->text(), QStringLiteral("5"));
+        QVERIFY(list("MapList")->selectedItems().isEmpty());
+        QCOMPARE(edit("StartAddressEdit")->text(), QStringLiteral("0"));
+        QCOMPARE(spin("XSizeSpin")->value(), 1);
+        QCOMPARE(control<QLabel>("EndAddressLabel")->text(), QStringLiteral("End Address:"));
+    }
+
+    // Every caption fits its control in the font in use, and every control lies inside its group.
+    void windowWholeAndReadable() {
+        open();
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(form.get()) || !w->parentWidget()) continue;
+            const QRect inParent = w->parentWidget()->rect();
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QListWidget*>(w) ||
+                qobject_cast<QLineEdit*>(w) || qobject_cast<SpinEdit*>(w) || qobject_cast<QGroupBox*>(w))
+                QVERIFY2(inParent.contains(w->geometry()), qPrintable(w->objectName()));
+            const QFontMetrics fm(w->font());
+            if (auto* label = qobject_cast<QLabel*>(w))
+                QVERIFY2(fm.horizontalAdvance(label->text()) <= label->width(), qPrintable(w->objectName()));
+            if (auto* button = qobject_cast<QPushButton*>(w))
+                QVERIFY2(fm.horizontalAdvance(button->text()) + 8 <= button->width(),
+                         qPrintable(w->objectName()));
+            if (auto* group = qobject_cast<QGroupBox*>(w))
+                QVERIFY2(fm.horizontalAdvance(group->title()) <= group->width(), qPrintable(w->objectName()));
+        }
+        // Labels end before the field beside them.
+        for (const auto& [label, field] :
+             {std::pair{"Label3", "StartAddressEdit"}, std::pair{"Label6", "TilesetNumberSpin"},
+              std::pair{"Label7", "CommentEdit"}, std::pair{"Label17", "CategoryNameEdit"},
+              std::pair{"Label19", "PokemonAddress"}, std::pair{"Label2", "NameEdit"}})
+            QVERIFY2(control<QLabel>(label)->geometry().right() < control<QWidget>(field)->x(), label);
+        // The hide/show list shows at least the eight lines it was made for.
+        QListWidget* hideShow = list("ShowHideList");
+        QVERIFY(hideShow->viewport()->height() >= 8 * hideShow->visualItemRect(hideShow->item(0)).height());
+    }
+
+    void menuOpensEditorModally() {
+        main = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
+        QStringList mapsShown;
+        bool modal = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* editor = qobject_cast<TIniForm*>(w);
+                if (!editor || !editor->isVisible()) continue;
+                modal = editor->isModal() && !editor->parentWidget();
+                mapsShown = items(editor->MapList);
+                editor->close();
+            }
+        });
+        main->findChild<QAction*>("Inieditor1")->trigger();
+        QVERIFY(modal);
+        QCOMPARE(mapsShown, (QStringList{"Cave", "Route", "Town"}));
+        // Destroyed on closing.
+        QVERIFY(main->findChildren<TIniForm*>().isEmpty());
+    }
+
+    void opensWithoutAreas() {
+        world->files().writeText("Main.Ini", "");
+        open();
+        QCOMPARE(list("CategoryList")->count(), 0);
+        QCOMPARE(items(list("MapList")), (QStringList{"Cave", "Route", "Town"}));
+        QCOMPARE(list("ShowHideList")->count(), 256);
+    }
+
+    void hideShowNameOutsideLatin1Refused() {
+        open();
+        clickEntry("ShowHideList", "ball");
+        const QByteArray before = file("HideShow.ini");
+        QLineEdit* field = edit("ShowHideDescriptionEdit");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUtf8("€"), Qt::NoModifier);
+        QCOMPARE(field->text(), QString::fromUtf8("ball€"));
+        QVERIFY(prompts->texts(Kind::PlatformError).last().contains("U+20AC"));
+        prompts->clear();
+        QCOMPARE(file("HideShow.ini"), before);
+        QCOMPARE(list("ShowHideList")->item(0)->text(), QStringLiteral("ball"));
+    }
+
+    void mapShownInHexSavedWithDollar() {
+        open();
+        clickEntry("MapList", "Town");
+        QCOMPARE(edit("StartAddressEdit")->text(), QStringLiteral("4A10"));
+        QCOMPARE(control<QLabel>("EndAddressLabel")->text(), QStringLiteral("End Offset: 4A69"));
+        click("SaveMapButton");
+        QCOMPARE(ini("Maps.Ini").ReadString("Town", "Start Offset", {}), QStringLiteral("$4A10"));
+        QCOMPARE(ini("Maps.Ini").ReadInteger("Town", "Start Offset", 0), 18960);
+        QCOMPARE(ini("Maps.Ini").ReadString("Town", "Comment", {}), QStringLiteral("home"));
+        // The event entry is rewritten too, under the editor's spellings and without unknown keys.
+        QCOMPARE(ini("Events.ini").ReadString("Town", "Warp Offset", {}), QStringLiteral("$1000"));
+        QVERIFY(!ini("Events.ini").ReadSection("Town").contains("Extra"));
+    }
+
+    void areaListingUndefinedMap() {
+        world->defineArea(QStringLiteral("Attic"), {QStringLiteral("Ghost")});
+        open();
+        clickEntry("CategoryList", "Attic");
+        clickEntry("ContentsList", "Ghost");
+        expectPlatformError(QStringLiteral("List index out of bounds (-1)"));
+        QVERIFY(list("MapList")->selectedItems().isEmpty());
+    }
+
+    void deleteAreaWithoutAsking() {
+        open();
+        clickEntry("CategoryList", "West");
+        click("DeleteCategoryButton");
+        QCOMPARE(ini("Main.Ini").ReadSections(), QStringList{"east"});
+        QCOMPARE(items(list("CategoryList")), QStringList{"east"});
+        QCOMPARE(edit("CategoryNameEdit")->text(), QStringLiteral("West"));
+        QCOMPARE(items(list("ContentsList")), (QStringList{"Route", "Town"}));
+    }
+
+    void clampedValuesSaved() {
+        open();
+        clickEntry("MapList", "Cave");
+        QCOMPARE(spin("TilesetNumberSpin")->value(), 1);
+        QCOMPARE(spin("XSizeSpin")->value(), 60);
+        QCOMPARE(spin("YSizeSpin")->value(), 60);
+        click("SaveMapButton");
+        const IniFile maps = ini("Maps.Ini");
+        QCOMPARE(maps.ReadInteger("Cave", "Tileset", -1), 1);
+        QCOMPARE(maps.ReadInteger("Cave", "X Size", -1), 60);
+        QCOMPARE(maps.ReadInteger("Cave", "Y Size", -1), 60);
+    }
+
+    void removingAndSavingRenumbers() {
+        open();
+        clickEntry("ContentsList", "Route");
+        click("RemoveContentButton");
+        click("SaveCategotyButton");
+        const IniFile mainIni = ini("Main.Ini");
+        QCOMPARE(mainIni.ReadSection("east"), (QStringList{"1", "2"}));
+        QCOMPARE(mainIni.ReadString("east", "1", {}), QStringLiteral("Cave"));
+        QCOMPARE(mainIni.ReadString("east", "2", {}), QStringLiteral("Town"));
+        // Every map removed: the area leaves the file but stays listed.
+        for (const char* name : {"Cave", "Town"}) {
+            clickEntry("ContentsList", name);
+            click("RemoveContentButton");
+        }
+        click("SaveCategotyButton");
+        QVERIFY(!ini("Main.Ini").ReadSections().contains("east"));
+        QVERIFY(items(list("CategoryList")).contains("east"));
+    }
+
+    void renamingAnAreaMovesItToItsSortedPlace() {
+        open();
+        type(edit("CategoryNameEdit"), "Zulu");
+        click("SaveCategotyButton");
+        QCOMPARE(ini("Main.Ini").ReadSections(), (QStringList{"West", "Zulu"}));
+        QCOMPARE(ini("Main.Ini").ReadString("Zulu", "3", {}), QStringLiteral("Town"));
+        QCOMPARE(items(list("CategoryList")), (QStringList{"West", "Zulu"}));
+        QCOMPARE(list("CategoryList")->currentItem()->text(), QStringLiteral("Zulu"));
+    }
+
+    void newAreaSavedWithMaps() {
+        open();
+        type(edit("CategoryNameEdit"), "North");
+        click("NewCategoryButton");
+        QCOMPARE(items(list("CategoryList")), (QStringList{"east", "North", "West"}));
+        clickEntry("CategoryList", "North");
+        QVERIFY(items(list("ContentsList")).isEmpty());
+        clickEntry("MapList", "Route");
+        click("AddContentButton");
+        click("SaveCategotyButton");
+        QCOMPARE(ini("Main.Ini").ReadString("North", "1", {}), QStringLiteral("Route"));
+        // A second "New" with a name listed in another letter case is refused.
+        type(edit("CategoryNameEdit"), "WEST");
+        click("NewCategoryButton");
+        QCOMPARE(prompts->texts(Kind::Error), QStringList{"Category \"WEST\" already exists."});
+    }
+
+    void renamingMovesMapAndEventSections() {
+        open();
+        const QByteArray mainBefore = file("Main.Ini");
+        clickEntry("MapList", "Town");
+        type(edit("NameEdit"), "City");
+        click("SaveMapButton");
+        const IniFile maps = ini("Maps.Ini");
+        QVERIFY(!maps.ReadSections().contains("Town"));
+        QCOMPARE(maps.ReadInteger("City", "Start Offset", 0), 0x4A10);
+        const IniFile events = ini("Events.ini");
+        QVERIFY(!events.ReadSections().contains("Town"));
+        QCOMPARE(events.ReadSection("City"), (QStringList{"Warps", "Singposts", "Peoples", "Warp Offset",
+                                                          "Singpost Offset", "People Offset"}));
+        QCOMPARE(events.ReadString("City", "Warp Offset", {}), QStringLiteral("$1000"));
+        QCOMPARE(events.ReadInteger("City", "Singposts", 0), 255);
+        QCOMPARE(file("Main.Ini"), mainBefore);
+        QCOMPARE(items(list("MapList")), (QStringList{"Cave", "City", "Route"}));
+        QCOMPARE(list("MapList")->currentItem()->text(), QStringLiteral("City"));
+    }
+
+    void mapWithoutEventsKeepsEventFields() {
+        open();
+        clickEntry("MapList", "Town");
+        QCOMPARE(spin("NumberOfWarpsSpin")->value(), 3);
+        QCOMPARE(spin("NumberOfSingpostsSpin")->value(), 255);
+        QCOMPARE(edit("WarpsAddressEdit")->text(), QStringLiteral("1000"));
+        QVERIFY(!control<QPushButton>("NewEventButton")->isEnabled());
+        QVERIFY(control<QPushButton>("SaveEventButton")->isEnabled());
+        clickEntry("MapList", "Route");
+        QCOMPARE(spin("NumberOfWarpsSpin")->value(), 3);
+        QCOMPARE(edit("PeopleAddressEdit")->text(), QStringLiteral("3000"));
+        QVERIFY(control<QPushButton>("NewEventButton")->isEnabled());
+        QVERIFY(!control<QPushButton>("SaveEventButton")->isEnabled());
+        QVERIFY(!control<QPushButton>("DeleteEventButton")->isEnabled());
+    }
+
+    void nothingSelected_data() {
+        QTest::addColumn<QString>("button");
+        for (const char* b : {"SaveCategotyButton", "DeleteCategoryButton", "AddContentButton",
+                              "SaveMapButton", "DeleteMapButton", "SaveEventButton", "DeleteEventButton",
+                              "NewPokemonButton", "SavePokemonButton", "DeletePokemonButton"})
+            QTest::newRow(b) << QString::fromLatin1(b);
+    }
+    void nothingSelected() {
+        QFETCH(QString, button);
+        open();
+        list("CategoryList")->clearSelection();
+        const QByteArray before =
+            file("Main.Ini") + file("Maps.Ini") + file("Events.ini") + file("Pokémons.ini");
+        click(button.toLatin1().constData());
+        expectPlatformError(QStringLiteral("List index out of bounds (-1)"));
+        QCOMPARE(file("Main.Ini") + file("Maps.Ini") + file("Events.ini") + file("Pokémons.ini"), before);
+    }
+
+    void newMapAddress_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("hex") << "1F0"
+                             << "496";
+        QTest::newRow("dollar typed") << "$1F0"
+                                      << "";
+        QTest::newRow("0x typed") << "0x1F0"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void newMapAddress() {
+        QFETCH(QString, address);
+        QFETCH(QString, stored);
+        open();
+        type(edit("NameEdit"), "Lake");
+        type(edit("StartAddressEdit"), address);
+        click("NewMapButton");
+        QVERIFY(items(list("MapList")).contains("Lake"));
+        if (stored.isEmpty()) {
+            expectPlatformError(QStringLiteral("'$%1' is not a valid integer value.").arg(address));
+            QVERIFY(!ini("Maps.Ini").ReadSections().contains("Lake"));
+        } else {
+            QCOMPARE(ini("Maps.Ini").ReadString("Lake", "Start Offset", {}), stored);
+            QCOMPARE(list("MapList")->currentItem()->text(), QStringLiteral("Lake"));
+        }
+    }
+
+    void deleteMapAsks() {
+        open();
+        clickEntry("MapList", "Route");
+        const QByteArray before = file("Maps.Ini");
+        prompts->answerConfirm(Answer::No);
+        click("DeleteMapButton");
+        QCOMPARE(file("Maps.Ini"), before);
+        prompts->answerConfirm(Answer::Yes);
+        click("DeleteMapButton");
+        QCOMPARE(prompts->texts(Kind::Confirm).last(),
+                 QStringLiteral("Are you sure that you want to delete map \"Route\"?"));
+        QVERIFY(!ini("Maps.Ini").ReadSections().contains("Route"));
+        QVERIFY(ini("Main.Ini").ReadString("West", "2", {}) == "Route");
+    }
+
+    void settingsDeletedWithGrid() {
+        open();
+        clickEntry("PokemonList", "Settings");
+        QCOMPARE(edit("PokemonAddress")->text(), QStringLiteral("0"));
+        click("DeletePokemonButton");
+        QVERIFY(!ini("Pokémons.ini").ReadSections().contains("Settings"));
+        QCOMPARE(items(list("PokemonList")), QStringList{"Town"});
+    }
+
+    void wildDataNewAndSave() {
+        open();
+        clickEntry("MapList", "Town");
+        click("NewPokemonButton");
+        QCOMPARE(prompts->texts(Kind::Information),
+                 QStringList{"Wild Pokémon data for selected map already exists."});
+        clickEntry("MapList", "Cave");
+        click("NewPokemonButton");
+        clickEntry("PokemonList", "Cave");
+        type(edit("PokemonAddress"), "7F00");
+        click("SavePokemonButton");
+        QCOMPARE(ini("Pokémons.ini").ReadInteger("Cave", "Start Offset", 0), 0x7F00);
+    }
+
+    void hideShowNamesReachPersonWindow() {
+        open();
+        QComboBox* when = main->eventPage().PeopleForm->WhenBox;
+        // No entry selected: typing names nothing.
+        type(edit("ShowHideDescriptionEdit"), "x");
+        QVERIFY(ini("HideShow.ini").ReadSection("Hidden/Shown") == QStringList{"0"});
+        clickEntry("ShowHideList", "3");
+        QCOMPARE(ini("HideShow.ini").ReadString("Hidden/Shown", "3", {}), QStringLiteral("3"));
+        QLineEdit* field = edit("ShowHideDescriptionEdit");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QString typed;
+        for (const QChar c : QStringLiteral("cave")) {
+            QTest::keyClick(field, c.toLatin1());
+            typed += c;
+            QCOMPARE(ini("HideShow.ini").ReadString("Hidden/Shown", "3", {}), typed);
+            QCOMPARE(when->itemText(3), typed);
+        }
+        QCOMPARE(list("ShowHideList")->item(3)->text(), QStringLiteral("cave"));
+    }
+
+    void closingHandsAreasToMainWindow() {
+        open();
+        type(edit("CategoryNameEdit"), "North");
+        click("NewCategoryButton");
+        form->close();
+        QComboBox* areas = main->MainBox;
+        QCOMPARE(areas->count(), 3);
+        QCOMPARE(areas->itemText(1), QStringLiteral("North"));
+        QCOMPARE(areas->currentIndex(), -1);
+    }
+
+    void copyWithoutEventsGivesEightLines() {
+        open();
+        clickEntry("MapList", "Route");
+        click("CopyMapButton");
+        QCOMPARE(
+            prompts->clipboardText(),
+            QStringLiteral("Querrel Clipboard Data\r\nRoute\r\n200\r\n4\r\n4\r\n2\r\n\r\nno events\r\n"));
+    }
+
+    void pasteNewNameCreatesBothSections() {
+        open();
+        clickEntry("MapList", "Town");
+        click("CopyMapButton");
+        prompts->setClipboardText(prompts->clipboardText().replace("\r\nTown\r\n", "\r\nHarbor\r\n"));
+        const QByteArray mainBefore = file("Main.Ini");
+        click("PasteMapButton");
+        QCOMPARE(ini("Maps.Ini").ReadInteger("Harbor", "Start Offset", 0), 0x4A10);
+        QCOMPARE(ini("Events.ini").ReadInteger("Harbor", "Singpost Offset", 0), 0x2000);
+        QCOMPARE(ini("Events.ini").ReadInteger("Harbor", "Warps", 0), 3);
+        QVERIFY(items(list("MapList")).contains("Harbor"));
+        QVERIFY(items(list("EventList")).contains("Harbor"));
+        QCOMPARE(file("Main.Ini"), mainBefore);
+    }
+
+    void pasteOverExistingNo() {
+        open();
+        prompts->setClipboardText(
+            "Querrel Clipboard Data\r\nRoute\r\nABC\r\n80\r\n2\r\n0\r\nnew\r\nno events\r\n");
+        const QByteArray before = file("Maps.Ini") + file("Events.ini");
+        prompts->answerConfirm(Answer::No);
+        click("PasteMapButton");
+        QCOMPARE(prompts->texts(Kind::Confirm),
+                 QStringList{"Map \"Route\" already exits. Do you want to overwrite it's info?"});
+        QCOMPARE(file("Maps.Ini") + file("Events.ini"), before);
+        QCOMPARE(edit("StartAddressEdit")->text(), QStringLiteral("ABC"));
+        // Yes: the values are written as the text gave them, without clamping.
+        prompts->answerConfirm(Answer::Yes);
+        click("PasteMapButton");
+        QCOMPARE(ini("Maps.Ini").ReadInteger("Route", "X Size", 0), 80);
+        QCOMPARE(ini("Maps.Ini").ReadInteger("Route", "Tileset", -1), 0);
+    }
+
+    void pasteYesThenNoKeepsOldEvents() {
+        open();
+        clickEntry("MapList", "Route"); // the event fields show nothing of Town
+        const QByteArray eventsBefore = file("Events.ini");
+        prompts->setClipboardText(
+            "Querrel Clipboard Data\r\nTown\r\n100\r\n2\r\n3\r\n4\r\nc\r\n1\r\n1\r\n1\r\n10\r\n20\r\n30\r\n");
+        prompts->answerConfirm(Answer::Yes);
+        prompts->answerConfirm(Answer::No);
+        click("PasteMapButton");
+        QCOMPARE(prompts->texts(Kind::Confirm).last(),
+                 QStringLiteral("Events for \"Town\" already exits. Do you want to overwrite event info?"));
+        QCOMPARE(ini("Maps.Ini").ReadInteger("Town", "Start Offset", 0), 0x100);
+        QCOMPARE(file("Events.ini"), eventsBefore);
+    }
+
+    void pasteRefusals_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("platformError");
+        QTest::newRow("other case") << "querrel clipboard data\r\nX\r\n1\r\n1\r\n1\r\n1\r\n\r\nno events\r\n"
+                                    << "Clipboard does not contain valid map data."
+                                    << "";
+        QTest::newRow("other text") << "hello"
+                                    << "Clipboard does not contain valid map data."
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "List index out of bounds (0)";
+        QTest::newRow("short") << "Querrel Clipboard Data\r\nX\r\n1\r\n"
+                               << ""
+                               << "List index out of bounds (3)";
+        QTest::newRow("short events") << "Querrel Clipboard Data\nX\n1\n1\n1\n1\n\n5\n"
+                                      << ""
+                                      << "List index out of bounds (8)";
+        QTest::newRow("bracket") << "Querrel Clipboard Data\rX]Y\r1\r1\r1\r1\r\rno events\r"
+                                 << ""
+                                 << "Cannot write to \"%1\": a section name cannot contain \"]\".";
+        QTest::newRow("euro")
+            << QString::fromUtf8("Querrel Clipboard Data\nX\n1\n1\n1\n1\n5€\nno events") << ""
+            << "Cannot write to \"%1\": the character \"€\" (U+20AC) cannot be stored in this file.";
+    }
+    void pasteRefusals() {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, error);
+        QFETCH(QString, platformError);
+        open();
+        const QByteArray before = file("Maps.Ini") + file("Events.ini");
+        const QStringList mapsBefore = items(list("MapList"));
+        prompts->setClipboardText(clipboard);
+        click("PasteMapButton");
+        QCOMPARE(prompts->texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
+        if (!platformError.isEmpty())
+            expectPlatformError(platformError.contains("%1")
+                                    ? platformError.arg(ini("Maps.Ini").displayPath())
+                                    : platformError);
+        QCOMPARE(file("Maps.Ini") + file("Events.ini"), before);
+        QCOMPARE(items(list("MapList")), mapsBefore);
+    }
+
+    void unwritableFolder() {
+        open();
+        clickEntry("MapList", "Route");
+        // Root ignores folder permissions; the immutable attribute holds for root too.
+        const QString folder = world->files().folder();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        const bool immutable = QProcess::execute("chattr", {"+i", folder}) == 0;
+        QFile probe(world->files().filePath("probe"));
+        const bool protectedFolder = !probe.open(QIODevice::WriteOnly);
+        const QByteArray before = file("Maps.Ini");
+        click("SaveMapButton");
+        if (immutable) QProcess::execute("chattr", {"-i", folder});
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!protectedFolder) QSKIP("the folder cannot be made read-only here");
+        expectPlatformError(QStringLiteral("Unable to write to ") + ini("Maps.Ini").displayPath() + u'.');
+        QCOMPARE(file("Maps.Ini"), before);
+    }
+
+    void mapDefinedInEditorCanBeChosen() {
+        world->addStandardTileset();
+        world->setRomBytes(0x300, filled(4, 2));
+        open();
+        main->openRomPath(world->romPath());
+        type(edit("NameEdit"), "Pond");
+        type(edit("StartAddressEdit"), "300");
+        type(spin("XSizeSpin"), "2");
+        type(spin("YSizeSpin"), "2");
+        click("NewMapButton");
+        clickEntry("CategoryList", "West");
+        clickEntry("MapList", "Pond");
+        click("AddContentButton");
+        click("SaveCategotyButton");
+        form->close();
+        main->MainBox->setCurrentIndex(main->MainBox->findText("West"));
+        main->SubBox->setCurrentIndex(main->SubBox->findText("Pond"));
+        QCOMPARE(main->state().map.CurrentMapName, QStringLiteral("Pond"));
+        QCOMPARE(main->state().map.MapOffset, 0x300);
+
+        // Only a change to the loaded map's definition is announced.
+        QSignalSpy configChanged(&main->document(), &EditorDocument::configChanged);
+        form = std::make_unique<TIniForm>(*main);
+        form->show();
+        clickEntry("MapList", "Route");
+        click("SaveMapButton");
+        QCOMPARE(configChanged.count(), 0);
+        clickEntry("MapList", "Pond");
+        type(edit("CommentEdit"), "still water");
+        click("SaveMapButton");
+        QCOMPARE(configChanged.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestIniEditor)
+#include "tst_inieditor.moc"
