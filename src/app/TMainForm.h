@@ -55,7 +55,8 @@ public:
     void Exit1Click();
     void Grid1Click();
     void About1Click();
-    void BlockEditor1Click(); Inieditor1Click();
+    void BlockEditor1Click();
+    void Inieditor1Click();
 
     // Map engine.
     // Builds the block images of tileset n unless they are the ones built last. Returns false
