@@ -22,8 +22,9 @@ constexpr int kMaxFieldValue = 255;
 constexpr int kLineHeight = 13;
 
 const QString kNoWildPokemonNote =
-    QStringLiteral("The wild Pokémon page does not work for this map. If you know C++, you may edit the "
-                   "Querrel source code to make it work.                                        ");
+    QStringLiteral("The wild Pokémon page does not work for this map: Pokémons.ini has no wild-data entry "
+                   "for it (the key \"Start offset\" in the map's section). Set it with the Ini Editor of "
+                   "the Utils menu.");
 
 QGroupBox* makeGroup(QWidget* page, const char* name, const QString& title, const QRect& geometry) {
     auto* box = new QGroupBox(title, page);

@@ -98,7 +98,11 @@ private slots:
             QVERIFY(group(n)->isHidden());
         QVERIFY(note()->isHidden());
         QVERIFY(note()->wordWrap());
-        QVERIFY(note()->text().endsWith("          "));
+        // The note names what is missing in the configuration's terms and where it is set.
+        for (const char* words : {"Pokémons.ini", "\"Start offset\"", "Ini Editor", "Utils menu"})
+            QVERIFY2(note()->text().contains(QString::fromUtf8(words)), words);
+        QVERIFY(!note()->text().contains("src/"));
+        QVERIFY(!note()->text().contains("source"));
         for (TimeOfDay t : kTimesOfDay) {
             QCOMPARE(lines(list(t)), QStringList(7, QString()));
             QCOMPARE(selectedRow(list(t)), -1);
