@@ -1,8 +1,10 @@
 #include "app/QtPrompts.h"
+#include "app/ScreenPlacement.h"
 #include "app/TMainForm.h"
 #include "config/ConfigFiles.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -12,6 +14,8 @@ int main(int argc, char* argv[]) {
     TMainForm form(programFolder(), prompts);
     form.createPropertyWindows();
     form.show();
+    // Once framed: the title bar must be reachable even when the window is larger than the desktop.
+    QTimer::singleShot(0, &form, [&form] { moveOntoScreen(&form); });
 
     // A ROM named on the command line opens as if chosen in the Open dialog.
     const QStringList args = QApplication::arguments();

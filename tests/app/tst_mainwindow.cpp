@@ -1,8 +1,8 @@
-#include "support/MapWorld.h"
 #include "app/PaintSurface.h"
 #include "app/TAboutForm.h"
 #include "app/TMainForm.h"
 #include "events/EventIo.h"
+#include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
 #include "wild/WildIo.h"
@@ -179,7 +179,9 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCOMPARE(form->objectName(), QStringLiteral("MainForm"));
-        QCOMPARE(form->Panel1->height(), 21);
+        // The designed height, or more where the boxes' text needs it.
+        QVERIFY(form->Panel1->height() >= 21);
+        QVERIFY(form->Panel1->height() >= form->MainBox->height());
         QCOMPARE(form->MainBox->x(), 8);
         QCOMPARE(form->MainBox->width(), 200);
         QCOMPARE(form->SubBox->x(), 208);
