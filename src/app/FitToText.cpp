@@ -12,6 +12,7 @@
 #include <QStyleOptionSpinBox>
 #include <QVariant>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -129,6 +130,16 @@ QSize fitChildrenToText(QWidget* container) {
     const int taller = placeAlong(
         controls, [](const QRect& r) { return r.y(); }, [](const QSize& s) { return s.height(); },
         [](QPoint& p, int y) { p.setY(y); });
+    // Controls that ended together in the design (a box beside a column of boxes) still do.
+    for (Placed& p : controls) {
+        for (const Placed& q : controls) {
+            if (std::abs(p.designed.right() - q.designed.right()) <= 1)
+                p.size.setWidth(std::max(p.size.width(), q.position.x() + q.size.width() - p.position.x()));
+            if (std::abs(p.designed.bottom() - q.designed.bottom()) <= 1)
+                p.size.setHeight(
+                    std::max(p.size.height(), q.position.y() + q.size.height() - p.position.y()));
+        }
+    }
     for (const Placed& p : controls)
         p.widget->setGeometry(QRect(p.position, p.size));
     return container->size() + QSize(std::max(0, wider), std::max(0, taller));

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTreeView>
 
 namespace {
 const QString kTitle = QStringLiteral("Tolvane");
@@ -32,6 +34,14 @@ std::optional<Prompts::FileChoice> runDialog(QFileDialog& dialog, const QString&
             remembered = remembered.boundedTo(screen->availableGeometry().size() * 9 / 10);
     }
     dialog.resize(remembered);
+    // The detail columns (size, type, date) as wide as their texts, the name taking the rest.
+    if (auto* details = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     const QStringList filters = qtFileFilters(filter);
     dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
