@@ -1,8 +1,7 @@
 #include "app/FitToText.h"
 
-#include "app/SpinEdit.h"
-
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -66,7 +65,9 @@ QSize ownTextNeed(const QWidget* control) {
     if (auto* combo = qobject_cast<const QComboBox*>(control))
         return QSize(combo->minimumSizeHint().width(), combo->sizeHint().height());
     if (auto* spin = qobject_cast<const QAbstractSpinBox*>(control)) return spinNeed(spin);
-    if (qobject_cast<const QLineEdit*>(control)) return control->sizeHint();
+    // A text field scrolls its text; it needs the height of a line.
+    if (qobject_cast<const QLineEdit*>(control))
+        return QSize(control->minimumSizeHint().width(), control->sizeHint().height());
     return QSize();
 }
 } // namespace
