@@ -24,6 +24,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 # Passed through env: sudo drops the caller's environment, and a question would hang an unattended run.
-apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+# A fresh machine often runs automatic updates at boot: wait for their lock instead of failing.
+lock_wait=600
+echo "If another package manager run holds the lock, this waits for it (up to $((lock_wait / 60)) minutes)."
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$lock_wait")
 "${sudo_cmd[@]}" "${apt[@]}" update -q
 "${sudo_cmd[@]}" "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"

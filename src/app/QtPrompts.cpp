@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTreeView>
 
 namespace {
 const QString kTitle = QStringLiteral("Tolvane");
@@ -14,11 +17,37 @@ QWidget* dialogParent() {
     return QApplication::activeWindow();
 }
 
+// The file dialogs' size of the run: a size of their own, never the main window's, and kept from
+// one dialog to the next once the user has changed it.
+QSize& fileDialogSize() {
+    static QSize size;
+    return size;
+}
+
 std::optional<Prompts::FileChoice> runDialog(QFileDialog& dialog, const QString& filter) {
+    QSize& remembered = fileDialogSize();
+    if (!remembered.isValid()) {
+        // Room for the name, size, type and date columns whole in the font in use.
+        const QFontMetrics metrics(dialog.font());
+        remembered = QSize(metrics.averageCharWidth() * 110, metrics.height() * 30);
+        if (const QScreen* screen = dialog.screen())
+            remembered = remembered.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    }
+    dialog.resize(remembered);
+    // The detail columns (size, type, date) as wide as their texts, the name taking the rest.
+    if (auto* details = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     const QStringList filters = qtFileFilters(filter);
     dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const int result = dialog.exec();
+    remembered = dialog.size();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     Prompts::FileChoice choice;
     choice.path = dialog.selectedFiles().constFirst();
     choice.filterIndex = qMax(0, filters.indexOf(dialog.selectedNameFilter()));

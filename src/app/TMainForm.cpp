@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "app/FitToText.h"
 #include "app/PaintSurface.h"
 #include "app/Prompts.h"
 #include "app/SortedLists.h"
@@ -21,6 +22,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -52,7 +54,8 @@ public:
 } // namespace
 
 TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), m_document(std::move(programFolder)), m_state(m_document.state()), m_prompts(prompts) {
+    : QMainWindow(parent), m_document(std::move(programFolder)), m_state(m_document.state()),
+      m_prompts(prompts) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tolvane 1.0"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -195,6 +198,9 @@ void TMainForm::buildCentralArea() {
     SubBox->setObjectName(QStringLiteral("SubBox"));
     SubBox->setGeometry(208, 0, 200, 21);
     SubBox->setEnabled(false);
+    // The two boxes at least as tall as their text needs in the font in use.
+    fitChildrenToText(Panel1);
+    Panel1->setFixedHeight(std::max(MainBox->height(), SubBox->height()));
     connect(MainBox, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { MainBoxClick(); }); });
     connect(SubBox, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { SubBoxChange(); }); });
     column->addWidget(Panel1);

@@ -1,9 +1,11 @@
 #include "app/QtPrompts.h"
+#include "app/ScreenPlacement.h"
 #include "app/TMainForm.h"
 #include "config/ConfigFolderOption.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -20,6 +22,8 @@ int main(int argc, char* argv[]) {
     TMainForm form(config.folder, prompts);
     form.createPropertyWindows();
     form.show();
+    // Once framed: the title bar must be reachable even when the window is larger than the desktop.
+    QTimer::singleShot(0, &form, [&form] { moveOntoScreen(&form); });
 
     // A ROM named on the command line opens as if chosen in the Open dialog.
     if (!args.isEmpty()) form.openRomPath(args.first());

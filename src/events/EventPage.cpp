@@ -20,7 +20,9 @@
 namespace {
 const QString kNoEventsText =
     QStringLiteral("The event editor does not work for this map: Events.ini names no event tables for it. "
-                   "How the tables are found is in the editor's source (src/events/EventIo.cpp).");
+                   "They are the keys \"Warp offset\", \"Singpost offset\" and \"People offset\" (with "
+                   "\"Warps\", \"Singposts\" and \"Peoples\") in the map's section; set them with the "
+                   "Ini Editor of the Utils menu.");
 } // namespace
 
 EventPage::EventPage(TMainForm& form, QWidget* page) : m_form(form) {

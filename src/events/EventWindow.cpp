@@ -1,8 +1,10 @@
 #include "events/EventWindow.h"
 
-#include "document/EditorState.h"
+#include "app/FitToText.h"
+#include "app/ScreenPlacement.h"
 #include "app/SpinEdit.h"
 #include "common/NextRandom.h"
+#include "document/EditorState.h"
 #include "events/EventIcons.h"
 
 #include <QEvent>
@@ -11,6 +13,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 EventWindow::EventWindow(EditorState& state, EventKind kind, const QString& designCaption,
                          QWidget& mainWindow, QWidget& mapBox)
@@ -92,8 +95,19 @@ void EventWindow::showRecord() {
 
 void EventWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!m_fitted) {
+        // Every control is in place by now: grow the design to the font in use, once.
+        m_fitted = true;
+        const QSize size = fitChildrenToText(m_body);
+        setFixedSize(size);
+        m_body->setGeometry(QRect(QPoint(), size));
+    }
     // A spontaneous show is the desktop restoring a minimized window, not hidden -> visible.
-    if (!event->spontaneous()) placeBesideMap();
+    if (!event->spontaneous()) {
+        placeBesideMap();
+        // Again once the desktop has framed the window and its title bar height is known.
+        QTimer::singleShot(0, this, [this] { moveOntoScreen(this); });
+    }
 }
 
 void EventWindow::placeBesideMap() {
@@ -110,6 +124,7 @@ void EventWindow::placeBesideMap() {
     const int top = m_shownBefore ? frameGeometry().top() : main.top();
     m_shownBefore = true;
     move(left, top);
+    moveOntoScreen(this);
 }
 
 void EventWindow::changeEvent(QEvent* event) {

@@ -62,4 +62,5 @@ private:
     int m_index = -1;
     bool m_filling = false;
     bool m_shownBefore = false;
+    bool m_fitted = false;
 };

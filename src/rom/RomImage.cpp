@@ -23,6 +23,18 @@ void RomImage::loadFromFile(const QString& path) {
 }
 
 void RomImage::saveToFile(const QString& path) const {
+    const QFileInfo info(path);
+    // The atomic save needs a new file beside the ROM. In a folder that allows none (a shared
+    // folder) an existing, writable ROM is written in place instead, which is all that can be done
+    // there; everywhere else a failed save leaves the old file whole.
+    if (info.isFile() && info.isWritable() && !QFileInfo(info.absolutePath()).isWritable()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw TolvaneError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+        if (file.write(m_bytes) != m_bytes.size() || !file.flush())
+            throw TolvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+        return;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw TolvaneError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));

@@ -1,5 +1,7 @@
 #include "wild/WildPage.h"
 
+#include "app/FitToText.h"
+
 #include "app/Prompts.h"
 #include "app/SpinEdit.h"
 #include "app/TMainForm.h"
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -22,8 +25,9 @@ constexpr int kMaxFieldValue = 255;
 constexpr int kLineHeight = 13;
 
 const QString kNoWildPokemonNote =
-    QStringLiteral("The wild Pokémon page does not work for this map. If you know C++, you may edit the "
-                   "Querrel source code to make it work.                                        ");
+    QStringLiteral("The wild Pokémon page does not work for this map: Pokémons.ini has no wild-data entry "
+                   "for it (the key \"Start offset\" in the map's section). Set it with the Ini Editor of "
+                   "the Utils menu.");
 
 QGroupBox* makeGroup(QWidget* page, const char* name, const QString& title, const QRect& geometry) {
     auto* box = new QGroupBox(title, page);
@@ -102,6 +106,13 @@ WildPage::WildPage(TMainForm& form, QWidget* page) : m_form(form) {
     buildRandomizer();
     for (TimeOfDay time : kTimesOfDay)
         connectSlotEditor(time);
+
+    // The design's sizes grown to the font in use; the note spans the page's controls.
+    fitChildrenToText(page);
+    const QRect controls = GroupBox4->geometry().united(GroupBox3->geometry());
+    page->setMinimumSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8);
+    const int noteWidth = controls.right() + 1 + 20 - NoWildPokemonLabel->x();
+    NoWildPokemonLabel->resize(noteWidth, NoWildPokemonLabel->heightForWidth(noteWidth));
 }
 
 WildPage::~WildPage() = default;
@@ -120,10 +131,20 @@ void WildPage::buildSlotEditor(TimeOfDay time, QGroupBox* group, const QString& 
     palette.setColor(QPalette::Text, Qt::black);
     ed.list->setPalette(palette);
     ed.list->setStatusTip(QStringLiteral("Wild Pokémon in ") + word);
+    // All seven lines whole, the longest species with a three-digit level included.
+    const QFontMetrics metrics(ed.list->font());
+    const int lineHeight = std::max(kLineHeight, metrics.height() + 2);
+    int widest = 0;
+    for (const QString& species : SpeciesNames())
+        widest = std::max(widest, metrics.horizontalAdvance(species + QStringLiteral(" - 255")));
     for (int i = 0; i < kSlotsPerTable; ++i) {
         auto* line = new QListWidgetItem(ed.list);
-        line->setSizeHint(QSize(0, kLineHeight));
+        line->setSizeHint(QSize(0, lineHeight));
     }
+    const int frame = 2 * ed.list->frameWidth();
+    const int textMargins =
+        2 * (ed.list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ed.list) + 1);
+    declareTextNeed(ed.list, QSize(widest + textMargins + frame, kSlotsPerTable * lineHeight + frame));
 
     addLabel(group, QStringLiteral("Pokémon:"), 128, 24);
     ed.combo = new QComboBox(group);
@@ -132,6 +153,7 @@ void WildPage::buildSlotEditor(TimeOfDay time, QGroupBox* group, const QString& 
     ed.combo->addItems(SpeciesNames());
     ed.combo->setCurrentIndex(-1);
     ed.combo->setGeometry(184, 24, 105, 21);
+    declareTextNeed(ed.combo, ed.combo->sizeHint());
 
     addLabel(group, QStringLiteral("Level:"), 128, 48);
     ed.level = makeSpinField(group, prefix + QStringLiteral("Level"), QRect(184, 48, 57, 22), 1);

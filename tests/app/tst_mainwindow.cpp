@@ -1,14 +1,17 @@
-#include "support/MapWorld.h"
 #include "app/PaintSurface.h"
+#include "app/QtPrompts.h"
 #include "app/TAboutForm.h"
 #include "app/TMainForm.h"
 #include "events/EventIo.h"
+#include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
 #include "wild/WildIo.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeView>
 #include <QtTest>
 
 using Kind = ScriptedPrompts::Kind;
@@ -174,12 +178,56 @@ private slots:
         QVERIFY(action(*form, "Grid1")->isCheckable());
     }
 
+    // The file dialogs take a size of their own, not the main window's, keep the one the user
+    // gave them for the rest of the run, and show the detail columns whole.
+    void fileDialogsKeepASizeOfTheirOwn() {
+        auto form = makeForm();
+        const QRect work = form->screen()->availableGeometry();
+        form->resize(work.size() * 95 / 100);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QtPrompts prompts;
+        QList<QSize> seen;
+        bool columnsWhole = true;
+        const auto closeWith = [&](const QSize& newSize) {
+            QTimer::singleShot(0, [&, newSize] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                seen << dialog->size();
+                if (auto* details = dialog->findChild<QTreeView*>())
+                    for (int column = 1; column < details->header()->count(); ++column)
+                        columnsWhole = columnsWhole && details->header()->sectionResizeMode(column) ==
+                                                           QHeaderView::ResizeToContents;
+                if (newSize.isValid()) dialog->resize(newSize);
+                dialog->reject();
+            });
+        };
+        closeWith(QSize(500, 380));
+        QVERIFY(!prompts.openFile("Open", "All files (*.*)|*.*", QString()));
+        closeWith(QSize());
+        QVERIFY(!prompts.saveFile("Save", "All files (*.*)|*.*", QString(), QString()));
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(seen[0] != form->size());
+        QVERIFY(seen[0].width() < form->width() || seen[0].height() < form->height());
+        QVERIFY(work.size().width() >= seen[0].width() && work.size().height() >= seen[0].height());
+        QCOMPARE(seen[1], QSize(500, 380));
+        QVERIFY(columnsWhole);
+    }
+
     void windowLayoutAsDesigned() {
         auto form = makeForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCOMPARE(form->objectName(), QStringLiteral("MainForm"));
-        QCOMPARE(form->Panel1->height(), 21);
+        // The designed height, or more where the boxes' text needs it.
+        QVERIFY(form->Panel1->height() >= 21);
+        QVERIFY(form->Panel1->height() >= form->MainBox->height());
+        for (QComboBox* box : {form->MainBox, form->SubBox}) {
+            QVERIFY(box->height() >= box->sizeHint().height());
+            QVERIFY(box->height() >= QFontMetrics(box->font()).height());
+        }
         QCOMPARE(form->MainBox->x(), 8);
         QCOMPARE(form->MainBox->width(), 200);
         QCOMPARE(form->SubBox->x(), 208);

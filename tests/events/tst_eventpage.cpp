@@ -67,7 +67,12 @@ private slots:
         w->loadMap(QStringLiteral("Cave"), {2, 0, 1, 0, 3, 0}, townRom());
         QVERIFY(w->page().EventScrollBox->isHidden());
         QVERIFY(!w->page().NoEventsLabel->isHidden());
-        QVERIFY(!w->page().NoEventsLabel->text().isEmpty());
+        const QString note = w->page().NoEventsLabel->text();
+        for (const char* words : {"Events.ini", "\"Warp offset\"", "\"Singpost offset\"", "\"People offset\"",
+                                  "Ini Editor", "Utils menu"})
+            QVERIFY2(note.contains(QLatin1String(words)), words);
+        QVERIFY(!note.contains("src/"));
+        QVERIFY(!note.contains("source"));
         QVERIFY(!w->form->ReBuildEvents1->isEnabled());
         // And back: the next map with tables shows the view again.
         w->loadMap(kTown, townLayout(), townRom());

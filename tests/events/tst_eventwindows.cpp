@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QtTest>
 
 namespace {
@@ -556,6 +558,96 @@ private slots:
         const QRect work = w->form->screen()->availableGeometry();
         QCOMPARE(window->frameGeometry().left(),
                  work.left() + work.width() - window->frameGeometry().width() - 16);
+    }
+
+    // Once shown, every caption and field holds its text whole in the font in use, and the
+    // controls keep the design's arrangement: none overlaps another, all inside the window.
+    void controlsFitTheirTexts_data() {
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("warp") << QPoint(1, 2) << QStringList{"WarpToSpin", "MapSpin", "MapBankSpin"};
+        QTest::newRow("signpost") << QPoint(5, 0)
+                                  << QStringList{"HiddenCheck", "TextBlockSpin", "TextBankSpin"};
+        QTest::newRow("person") << QPoint(0, 5) << QStringList{"HiddenCheck", "WhenBox",  "PictureSpin",
+                                                               "FaceSpin",    "MoveSpin", "FuncSpin",
+                                                               "Unk1Spin",    "Unk2Spin", "Unk3Spin"};
+    }
+    void controlsFitTheirTexts() {
+        QFETCH(QPoint, cell);
+        QFETCH(QStringList, controls);
+        start();
+        EventWindow* window = openShown(cell);
+        QVERIFY(window);
+        for (const QString& name : controls) {
+            auto* control = window->findChild<QWidget*>(name);
+            QVERIFY2(control, qPrintable(name));
+            const QFontMetrics metrics(control->font());
+            if (auto* check = qobject_cast<QCheckBox*>(control)) {
+                const QStyle* style = check->style();
+                const int needed = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check) +
+                                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check) +
+                                   metrics.horizontalAdvance(check->text());
+                QVERIFY2(check->width() >= needed, qPrintable(check->text()));
+                QVERIFY2(check->height() >= metrics.height(), qPrintable(check->text()));
+            } else if (auto* spin = qobject_cast<SpinEdit*>(control)) {
+                auto* edit = spin->findChild<QLineEdit*>();
+                QVERIFY(edit);
+                QVERIFY2(edit->width() >= metrics.horizontalAdvance("255"), qPrintable(name));
+                QVERIFY2(edit->height() >= metrics.height(), qPrintable(name));
+            } else {
+                QVERIFY2(control->height() >= metrics.height(), qPrintable(name));
+            }
+        }
+        QList<QWidget*> placed;
+        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            placed << child->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* a : placed) {
+            const QRect inWindow(a->mapTo(window, QPoint(0, 0)), a->size());
+            QVERIFY2(window->rect().contains(inWindow), qPrintable(a->objectName()));
+            if (auto* label = qobject_cast<QLabel*>(a)) {
+                const QFontMetrics metrics(label->font());
+                QVERIFY2(label->width() >= metrics.horizontalAdvance(label->text()),
+                         qPrintable(label->text()));
+            }
+            for (QWidget* b : placed)
+                if (a != b && a->isVisibleTo(window) && b->isVisibleTo(window))
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(a->objectName() + " / " + b->objectName()));
+        }
+    }
+
+    // The whole frame, title bar included, lies on the available screen area, wherever the main
+    // window stands.
+    void wholeFrameOnTheScreen_data() {
+        QTest::addColumn<QString>("mainWindow");
+        QTest::addColumn<QPoint>("cell");
+        QTest::newRow("maximized, person") << "maximized" << QPoint(0, 5);
+        QTest::newRow("maximized, signpost") << "maximized" << QPoint(5, 0);
+        QTest::newRow("near the bottom, person") << "bottom" << QPoint(0, 5);
+        QTest::newRow("near the bottom, warp") << "bottom" << QPoint(1, 2);
+        QTest::newRow("above the top, signpost") << "top" << QPoint(5, 0);
+    }
+    void wholeFrameOnTheScreen() {
+        QFETCH(QString, mainWindow);
+        QFETCH(QPoint, cell);
+        start();
+        const QRect work = w->form->screen()->availableGeometry();
+        if (mainWindow == "maximized") {
+            w->form->showMaximized();
+            QVERIFY(QTest::qWaitFor([&] { return w->form->isMaximized(); }));
+        } else if (mainWindow == "bottom") {
+            w->form->move(work.left() + 10, work.top() + work.height() - 120);
+        } else {
+            w->form->move(work.left() + 10, work.top() - 200);
+        }
+        EventWindow* window = openShown(cell);
+        QVERIFY(window);
+        QVERIFY2(work.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())));
     }
 };
 

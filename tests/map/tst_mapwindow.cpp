@@ -1,8 +1,8 @@
 // The map page driven as a user drives it: lists, loading, painting, picking, saving.
-#include "support/MapWorld.h"
 #include "app/PaintSurface.h"
 #include "app/TMainForm.h"
 #include "map/MapDrawing.h"
+#include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
@@ -189,14 +189,17 @@ private slots:
         const qint64 key = state().tileset.BlockImages[0].cacheKey();
         QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(10, 64 * 6 + 5));
         QCOMPARE(state().paint.CurrentBlock, 7);
-        form->findChild<QScrollArea*>("BlockPaletteScrollBox")->verticalScrollBar()->setValue(100);
+        QScrollBar* paletteBar = form->findChild<QScrollArea*>("BlockPaletteScrollBox")->verticalScrollBar();
+        const int kept = std::min(100, paletteBar->maximum());
+        QVERIFY(kept > 0);
+        paletteBar->setValue(kept);
         form->setStatusText("before");
         chooseMap("Cave");
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Cave"));
         QCOMPARE(state().paint.CurrentBlock, 7);
         QCOMPARE(state().tileset.BlockImages[0].cacheKey(), key);
         QCOMPARE(form->statusText(0), QStringLiteral("before"));
-        QCOMPARE(form->findChild<QScrollArea*>("BlockPaletteScrollBox")->verticalScrollBar()->value(), 100);
+        QCOMPARE(paletteBar->value(), kept);
         QCOMPARE(mapBox()->size(), QSize(256, 128));
     }
 

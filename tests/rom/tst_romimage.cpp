@@ -3,9 +3,51 @@
 #include "support/TestWorld.h"
 
 #include <QtTest>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+// Closes a file or folder to writing: with the immutable flag for root, whom no permission
+// stops, else by taking away the write permission.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& path) : m_path(path) {
+        if (!m_path.isEmpty()) m_held = apply(true);
+    }
+    ~WriteLock() { release(); }
+    bool held() const { return m_held; }
+    void release() {
+        if (m_held) apply(false);
+        m_held = false;
+    }
+
+private:
+    bool apply(bool lock) {
+        const QByteArray name = QFile::encodeName(m_path);
+        if (::geteuid() != 0) {
+            struct stat st {};
+            if (::stat(name.constData(), &st) != 0) return false;
+            const mode_t mode = lock ? (st.st_mode & ~mode_t(0222)) : (st.st_mode | S_IWUSR);
+            return ::chmod(name.constData(), mode) == 0;
+        }
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = lock ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+    QString m_path;
+    bool m_held = false;
+};
+
 RomImage imageOf(const QByteArray& bytes) {
     RomImage rom;
     rom.setBytes(bytes);
@@ -120,19 +162,39 @@ private slots:
         QCOMPARE(rom.bytes(), QByteArray("keep"));
     }
 
+    // Saves over <world>/shared/rom.gb, with the file or its folder closed to writing (as far as
+    // the user running the test can be kept out: root passes any permission, not an immutable flag).
+    void failedSaveLeavesFileIntact_data() {
+        QTest::addColumn<QString>("locked");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("plain folder") << "" << true;
+        QTest::newRow("read-only file") << "file" << false;
+        QTest::newRow("folder without new files") << "folder" << true;
+    }
     void failedSaveLeavesFileIntact() {
+        QFETCH(QString, locked);
+        QFETCH(bool, saves);
         TestWorld world;
-        world.writeBytes("rom.gb", "original");
-        // A path below a regular file cannot be created, whoever runs the test.
-        world.writeBytes("notafolder", "x");
+        QVERIFY(QDir(world.folder()).mkdir(QStringLiteral("shared")));
+        world.writeBytes("shared/rom.gb", "original");
+        const QString target = world.filePath("shared/rom.gb");
+        const QString lockedPath = locked == "file" ? target : world.filePath("shared");
+        WriteLock lock(locked.isEmpty() ? QString() : lockedPath);
+        if (!locked.isEmpty() && !lock.held()) QSKIP("cannot close a file to writing here");
         RomImage rom = imageOf("changed");
-        try {
-            rom.saveToFile(world.filePath("notafolder/rom.gb"));
-            QFAIL("saving below a regular file must fail");
-        } catch (const TolvaneError& e) {
-            QVERIFY2(e.text().contains(QStringLiteral("notafolder/rom.gb")), qPrintable(e.text()));
+        if (saves) {
+            rom.saveToFile(target);
+        } else {
+            try {
+                rom.saveToFile(target);
+                QFAIL("saving over a file that may not be written must fail");
+            } catch (const TolvaneError& e) {
+                QVERIFY2(e.text().contains(QStringLiteral("shared/rom.gb")), qPrintable(e.text()));
+            }
         }
-        QCOMPARE(world.readBytes("rom.gb"), QByteArray("original"));
+        lock.release();
+        QCOMPARE(world.readBytes("shared/rom.gb"), saves ? QByteArray("changed") : QByteArray("original"));
+        QCOMPARE(QDir(world.filePath("shared")).entryList(QDir::Files), QStringList{"rom.gb"});
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -98,7 +99,11 @@ private slots:
             QVERIFY(group(n)->isHidden());
         QVERIFY(note()->isHidden());
         QVERIFY(note()->wordWrap());
-        QVERIFY(note()->text().endsWith("          "));
+        // The note names what is missing in the configuration's terms and where it is set.
+        for (const char* words : {"Pokémons.ini", "\"Start offset\"", "Ini Editor", "Utils menu"})
+            QVERIFY2(note()->text().contains(QString::fromUtf8(words)), words);
+        QVERIFY(!note()->text().contains("src/"));
+        QVERIFY(!note()->text().contains("source"));
         for (TimeOfDay t : kTimesOfDay) {
             QCOMPARE(lines(list(t)), QStringList(7, QString()));
             QCOMPARE(selectedRow(list(t)), -1);
@@ -165,20 +170,37 @@ private slots:
         startEditor(romWithSlots());
         QWidget* widget = control<QWidget>(name);
         QCOMPARE(widget->parentWidget()->objectName(), parentName);
-        QCOMPARE(widget->geometry(), geometry);
+        // The designed place and size, moved right or down and grown only where texts need it.
+        const QRect placed = widget->geometry();
+        QVERIFY2(placed.x() >= geometry.x() && placed.y() >= geometry.y(), qPrintable(name));
+        QVERIFY2(placed.width() >= geometry.width() && placed.height() >= geometry.height(),
+                 qPrintable(name));
+        QVERIFY2(placed.x() - geometry.x() < 64 && placed.y() - geometry.y() < 256, qPrintable(name));
         if (auto* box = qobject_cast<QGroupBox*>(widget)) QCOMPARE(box->title(), caption);
     }
 
-    void listsShowAboutThreeOfTheirSevenLines() {
+    void listsShowAllSevenLinesWhole() {
         startEditor(romWithSlots());
         loadMap("Route 1");
+        // The widest line a slot can have: the longest species name with a three-digit level.
+        QString widest;
+        for (const QString& species : SpeciesNames())
+            if (QFontMetrics(list(TimeOfDay::Morning)->font()).horizontalAdvance(species) >
+                QFontMetrics(list(TimeOfDay::Morning)->font()).horizontalAdvance(widest))
+                widest = species;
         for (TimeOfDay t : kTimesOfDay) {
             QListWidget* box = list(t);
             QCOMPARE(box->count(), 7);
             QCOMPARE(box->selectionMode(), QAbstractItemView::SingleSelection);
-            for (int i = 0; i < 7; ++i)
-                QCOMPARE(box->visualItemRect(box->item(i)).height(), 13);
-            QCOMPARE(box->viewport()->height() / 13, 3);
+            const QFontMetrics metrics(box->font());
+            box->item(6)->setText(widest + " - 255");
+            for (int i = 0; i < 7; ++i) {
+                const QRect line = box->visualItemRect(box->item(i));
+                QVERIFY(line.height() >= metrics.height());
+                QVERIFY2(box->viewport()->rect().contains(line), qPrintable(QString::number(i)));
+            }
+            QVERIFY(box->viewport()->width() >= metrics.horizontalAdvance(widest + " - 255") + 2);
+            QVERIFY(!box->verticalScrollBar()->isVisible());
         }
     }
 
@@ -212,17 +234,35 @@ private slots:
 
     void labelsInTheBoxes() {
         startEditor(romWithSlots());
-        const auto labelsOf = [](QGroupBox* box) {
+        const auto label = [](QGroupBox* box, const QString& text) -> QLabel* {
+            for (QLabel* l : box->findChildren<QLabel*>())
+                if (l->text() == text) return l;
+            qFatal("no label %s", qPrintable(text));
+        };
+        const auto texts = [](QGroupBox* box) {
             QStringList result;
-            for (QLabel* label : box->findChildren<QLabel*>())
-                result << QStringLiteral("%1@%2,%3").arg(label->text()).arg(label->x()).arg(label->y());
+            for (QLabel* l : box->findChildren<QLabel*>())
+                result << l->text();
             result.sort();
             return result;
         };
-        for (int n = 1; n <= 3; ++n)
-            QCOMPARE(labelsOf(group(n)), QStringList({"Level:@128,48", "Pokémon:@128,24"}));
-        QCOMPARE(labelsOf(group(4)),
-                 QStringList({"-@72,40", "-@72,88", "Level Range:@16,72", "Pokémon Range:@16,24"}));
+        // Each caption in its designed row, beside or above its field, whole in the font in use.
+        for (int n = 1; n <= 3; ++n) {
+            const TimeOfDay t = kTimesOfDay[n - 1];
+            QCOMPARE(texts(group(n)), QStringList({"Level:", "Pokémon:"}));
+            QLabel* species = label(group(n), "Pokémon:");
+            QLabel* levelLabel = label(group(n), "Level:");
+            QCOMPARE(species->y(), combo(t)->y());
+            QCOMPARE(levelLabel->y(), level(t)->y());
+            QCOMPARE(species->x(), levelLabel->x());
+            QVERIFY(species->x() > list(t)->geometry().right());
+            QVERIFY(species->geometry().right() < combo(t)->x());
+            QVERIFY(levelLabel->geometry().right() < level(t)->x());
+        }
+        QCOMPARE(texts(group(4)), QStringList({"-", "-", "Level Range:", "Pokémon Range:"}));
+        QVERIFY(label(group(4), "Pokémon Range:")->geometry().bottom() <= control<SpinEdit>("MinPoke")->y());
+        QVERIFY(label(group(4), "Level Range:")->geometry().bottom() <= control<SpinEdit>("MinLev")->y());
+        QCOMPARE(label(group(4), "Level Range:")->x(), control<SpinEdit>("MinLev")->x());
     }
 
     void mapWithWildDataListsItsSlots() {
