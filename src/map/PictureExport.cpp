@@ -58,6 +58,14 @@ void pngError(png_structp png, png_const_charp) {
 }
 void pngWarning(png_structp, png_const_charp) {}
 
+// Block pictures repeat rows (tiles are drawn at twice their size). While the previous row lies
+// inside deflate's 32 KiB window, unfiltered rows let it copy each repeated row whole; wider
+// rows are out of its reach, and Up turns a repeated row into zeros, Sub a doubled pixel.
+int filtersFor(png_uint_32 width) {
+    const png_uint_32 rowBytes = 3 * width + 1;
+    return rowBytes <= 16 * 1024 ? PNG_FILTER_NONE : PNG_FILTER_UP | PNG_FILTER_SUB;
+}
+
 class PngEncoder {
 public:
     explicit PngEncoder(PngSink* sink) : m_sink(sink) {
@@ -75,9 +83,8 @@ public:
         png_set_IHDR(m_png, m_info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_compression_level(m_png, settings.compressionLevel);
-        // Up turns the repeated rows of block pictures (tiles drawn at twice their size) into
-        // runs of zeros, which the fast levels compress as well as the slow ones do.
-        png_set_filter(m_png, PNG_FILTER_TYPE_BASE, settings.filters < 0 ? PNG_FILTER_UP : settings.filters);
+        png_set_filter(m_png, PNG_FILTER_TYPE_BASE,
+                       settings.filters < 0 ? filtersFor(width) : settings.filters);
         png_write_info(m_png, m_info);
         // Rows come as QImage::Format_RGB32: B, G, R and a filler byte in memory.
         png_set_bgr(m_png);
