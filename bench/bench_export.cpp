@@ -88,7 +88,6 @@ int runChild(const QStringList& args) {
             QPainter painter(&image);
             DrawMap(painter, image.rect(), *state, Qt::white);
         }
-        if (bmp) image = image.convertToFormat(QImage::Format_RGB888);
         if (!image.save(out, bmp ? "BMP" : "PNG")) return 2;
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;

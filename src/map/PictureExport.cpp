@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <future>
 #include <png.h>
 #include <vector>
 
@@ -39,6 +40,28 @@ void drawBand(QImage& image, int top, const BandPainter& draw) {
     draw(painter, QRect(0, top, image.width(), image.height()));
 }
 
+// Hands the bands to consume in order (from the last band up when bottomUp), each drawn and
+// converted to format on a second thread one band ahead, so drawing overlaps encoding and writing.
+template <typename Consume>
+void pipeBands(QSize size, bool bottomUp, const BandPainter& draw, QImage::Format format, Consume consume) {
+    const int bandHeight = bandHeightFor(size.width());
+    std::vector<int> tops;
+    for (int top = 0; top < size.height(); top += bandHeight)
+        tops.push_back(top);
+    if (bottomUp) std::reverse(tops.begin(), tops.end());
+    auto produce = [&](int top) {
+        QImage band(size.width(), std::min(bandHeight, size.height() - top), QImage::Format_RGB32);
+        drawBand(band, top, draw);
+        return format == band.format() ? band : band.convertToFormat(format);
+    };
+    std::future<QImage> next = std::async(std::launch::async, produce, tops.front());
+    for (size_t i = 0; i < tops.size(); ++i) {
+        const QImage band = next.get();
+        if (i + 1 < tops.size()) next = std::async(std::launch::async, produce, tops[i + 1]);
+        consume(band);
+    }
+}
+
 // libpng reports errors by a long jump: every call into it is made from a function that holds
 // nothing with a destructor, and the write callback only records a failure.
 struct PngSink {
@@ -60,10 +83,10 @@ void pngWarning(png_structp, png_const_charp) {}
 
 // Block pictures repeat rows (tiles are drawn at twice their size). While the previous row lies
 // inside deflate's 32 KiB window, unfiltered rows let it copy each repeated row whole; wider
-// rows are out of its reach, and Up turns a repeated row into zeros, Sub a doubled pixel.
+// rows are out of its reach, and Up (chosen row by row) turns a repeated row into zeros.
 int filtersFor(png_uint_32 width) {
     const png_uint_32 rowBytes = 3 * width + 1;
-    return rowBytes <= 16 * 1024 ? PNG_FILTER_NONE : PNG_FILTER_UP | PNG_FILTER_SUB;
+    return rowBytes <= 16 * 1024 ? PNG_FILTER_NONE : PNG_FILTER_NONE | PNG_FILTER_UP;
 }
 
 class PngEncoder {
@@ -116,17 +139,13 @@ void writePng(QSaveFile& file, QSize size, const BandPainter& draw, const PngSet
             file.fileName(), sink.failed ? file.errorString() : QStringLiteral("The PNG encoder failed.")));
     };
     if (!encoder.begin(png_uint_32(size.width()), png_uint_32(size.height()), settings)) fail();
-    const int bandHeight = bandHeightFor(size.width());
-    QImage band(size.width(), bandHeight, QImage::Format_RGB32);
-    std::vector<png_bytep> rows(static_cast<size_t>(bandHeight));
-    for (int top = 0; top < size.height(); top += bandHeight) {
-        const int count = std::min(bandHeight, size.height() - top);
-        if (count < band.height()) band = QImage(size.width(), count, QImage::Format_RGB32);
-        drawBand(band, top, draw);
-        for (int i = 0; i < count; ++i)
-            rows[size_t(i)] = band.scanLine(i);
-        if (!encoder.writeRows(rows.data(), png_uint_32(count)) || sink.failed) fail();
-    }
+    std::vector<png_bytep> rows;
+    pipeBands(size, false, draw, QImage::Format_RGB32, [&](const QImage& band) {
+        rows.resize(size_t(band.height()));
+        for (int i = 0; i < band.height(); ++i)
+            rows[size_t(i)] = const_cast<png_bytep>(band.constScanLine(i));
+        if (!encoder.writeRows(rows.data(), png_uint_32(band.height())) || sink.failed) fail();
+    });
     if (!encoder.end() || sink.failed) fail();
 }
 
@@ -171,26 +190,17 @@ void writeBmp(QSaveFile& file, QSize size, const BandPainter& draw) {
     };
     check(file.write(header, headerBytes) == headerBytes);
 
-    const int bandHeight = bandHeightFor(size.width());
-    QImage band;
-    QByteArray out(qsizetype(rowBytes) * bandHeight, '\0');
-    const int lastTop = ((size.height() - 1) / bandHeight) * bandHeight;
-    for (int top = lastTop; top >= 0; top -= bandHeight) {
-        const int count = std::min(bandHeight, size.height() - top);
-        if (band.height() != count) band = QImage(size.width(), count, QImage::Format_RGB32);
-        drawBand(band, top, draw);
+    QByteArray out;
+    // BGR888 is BMP's byte order; Qt's converter is vectorised.
+    pipeBands(size, true, draw, QImage::Format_BGR888, [&](const QImage& band) {
+        out.resize(qsizetype(rowBytes) * band.height());
         char* row = out.data();
-        for (int i = count - 1; i >= 0; --i, row += rowBytes) {
-            const auto* pixel = reinterpret_cast<const QRgb*>(band.constScanLine(i));
-            char* p = row;
-            for (int x = 0; x < size.width(); ++x) {
-                *p++ = char(qBlue(pixel[x]));
-                *p++ = char(qGreen(pixel[x]));
-                *p++ = char(qRed(pixel[x]));
-            }
+        for (int i = band.height() - 1; i >= 0; --i, row += rowBytes) {
+            std::memcpy(row, band.constScanLine(i), size_t(3) * size.width());
+            std::memset(row + 3 * size.width(), 0, size_t(rowBytes - 3 * size.width()));
         }
-        check(file.write(out.constData(), rowBytes * count) == rowBytes * count);
-    }
+        check(file.write(out.constData(), out.size()) == out.size());
+    });
 }
 } // namespace
 
