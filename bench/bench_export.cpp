@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -72,8 +73,8 @@ int runChild(const QStringList& args) {
     const int side = args[2].toInt();
     const QString out = args[3];
     PngSettings png;
-    if (args.size() > 4) png.compressionLevel = args[4].toInt();
-    if (args.size() > 5) png.filters = args[5].toInt();
+    if (args.size() > 4 && way == QLatin1String("bands")) png.compressionLevel = args[4].toInt();
+    if (args.size() > 5 && way == QLatin1String("bands")) png.filters = args[5].toInt();
     auto state = makeWorld(side);
     const qint64 before = highWaterKiB();
     QElapsedTimer timer;
@@ -81,6 +82,15 @@ int runChild(const QStringList& args) {
     if (way == QLatin1String("bands")) {
         exportPicture(out, bmp ? PictureFormat::Bmp : PictureFormat::Png, mapPictureSize(*state),
                       mapPicturePainter(*state), png);
+    } else if (way == QLatin1String("write")) {
+        // The machine's limit: as many bytes as the file, written through a QSaveFile as ours are.
+        const qint64 total = args[4].toLongLong();
+        const QByteArray chunk(4 << 20, '\x5A');
+        QSaveFile file(out);
+        if (!file.open(QIODevice::WriteOnly)) return 2;
+        for (qint64 left = total; left > 0; left -= chunk.size())
+            file.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
+        if (!file.commit()) return 2;
     } else {
         QImage image(side * 64, side * 64, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -124,21 +134,26 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     std::printf("Picture export of a map of N x N random blocks (64 pixels a block), each way in a child "
                 "process:\n");
-    std::printf("%-10s %-4s | %9s %9s %9s | %9s %9s %9s | %6s %6s %6s\n", "map", "fmt", "bands s", "peak MiB",
-                "file MiB", "QImage s", "peak MiB", "file MiB", "time", "memory", "size");
+    std::printf("%-10s %-4s | %9s %9s %9s | %9s %9s %9s | %6s %6s %6s | %9s %6s\n", "map", "fmt", "bands s",
+                "peak MiB", "file MiB", "QImage s", "peak MiB", "file MiB", "time", "memory", "size",
+                "write s", "bands");
     for (int side : {60, 255}) {
         for (const char* format : {"png", "bmp"}) {
             const QString size = QString::number(side);
             const QString out = dir.filePath(QStringLiteral("%1.%2").arg(size, format));
             const Figures ours = runInChild(QStringList{"bands", format, size, out} + pngArgs);
             const Figures qt = runInChild(QStringList{"qimage", format, size, out});
-            std::printf("%-10s %-4s | %9.2f %9.1f %9.1f | %9.2f %9.1f %9.1f | %5.2fx %5.2fx %5.2fx\n",
-                        qPrintable(size + "x" + size), format, ours.seconds, ours.peakMiB, ours.sizeMiB,
-                        qt.seconds, qt.peakMiB, qt.sizeMiB, ours.seconds / qt.seconds,
-                        ours.peakMiB / qt.peakMiB, ours.sizeMiB / qt.sizeMiB);
+            const QString bytes = QString::number(qint64(ours.sizeMiB * 1024 * 1024));
+            const Figures write = runInChild(QStringList{"write", format, size, out, bytes});
+            std::printf(
+                "%-10s %-4s | %9.2f %9.1f %9.1f | %9.2f %9.1f %9.1f | %5.2fx %5.2fx %5.2fx | %9.2f %5.2fx\n",
+                qPrintable(size + "x" + size), format, ours.seconds, ours.peakMiB, ours.sizeMiB, qt.seconds,
+                qt.peakMiB, qt.sizeMiB, ours.seconds / qt.seconds, ours.peakMiB / qt.peakMiB,
+                ours.sizeMiB / qt.sizeMiB, write.seconds, ours.seconds / write.seconds);
             std::fflush(stdout);
         }
     }
-    std::printf("goals: time at most 0.50x, file at most 1.25x, peak under 64 MiB beyond the ROM image\n");
+    std::printf("goals: time at most 0.50x, file at most 1.25x, peak under 64 MiB beyond the ROM image\n"
+                "write s: the file's bytes written through a QSaveFile (with its sync to disk), the limit\n");
     return 0;
 }
