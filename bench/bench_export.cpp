@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
-#include <png.h>
 
 namespace {
 // Tiles as the editor's tiles pictures hold them: 8 x 8 Game Boy tiles of four shades, drawn at
@@ -74,7 +73,6 @@ int runChild(const QStringList& args) {
     const QString out = args[3];
     PngSettings png;
     if (args.size() > 4 && way == QLatin1String("bands")) png.compressionLevel = args[4].toInt();
-    if (args.size() > 5 && way == QLatin1String("bands")) png.filters = args[5].toInt();
     auto state = makeWorld(side);
     const qint64 before = highWaterKiB();
     QElapsedTimer timer;
@@ -129,8 +127,8 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && args[0] == QLatin1String("child")) return runChild(args.mid(1));
 
-    // "bench_export level filters" tries other PNG settings for the band-wise export.
-    const QStringList pngArgs = args.mid(0, 2);
+    // "bench_export level" tries another compression level for the band-wise export.
+    const QStringList pngArgs = args.mid(0, 1);
     QTemporaryDir dir;
     std::printf("Picture export of a map of N x N random blocks (64 pixels a block), each way in a child "
                 "process:\n");

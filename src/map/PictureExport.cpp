@@ -7,12 +7,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
+#include <QThread>
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
+#include <deque>
 #include <future>
-#include <png.h>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 constexpr int kBlock = TilesetState::kBlockSize;
@@ -62,91 +63,121 @@ void pipeBands(QSize size, bool bottomUp, const BandPainter& draw, QImage::Forma
     }
 }
 
-// libpng reports errors by a long jump: every call into it is made from a function that holds
-// nothing with a destructor, and the write callback only records a failure.
-struct PngSink {
-    QSaveFile* file = nullptr;
-    bool failed = false;
+// PNG written by hand around zlib, so that bands are compressed on several cores at once: each
+// band is a raw deflate stream primed with the 32 KiB before it and ended on a byte boundary,
+// and the streams joined in order form the picture's one zlib stream (as pigz does).
+void putBig32(QByteArray& out, quint32 v) {
+    out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+void writeChunk(QSaveFile& file, const char* type, const QByteArray& data) {
+    QByteArray chunk;
+    chunk.reserve(data.size() + 12);
+    putBig32(chunk, quint32(data.size()));
+    chunk.append(type, 4).append(data);
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(chunk.constData() + 4), uInt(data.size() + 4));
+    putBig32(chunk, quint32(crc));
+    if (file.write(chunk) != chunk.size())
+        throw TolvaneError(cannotWrite(file.fileName(), file.errorString()));
+}
+
+// Rows of a band with their filter bytes. Block pictures repeat rows (tiles drawn at twice their
+// size): a row equal to the one above becomes zeros (Up); others go unfiltered, which lets
+// deflate copy runs of repeated pixels and, for narrow pictures, whole earlier rows.
+QByteArray filteredRows(const QImage& rgb, QByteArray& previousRow) {
+    const qsizetype rowBytes = qsizetype(3) * rgb.width();
+    QByteArray out;
+    out.resize((rowBytes + 1) * rgb.height());
+    char* at = out.data();
+    for (int y = 0; y < rgb.height(); ++y) {
+        const char* row = reinterpret_cast<const char*>(rgb.constScanLine(y));
+        const bool repeated = previousRow.size() == rowBytes &&
+                              std::memcmp(row, previousRow.constData(), size_t(rowBytes)) == 0;
+        *at++ = char(repeated ? 2 : 0);
+        if (repeated)
+            std::memset(at, 0, size_t(rowBytes));
+        else
+            std::memcpy(at, row, size_t(rowBytes));
+        at += rowBytes;
+        previousRow = QByteArray(row, rowBytes);
+    }
+    return out;
+}
+
+struct CompressedBand {
+    QByteArray bytes;
+    uLong adler = 1;
+    qsizetype inputSize = 0;
+    bool ok = true;
 };
 
-void pngWrite(png_structp png, png_bytep data, size_t length) {
-    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-    if (sink->failed) return;
-    if (sink->file->write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length))
-        sink->failed = true;
+CompressedBand compressBand(const QByteArray& input, const QByteArray& dictionary, bool last, int level) {
+    CompressedBand band;
+    band.inputSize = input.size();
+    band.adler = adler32(1L, reinterpret_cast<const Bytef*>(input.constData()), uInt(input.size()));
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {{}, 1, 0, false};
+    if (!dictionary.isEmpty())
+        deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.constData()),
+                             uInt(dictionary.size()));
+    band.bytes.resize(qsizetype(deflateBound(&z, uLong(input.size()))) + 16);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+    z.avail_in = uInt(input.size());
+    z.next_out = reinterpret_cast<Bytef*>(band.bytes.data());
+    z.avail_out = uInt(band.bytes.size());
+    const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    band.ok = (last ? result == Z_STREAM_END : result == Z_OK) && z.avail_in == 0 && z.avail_out > 0;
+    band.bytes.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return band;
 }
-void pngFlush(png_structp) {}
-void pngError(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
-void pngWarning(png_structp, png_const_charp) {}
-
-// Block pictures repeat rows (tiles are drawn at twice their size). While the previous row lies
-// inside deflate's 32 KiB window, unfiltered rows let it copy each repeated row whole; wider
-// rows are out of its reach, and Up (chosen row by row) turns a repeated row into zeros.
-int filtersFor(png_uint_32 width) {
-    const png_uint_32 rowBytes = 3 * width + 1;
-    return rowBytes <= 16 * 1024 ? PNG_FILTER_NONE : PNG_FILTER_NONE | PNG_FILTER_UP;
-}
-
-class PngEncoder {
-public:
-    explicit PngEncoder(PngSink* sink) : m_sink(sink) {
-        m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
-        if (m_png) m_info = png_create_info_struct(m_png);
-    }
-    ~PngEncoder() { png_destroy_write_struct(&m_png, &m_info); }
-    PngEncoder(const PngEncoder&) = delete;
-    PngEncoder& operator=(const PngEncoder&) = delete;
-
-    bool begin(png_uint_32 width, png_uint_32 height, const PngSettings& settings) {
-        if (!m_png || !m_info) return false;
-        if (setjmp(png_jmpbuf(m_png))) return false;
-        png_set_write_fn(m_png, m_sink, pngWrite, pngFlush);
-        png_set_IHDR(m_png, m_info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_compression_level(m_png, settings.compressionLevel);
-        png_set_filter(m_png, PNG_FILTER_TYPE_BASE,
-                       settings.filters < 0 ? filtersFor(width) : settings.filters);
-        png_write_info(m_png, m_info);
-        // Rows come as QImage::Format_RGB32: B, G, R and a filler byte in memory.
-        png_set_bgr(m_png);
-        png_set_filler(m_png, 0, PNG_FILLER_AFTER);
-        return true;
-    }
-    bool writeRows(png_bytepp rows, png_uint_32 count) {
-        if (setjmp(png_jmpbuf(m_png))) return false;
-        png_write_rows(m_png, rows, count);
-        return true;
-    }
-    bool end() {
-        if (setjmp(png_jmpbuf(m_png))) return false;
-        png_write_end(m_png, nullptr);
-        return true;
-    }
-
-private:
-    PngSink* m_sink;
-    png_structp m_png = nullptr;
-    png_infop m_info = nullptr;
-};
 
 void writePng(QSaveFile& file, QSize size, const BandPainter& draw, const PngSettings& settings) {
-    PngSink sink{&file, false};
-    PngEncoder encoder(&sink);
-    auto fail = [&] {
-        throw TolvaneError(cannotWrite(
-            file.fileName(), sink.failed ? file.errorString() : QStringLiteral("The PNG encoder failed.")));
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (file.write(signature, 8) != 8) throw TolvaneError(cannotWrite(file.fileName(), file.errorString()));
+    QByteArray header;
+    putBig32(header, quint32(size.width()));
+    putBig32(header, quint32(size.height()));
+    header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
+    writeChunk(file, "IHDR", header);
+
+    const int bandHeight = bandHeightFor(size.width());
+    const qint64 bandBytes = (qint64(3) * size.width() + 1) * bandHeight;
+    // Bands in flight, each held twice (rows and their compressed form), stay within the budget.
+    const int inFlight = int(
+        std::clamp<qint64>(3 * kBandBudget / (2 * bandBytes), 1, std::max(1, QThread::idealThreadCount())));
+    std::deque<std::future<CompressedBand>> pending;
+    uLong adler = 1;
+    bool first = true;
+    auto writeOldest = [&] {
+        CompressedBand band = pending.front().get();
+        pending.pop_front();
+        if (!band.ok)
+            throw TolvaneError(cannotWrite(file.fileName(), QStringLiteral("The PNG encoder failed.")));
+        adler = adler32_combine(adler, band.adler, band.inputSize);
+        if (first) band.bytes.prepend("\x78\x01", 2);
+        first = false;
+        writeChunk(file, "IDAT", band.bytes);
     };
-    if (!encoder.begin(png_uint_32(size.width()), png_uint_32(size.height()), settings)) fail();
-    std::vector<png_bytep> rows;
-    pipeBands(size, false, draw, QImage::Format_RGB32, [&](const QImage& band) {
-        rows.resize(size_t(band.height()));
-        for (int i = 0; i < band.height(); ++i)
-            rows[size_t(i)] = const_cast<png_bytep>(band.constScanLine(i));
-        if (!encoder.writeRows(rows.data(), png_uint_32(band.height())) || sink.failed) fail();
-    });
-    if (!encoder.end() || sink.failed) fail();
+    QByteArray previousRow, dictionary;
+    QImage band;
+    for (int top = 0; top < size.height(); top += bandHeight) {
+        const int count = std::min(bandHeight, size.height() - top);
+        if (band.height() != count) band = QImage(size.width(), count, QImage::Format_RGB32);
+        drawBand(band, top, draw);
+        QByteArray rows = filteredRows(band.convertToFormat(QImage::Format_RGB888), previousRow);
+        const bool last = top + count >= size.height();
+        pending.push_back(
+            std::async(std::launch::async, compressBand, rows, dictionary, last, settings.compressionLevel));
+        dictionary = rows.right(32 * 1024);
+        if (int(pending.size()) >= inFlight) writeOldest();
+    }
+    while (!pending.empty())
+        writeOldest();
+    QByteArray trailer;
+    putBig32(trailer, quint32(adler));
+    writeChunk(file, "IDAT", trailer);
+    writeChunk(file, "IEND", QByteArray());
 }
 
 void put16(char*& at, quint16 v) {

@@ -26,7 +26,6 @@ using BandPainter = std::function<void(QPainter& painter, const QRect& band)>;
 // Encoder settings; the defaults are the ones the editor uses.
 struct PngSettings {
     int compressionLevel = 2;
-    int filters = -1; // libpng's PNG_FILTER_* mask; -1 chooses by the picture's width
 };
 
 // Writes a picture of the given size, drawn and encoded a band of rows at a time so that memory
