@@ -25,7 +25,8 @@ using BandPainter = std::function<void(QPainter& painter, const QRect& band)>;
 
 // Encoder settings; the defaults are the ones the editor uses.
 struct PngSettings {
-    int compressionLevel = 2;
+    // With bands compressed at once the level costs little time: 3 is as fast as 1 and smaller.
+    int compressionLevel = 3;
 };
 
 // Writes a picture of the given size, drawn and encoded a band of rows at a time so that memory
