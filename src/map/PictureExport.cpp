@@ -159,6 +159,8 @@ void writePng(QSaveFile& file, QSize size, const BandPainter& draw, const PngSet
         first = false;
         writeChunk(file, "IDAT", band.bytes);
     };
+    // Drawn on this thread: band images allocated here are reused from one band to the next,
+    // where drawing ahead on threads of their own raised the peak by as much again.
     QByteArray previousRow, dictionary;
     QImage band;
     for (int top = 0; top < size.height(); top += bandHeight) {

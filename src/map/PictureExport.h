@@ -19,8 +19,8 @@ inline constexpr char kPictureSuffix[] = "png";
 PictureFormat pictureFormatForFilter(int filterIndex);
 
 // Draws the part of the picture inside band (picture pixels) onto a painter whose origin is the
-// picture's top-left corner; the band is white before it is called. It is called on a second
-// thread, one band at a time, while the band before is encoded.
+// picture's top-left corner; the band is white before it is called. It is called one band at a
+// time, possibly on a thread of the exporter's own, while the band before is encoded.
 using BandPainter = std::function<void(QPainter& painter, const QRect& band)>;
 
 // Encoder settings; the defaults are the ones the editor uses.
