@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release build (build-bench/) and runs them; the summary at the end
-# gives each figure as a ratio to a plain copy of the same number of pixels.
+# gives each figure as a ratio to a plain copy of the same number of pixels. Then the picture
+# export, set against drawing the whole picture into one QImage and saving it with QImage::save.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target bench_map
+cmake --build "$build" -j"$(nproc)" --target bench_map bench_export
 export QT_QPA_PLATFORM=offscreen
-exec "$build/bench/bench_map" "$@"
+"$build/bench/bench_map" "$@"
+# Picture export: each way of exporting in a child process, with its peak memory.
+exec "$build/bench/bench_export"

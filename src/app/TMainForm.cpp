@@ -154,11 +154,11 @@ void TMainForm::buildMenus() {
     SaveMapPic1 =
         addMenuItem(tools, "SaveMapPic1", QStringLiteral("Export Map Picture    "),
                     QStringLiteral("Save map as *.png or *.bmp.   "),
-                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M), false, &TMainForm::notAvailableYet);
+                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M), false, &TMainForm::SaveMapPicture1Click);
     SaveTilesetPic1 =
         addMenuItem(tools, "SaveTilesetPic1", QStringLiteral("Export Blocks Picture    "),
                     QStringLiteral("Save building blocks as *.png or *.bmp.       "),
-                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), false, &TMainForm::notAvailableYet);
+                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), false, &TMainForm::SaveTilesetPicture1Click);
     // Ctrl+T belongs to the ROM tweaker: two actions with one shortcut would both stay silent,
     // so the tester shows the key in its menu text without binding it.
     TryMap1 =
@@ -345,22 +345,6 @@ void TMainForm::SaveAs1Click() {
     SaveRom(m_state, choice->path);
     m_state.RomFileName = choice->path;
     m_openDialogPath = choice->path;
-}
-
-void TMainForm::LoadMap1Click() {
-    if (!m_state.map.isLoaded()) {
-        m_prompts.information(QStringLiteral("Please select a map where you want the file to be loaded."));
-        return;
-    }
-    notAvailableYet();
-}
-
-void TMainForm::SaveMap1Click() {
-    if (!m_state.map.isLoaded()) {
-        m_prompts.information(QStringLiteral("Please load a map first, which you want to write to file."));
-        return;
-    }
-    notAvailableYet();
 }
 
 void TMainForm::Exit1Click() {

@@ -52,6 +52,8 @@ public:
 
     void LoadMap1Click();
     void SaveMap1Click();
+    void SaveMapPicture1Click();
+    void SaveTilesetPicture1Click();
     void Exit1Click();
     void Grid1Click();
     void About1Click();
@@ -101,6 +103,7 @@ private:
 
     QString m_openDialogPath;
     QString m_saveDialogPath;
+    QString m_mapFileDialogPath;
 
     std::unique_ptr<EventPage> m_eventPage;
     std::unique_ptr<WildPage> m_wildPage;

@@ -1,0 +1,62 @@
+// The main window's file commands of the map engine: map files and picture export.
+#include "app/FileFilter.h"
+#include "app/PaintSurface.h"
+#include "app/Prompts.h"
+#include "app/TMainForm.h"
+#include "events/EventPage.h"
+#include "map/MapFile.h"
+#include "map/PictureExport.h"
+#include "wild/WildPage.h"
+
+void TMainForm::SaveMap1Click() {
+    if (!m_state.map.isLoaded()) {
+        m_prompts.information(QStringLiteral("Please load a map first, which you want to write to file."));
+        return;
+    }
+    const auto choice = m_prompts.saveFile(QString(), QString::fromLatin1(kMapFileFilter),
+                                           m_state.map.CurrentMapName + QStringLiteral(".map"),
+                                           QString::fromLatin1(kMapFileSuffix));
+    if (!choice) return;
+    writeMapFile(m_state, choice->path);
+}
+
+void TMainForm::LoadMap1Click() {
+    if (!m_state.map.isLoaded()) {
+        m_prompts.information(QStringLiteral("Please select a map where you want the file to be loaded."));
+        return;
+    }
+    const auto choice =
+        m_prompts.openFile(QString(), QString::fromLatin1(kMapFileFilter), m_mapFileDialogPath);
+    if (!choice) return;
+    m_mapFileDialogPath = choice->path;
+    m_document.push(new LoadMapFileCommand(m_document, readMapFileBytes(choice->path)));
+    MapBox->update();
+    eventPage().redraw();
+    wildPage().UpdatePokemon();
+}
+
+namespace {
+// The name the picture goes to: a name typed without an extension gets the one of its format.
+std::optional<std::pair<QString, PictureFormat>> choosePictureFile(Prompts& prompts) {
+    const auto choice =
+        prompts.saveFile(QString(), QString::fromLatin1(kPictureFilter), QString(), QString());
+    if (!choice) return std::nullopt;
+    const PictureFormat format = pictureFormatForFilter(choice->filterIndex);
+    const QString suffix = format == PictureFormat::Bmp ? QStringLiteral("bmp") : QStringLiteral("png");
+    return std::pair{withDefaultSuffix(choice->path, suffix), format};
+}
+} // namespace
+
+void TMainForm::SaveMapPicture1Click() {
+    const auto target = choosePictureFile(m_prompts);
+    if (!target) return;
+    const QString hintBefore = m_state.map.mapHint;
+    exportMapPicture(m_state, target->first, target->second);
+    if (m_state.map.mapHint != hintBefore) refreshViewHints();
+}
+
+void TMainForm::SaveTilesetPicture1Click() {
+    const auto target = choosePictureFile(m_prompts);
+    if (!target) return;
+    exportBlocksPicture(m_state, target->first, target->second);
+}
