@@ -4,11 +4,14 @@
 #include "document/EditorState.h"
 #include "map/MapDrawing.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThread>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -28,6 +31,35 @@ QString cannotCreate(const QString& path, const QString& reason) {
 QString cannotWrite(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason);
 }
+
+// Written beside the target and renamed over it once complete, so a failed export leaves no
+// partial picture; unlike QSaveFile it does not wait for the disk: a picture can be made again,
+// and that wait alone takes longer than drawing and encoding a large one.
+class PictureFile : public QTemporaryFile {
+public:
+    explicit PictureFile(const QString& path)
+        : QTemporaryFile(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX")), m_path(path) {}
+
+    QString fileName() const override { return m_path; }
+
+    void commit() {
+        if (!flush()) throw TolvaneError(cannotWrite(m_path, errorString()));
+        // The temporary file is private to its owner; the picture gets the permissions an
+        // ordinary new file (or the file it replaces) has.
+        const QFileInfo target(m_path);
+        setPermissions(target.exists()
+                           ? target.permissions()
+                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        const QByteArray from = QFile::encodeName(QTemporaryFile::fileName());
+        close();
+        if (std::rename(from.constData(), QFile::encodeName(m_path).constData()) != 0)
+            throw TolvaneError(cannotWrite(m_path, QString::fromLocal8Bit(std::strerror(errno))));
+        setAutoRemove(false);
+    }
+
+private:
+    QString m_path;
+};
 
 int bandHeightFor(int width) {
     return int(std::clamp<qint64>(kBandBudget / (qint64(width) * 4), 1, kBlock));
@@ -70,7 +102,7 @@ void putBig32(QByteArray& out, quint32 v) {
     out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
 }
 
-void writeChunk(QSaveFile& file, const char* type, const QByteArray& data) {
+void writeChunk(PictureFile& file, const char* type, const QByteArray& data) {
     QByteArray chunk;
     chunk.reserve(data.size() + 12);
     putBig32(chunk, quint32(data.size()));
@@ -132,7 +164,7 @@ CompressedBand compressBand(const QByteArray& input, const QByteArray& dictionar
     return band;
 }
 
-void writePng(QSaveFile& file, QSize size, const BandPainter& draw, const PngSettings& settings) {
+void writePng(PictureFile& file, QSize size, const BandPainter& draw, const PngSettings& settings) {
     static const char signature[] = "\x89PNG\r\n\x1a\n";
     if (file.write(signature, 8) != 8) throw TolvaneError(cannotWrite(file.fileName(), file.errorString()));
     QByteArray header;
@@ -192,7 +224,7 @@ void put32(char*& at, quint32 v) {
 }
 
 // Bottom-up rows, as BMP stores them: the bands are drawn from the last one up.
-void writeBmp(QSaveFile& file, QSize size, const BandPainter& draw) {
+void writeBmp(PictureFile& file, QSize size, const BandPainter& draw) {
     const qint64 rowBytes = (qint64(size.width()) * 3 + 3) & ~qint64(3);
     const qint64 headerBytes = 14 + 40;
     const qint64 fileBytes = headerBytes + rowBytes * size.height();
@@ -247,13 +279,13 @@ void exportPicture(const QString& path, PictureFormat format, QSize size, const 
         throw TolvaneError(cannotCreate(path, QStringLiteral("The picture is empty.")));
     if (size.width() > kMaxWidth)
         throw TolvaneError(cannotCreate(path, QStringLiteral("The picture is too wide.")));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw TolvaneError(cannotCreate(path, file.errorString()));
+    PictureFile file(path);
+    if (!file.open()) throw TolvaneError(cannotCreate(path, file.errorString()));
     if (format == PictureFormat::Png)
         writePng(file, size, draw, png);
     else
         writeBmp(file, size, draw);
-    if (!file.commit()) throw TolvaneError(cannotWrite(path, file.errorString()));
+    file.commit();
 }
 
 QSize mapPictureSize(const EditorState& state) {
