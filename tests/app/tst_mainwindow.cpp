@@ -130,7 +130,7 @@ private slots:
         QTest::newRow("TryMap1")
             << QStringLiteral("Map Tester")
             << QStringLiteral("Manually specify a map size and an address to load it from.         ")
-            << QKeySequence(Qt::CTRL | Qt::Key_T) << false;
+            << QKeySequence() << false;
         QTest::newRow("Inieditor1") << QStringLiteral("Ini Editor   ")
                                     << QStringLiteral("Edit Tolvane's configuration files.")
                                     << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I) << true;
