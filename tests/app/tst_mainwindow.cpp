@@ -1,8 +1,8 @@
-#include "support/MapWorld.h"
 #include "app/PaintSurface.h"
 #include "app/TAboutForm.h"
 #include "app/TMainForm.h"
 #include "events/EventIo.h"
+#include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
 #include "wild/WildIo.h"
@@ -247,8 +247,17 @@ private slots:
         QCOMPARE(tester.count(), 0);
 
         openRom(*form, world->writeRom("a.gb", 64));
+        // The tweaker opens modal: close it as soon as it is shown.
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                modal->close();
+            }
+        });
         QTest::keyClick(form.get(), Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(tweaker.count(), 1);
+        QCOMPARE(opened, QStringLiteral("TweaksForm"));
         QCOMPARE(tester.count(), 0);
         prompts->clear();
     }
