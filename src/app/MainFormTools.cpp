@@ -5,9 +5,11 @@
 #include "tweaks/TTweaksForm.h"
 
 namespace {
-// Reads the loaded map's event tables again and lets every view follow.
-void reloadMapEvents(TMainForm& form) {
-    form.eventPage().LoadEvents(form.state().map.CurrentMapName);
+// Reads the event tables of the map again and lets every view follow. An undo or redo that
+// comes after another map was loaded leaves that map's events (and their unsaved edits) alone.
+void reloadMapEvents(TMainForm& form, const QString& name) {
+    if (form.state().map.CurrentMapName != name) return;
+    form.eventPage().LoadEvents(name);
     form.document().notifyEventsChanged();
 }
 } // namespace
@@ -18,6 +20,7 @@ void TMainForm::GameTweaks1Click() {
 }
 
 void TMainForm::BuildEvents1Click() {
-    TEventBuilderForm builder(*this, [this] { reloadMapEvents(*this); });
+    const QString name = m_state.map.CurrentMapName;
+    TEventBuilderForm builder(*this, [this, name] { reloadMapEvents(*this, name); });
     builder.exec();
 }

@@ -291,6 +291,27 @@ private slots:
         QCOMPARE(avail, QStringLiteral("Bytes Available: 54"));
         QCOMPARE(rom(), romBefore);
     }
+
+    // The menu's adjuster reloads the loaded map's events and shows them.
+    void menuAdjustmentReloadsTheMap() {
+        start(exampleLayout());
+        w->prompts.answerConfirm(Answer::Yes);
+        QTimer::singleShot(0, [&] {
+            auto* modal = qobject_cast<TEventBuilderForm*>(QApplication::activeModalWidget());
+            if (!modal) return;
+            setCounts(*modal, 0, 1, 0);
+            modal->Button1->click();
+        });
+        QTimer::singleShot(5000, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        w->form->ReBuildEvents1->trigger();
+        QCOMPARE(w->events().WarpCount, 0);
+        QCOMPARE(w->events().SignpostCount, 1);
+        QCOMPARE(bytesOf(w->events().recordBytes(EventKind::Signpost, 0), 5), bytes({0, 1, 0, 0xC8, 0x40}));
+        QVERIFY(w->form->ReBuildEvents1->isEnabled());
+        QVERIFY(w->prompts.allAnswersUsed());
+    }
 };
 
 QTEST_MAIN(TestEventBuilder)
