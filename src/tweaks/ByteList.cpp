@@ -5,6 +5,22 @@
 
 #include <QStringList>
 
+namespace {
+// Hexadecimal items hold at most eight digits, leading zeros included.
+bool hasTooManyHexDigits(const QString& item) {
+    const QString rest = item.trimmed();
+    qsizetype pos = rest.startsWith(QLatin1Char('+')) || rest.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const QStringView digits = QStringView(rest).mid(pos);
+    qsizetype prefix = 0;
+    if (digits.startsWith(QLatin1Char('$')) || digits.startsWith(QLatin1Char('x')) ||
+        digits.startsWith(QLatin1Char('X')))
+        prefix = 1;
+    else if (digits.startsWith(QLatin1String("0x")) || digits.startsWith(QLatin1String("0X")))
+        prefix = 2;
+    return prefix > 0 && digits.size() - prefix > 8;
+}
+} // namespace
+
 QByteArray StrToByteArray(const QString& text) {
     if (text.isEmpty()) return {};
     QStringList items = text.split(QLatin1Char(','));
@@ -18,7 +34,8 @@ QByteArray StrToByteArray(const QString& text) {
     bytes.reserve(items.size());
     for (const QString& item : items) {
         const auto value = parseIntegerText(item);
-        if (!value) throw TolvaneError(QStringLiteral("'%1' is not a valid integer value").arg(item));
+        if (!value || hasTooManyHexDigits(item))
+            throw TolvaneError(QStringLiteral("'%1' is not a valid integer value").arg(item));
         bytes.append(char(std::uint8_t(*value)));
     }
     return bytes;

@@ -81,6 +81,8 @@ private slots:
             << "+5,X1f,0XfF,-$10,  -0x1" << bytes({5, 0x1F, 0xFF, 0xF0, 0xFF});
         QTest::newRow("32-bit limits") << "2147483647,-2147483648,$FFFFFFFF" << bytes({0xFF, 0x00, 0xFF});
         QTest::newRow("one item") << "0" << bytes({0});
+        QTest::newRow("eight hex digits") << "$0000000A,-0x00000001" << bytes({10, 0xFF});
+        QTest::newRow("long decimal") << "0000000000001" << bytes({1});
     }
     void byteLists() {
         QFETCH(QString, text);
@@ -113,6 +115,8 @@ private slots:
                                               << "'2147483648' is not a valid integer value";
         QTest::newRow("past 32 bits hex") << "$100000000"
                                           << "'$100000000' is not a valid integer value";
+        QTest::newRow("nine hex digits") << "$000000001"
+                                         << "'$000000001' is not a valid integer value";
         QTest::newRow("letters") << "1,zz"
                                  << "'zz' is not a valid integer value";
         QTest::newRow("300 items") << QStringList(300, QStringLiteral("1")).join(QLatin1Char(','))
