@@ -18,6 +18,12 @@ public:
 
     // A confirmation box with Yes, No and Cancel.
     virtual Answer confirm(const QString& text) = 0;
+    // A box with Yes and No only, of the warning kind or the confirmation kind; closing it
+    // answers No.
+    virtual Answer askYesNo(const QString& text, bool warning) {
+        (void)warning;
+        return confirm(text) == Answer::Yes ? Answer::Yes : Answer::No;
+    }
     // Boxes with an OK button.
     virtual void warning(const QString& text) = 0;
     virtual void error(const QString& text) = 0;

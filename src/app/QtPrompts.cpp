@@ -63,6 +63,13 @@ Prompts::Answer QtPrompts::confirm(const QString& text) {
     return Answer::Cancel;
 }
 
+Prompts::Answer QtPrompts::askYesNo(const QString& text, bool warning) {
+    const auto buttons = QMessageBox::Yes | QMessageBox::No;
+    const auto button = warning ? QMessageBox::warning(dialogParent(), kTitle, text, buttons, QMessageBox::No)
+                                : QMessageBox::question(dialogParent(), kTitle, text, buttons);
+    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 void QtPrompts::warning(const QString& text) {
     QMessageBox::warning(dialogParent(), kTitle, text);
 }

@@ -8,6 +8,7 @@ class QWidget;
 class QtPrompts : public Prompts {
 public:
     Answer confirm(const QString& text) override;
+    Answer askYesNo(const QString& text, bool warning) override;
     void warning(const QString& text) override;
     void error(const QString& text) override;
     void information(const QString& text) override;

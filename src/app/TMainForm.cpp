@@ -146,10 +146,10 @@ void TMainForm::buildMenus() {
                                QKeySequence(Qt::CTRL | Qt::Key_B), false, &TMainForm::BlockEditor1Click);
     ReBuildEvents1 = addMenuItem(tools, "ReBuildEvents1", QStringLiteral("^_^ hAVE fUN!    "),
                                  QStringLiteral("Impossible?                                     "),
-                                 QKeySequence(Qt::CTRL | Qt::Key_R), false, &TMainForm::notAvailableYet);
+                                 QKeySequence(Qt::CTRL | Qt::Key_R), false, &TMainForm::BuildEvents1Click);
     GameTweaks1 = addMenuItem(tools, "GameTweaks1", QStringLiteral("ROM Tweaker   "),
                               QStringLiteral("Edit various tweaks."), QKeySequence(Qt::CTRL | Qt::Key_T),
-                              false, &TMainForm::notAvailableYet);
+                              false, &TMainForm::GameTweaks1Click);
     tools->addSeparator()->setObjectName(QStringLiteral("N3"));
     SaveMapPic1 =
         addMenuItem(tools, "SaveMapPic1", QStringLiteral("Export Map Picture    "),
@@ -159,10 +159,9 @@ void TMainForm::buildMenus() {
         addMenuItem(tools, "SaveTilesetPic1", QStringLiteral("Export Blocks Picture    "),
                     QStringLiteral("Save building blocks as *.png or *.bmp.       "),
                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), false, &TMainForm::SaveTilesetPicture1Click);
-    // Ctrl+T belongs to the ROM tweaker: two actions with one shortcut would both stay silent,
-    // so the tester shows the key in its menu text without binding it.
+    // Ctrl+T belongs to the ROM tweaker, so the tester has no shortcut.
     TryMap1 =
-        addMenuItem(tools, "TryMap1", QStringLiteral("Map Tester\tCtrl+T"),
+        addMenuItem(tools, "TryMap1", QStringLiteral("Map Tester"),
                     QStringLiteral("Manually specify a map size and an address to load it from.         "),
                     {}, false, &TMainForm::notAvailableYet);
     Inieditor1 = addMenuItem(tools, "Inieditor1", QStringLiteral("Ini Editor   "),

@@ -60,6 +60,10 @@ public:
     void BlockEditor1Click();
     void Inieditor1Click();
 
+    // Tools (MainFormTools.cpp).
+    void GameTweaks1Click();
+    void BuildEvents1Click();
+
     // Map engine.
     // Builds the block images of tileset n unless they are the ones built last. Returns false
     // when it refused (after its own message box) and the calling load must stop.

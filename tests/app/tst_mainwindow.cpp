@@ -134,7 +134,7 @@ private slots:
         QTest::newRow("TryMap1")
             << QStringLiteral("Map Tester")
             << QStringLiteral("Manually specify a map size and an address to load it from.         ")
-            << QKeySequence(Qt::CTRL | Qt::Key_T) << false;
+            << QKeySequence() << false;
         QTest::newRow("Inieditor1") << QStringLiteral("Ini Editor   ")
                                     << QStringLiteral("Edit Tolvane's configuration files.")
                                     << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I) << true;
@@ -295,8 +295,17 @@ private slots:
         QCOMPARE(tester.count(), 0);
 
         openRom(*form, world->writeRom("a.gb", 64));
+        // The tweaker opens modal: close it as soon as it is shown.
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                modal->close();
+            }
+        });
         QTest::keyClick(form.get(), Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(tweaker.count(), 1);
+        QCOMPARE(opened, QStringLiteral("TweaksForm"));
         QCOMPARE(tester.count(), 0);
         prompts->clear();
     }

@@ -1,0 +1,22 @@
+#include "tweaks/ApplyTweaksCommand.h"
+
+#include "document/EditorDocument.h"
+
+ApplyTweaksCommand::ApplyTweaksCommand(EditorDocument& document, RomWrites writes)
+    : QUndoCommand(QStringLiteral("Apply tweaks")), m_document(document), m_writes(std::move(writes)) {}
+
+void ApplyTweaksCommand::redo() {
+    m_writes.apply(m_document.state().rom);
+    announce();
+}
+
+void ApplyTweaksCommand::undo() {
+    m_writes.revert(m_document.state().rom);
+    announce();
+}
+
+void ApplyTweaksCommand::announce() {
+    m_document.state().RomChanged = true;
+    m_document.notifyRomChanged();
+    m_document.notifyFlagsChanged();
+}

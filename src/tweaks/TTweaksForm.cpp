@@ -1,0 +1,103 @@
+#include "tweaks/TTweaksForm.h"
+
+#include "app/Prompts.h"
+#include "app/TMainForm.h"
+#include "common/TolvaneError.h"
+#include "tweaks/ApplyTweaksCommand.h"
+#include "tweaks/Tweaks.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+TTweaksForm::TTweaksForm(TMainForm& form) : m_form(form) {
+    setObjectName(QStringLiteral("TweaksForm"));
+    setWindowTitle(QStringLiteral("ROM Tweaker"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    TweakList = new QListWidget(this);
+    TweakList->setObjectName(QStringLiteral("TweakList"));
+    TweakList->setSortingEnabled(false);
+    TweakList->setMinimumSize(313, 217);
+    Button1 = new QPushButton(QStringLiteral("Apply Tweaks"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button1->setMinimumSize(91, 23);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setMinimumSize(75, 23);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(5);
+    buttons->addStretch();
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 7);
+    column->setSpacing(7);
+    column->addWidget(TweakList);
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Esc closes through QDialog::reject, as Cancel does.
+    connect(Button1, &QPushButton::clicked, this, [this] { m_form.guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+
+    FormCreate();
+}
+
+void TTweaksForm::FormCreate() {
+    TweaksIni = IniFile(tweaksIniPath(m_form.state().programFolder));
+    m_form.guarded([this] {
+        for (const QString& name : tweakNames(TweaksIni)) {
+            auto* item = new QListWidgetItem(name, TweakList);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    });
+    UpdateTweakList();
+}
+
+void TTweaksForm::UpdateTweakList() {
+    const TweakStates states = tweakStates(TweaksIni, itemNames(), m_form.state().rom);
+    for (int i = 0; i < TweakList->count(); ++i)
+        TweakList->item(i)->setCheckState(states.checked.value(i) ? Qt::Checked : Qt::Unchecked);
+    // The window opens all the same; the tweaks from the bad one on stay unchecked.
+    if (!states.error.isEmpty()) m_form.prompts().platformError(errorBoxText(states.error));
+}
+
+void TTweaksForm::Button1Click() {
+    EditorDocument& document = m_form.document();
+    TweakWrites computed = tweakWrites(TweaksIni, itemNames(), checkMarks(), document.state().rom);
+    const bool stopped = !computed.error.isEmpty();
+    // A stopped apply keeps the tweaks written before the bad one (and marks the ROM changed
+    // then); one that wrote nothing leaves the ROM and its flag alone.
+    if (!stopped || !computed.writes.isEmpty()) {
+        auto command = std::make_unique<ApplyTweaksCommand>(document, std::move(computed.writes));
+        document.push(command.get());
+        command.release();
+    }
+    if (stopped) throw TolvaneError(computed.error);
+    accept();
+}
+
+void TTweaksForm::Button2Click() {
+    reject();
+}
+
+QStringList TTweaksForm::itemNames() const {
+    QStringList names;
+    for (int i = 0; i < TweakList->count(); ++i)
+        names.append(TweakList->item(i)->text());
+    return names;
+}
+
+QList<bool> TTweaksForm::checkMarks() const {
+    QList<bool> marks;
+    for (int i = 0; i < TweakList->count(); ++i)
+        marks.append(TweakList->item(i)->checkState() == Qt::Checked);
+    return marks;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "config/IniFile.h"
+
+#include <QDialog>
+
+class TMainForm;
+class QListWidget;
+class QPushButton;
+
+// The ROM tweaker: lists the tweaks of Tweaks.ini, checked where the ROM does not hold their
+// default bytes, and writes every tweak's bytes on Apply as one undo step.
+class TTweaksForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTweaksForm(TMainForm& form);
+
+    void FormCreate();
+    void UpdateTweakList();
+    void Button1Click();
+    void Button2Click();
+
+    QListWidget* TweakList = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+private:
+    QStringList itemNames() const;
+    QList<bool> checkMarks() const;
+
+    TMainForm& m_form;
+    IniFile TweaksIni;
+};
