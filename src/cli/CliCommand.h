@@ -8,6 +8,7 @@
 #include <memory>
 
 struct EditorState;
+class EditorDocument;
 
 // Exit statuses: the work was done; it was done but found problems or some part failed; it
 // could not run at all (a usage error, a ROM or folder that cannot be read).
@@ -21,9 +22,10 @@ struct CliOption {
     QString help;
 };
 
-// What a command gets: the state with the ROM opened and the configuration of --config, the
-// arguments after ROM, the options given, and the two output streams.
+// What a command gets: the document (and its state) with the ROM opened and the configuration
+// of --config, the arguments after ROM, the options given, and the two output streams.
 struct CliContext {
+    EditorDocument& document;
     EditorState& state;
     QString romPath;
     QStringList arguments;
@@ -52,3 +54,10 @@ const QList<CliCommand>& cliCommands();
 
 int runList(CliContext& context);
 int runCheck(CliContext& context);
+int runExportMap(CliContext& context);
+int runExportBlocks(CliContext& context);
+int runExportAll(CliContext& context);
+int runDumpMap(CliContext& context);
+int runLoadMap(CliContext& context);
+int runTweaks(CliContext& context);
+int runTweak(CliContext& context);

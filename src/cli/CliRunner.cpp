@@ -3,7 +3,7 @@
 #include "cli/CliCommand.h"
 #include "common/TolvaneError.h"
 #include "config/ConfigFolderOption.h"
-#include "document/EditorState.h"
+#include "document/EditorDocument.h"
 
 #include <algorithm>
 #include <memory>
@@ -155,11 +155,16 @@ int runCommand(const CliCommand& command, const Parsed& parsed, QTextStream& out
         err << kTool << ": " << config.error << '\n';
         return kExitCannotRun;
     }
-    auto state = std::make_unique<EditorState>(config.folder);
-    CliContext context{*state, parsed.positionals.first(), parsed.positionals.mid(1), parsed.options, out,
+    auto document = std::make_unique<EditorDocument>(config.folder);
+    CliContext context{*document,
+                       document->state(),
+                       parsed.positionals.first(),
+                       parsed.positionals.mid(1),
+                       parsed.options,
+                       out,
                        err};
     try {
-        openRom(*state, context.romPath);
+        openRom(document->state(), context.romPath);
         return command.run(context);
     } catch (const TolvaneError& e) {
         context.error(errorBoxText(e.text()));

@@ -1,8 +1,16 @@
 #include "cli/CliCommand.h"
+#include "cli/RomOutput.h"
 
 namespace {
 CliOption jsonOption(const QString& what) {
     return {QStringLiteral("--json"), {}, QStringLiteral("Writes %1 as JSON.").arg(what)};
+}
+CliOption formatOption() {
+    return {QStringLiteral("--format"), QStringLiteral("png|bmp"),
+            QStringLiteral("The picture format (default: by OUT's extension, .png or .bmp).")};
+}
+CliOption gridOption() {
+    return {QStringLiteral("--grid"), {}, QStringLiteral("Draws the grid outlines.")};
 }
 } // namespace
 
@@ -24,6 +32,63 @@ const QList<CliCommand>& cliCommands() {
                         "Exit status: 0 when nothing is wrong, 1 when problems were found, 2 when the\n"
                         "check could not run."),
          runCheck},
+        {QStringLiteral("export-map"),
+         {QStringLiteral("NAME"), QStringLiteral("OUT")},
+         {formatOption(), gridOption()},
+         QStringLiteral("Exports the picture of a map."),
+         QStringLiteral("Loads map NAME as the editor does and writes its picture to OUT, 64 pixels a\n"
+                        "block, illegal cells white with a black outline."),
+         runExportMap},
+        {QStringLiteral("export-blocks"),
+         {QStringLiteral("TILESET"), QStringLiteral("OUT")},
+         {formatOption(), gridOption()},
+         QStringLiteral("Exports the blocks of a tileset."),
+         QStringLiteral("Builds the blocks of tileset number TILESET (0 to 255) and writes them to OUT\n"
+                        "in a column, 64 pixels a block."),
+         runExportBlocks},
+        {QStringLiteral("export-all"),
+         {QStringLiteral("OUTDIR")},
+         {{QStringLiteral("--jobs"), QStringLiteral("N"),
+           QStringLiteral("Exports at most N maps at once (default: one a core).")},
+          gridOption()},
+         QStringLiteral("Exports the picture of every map named in an area."),
+         QStringLiteral("Writes a PNG picture of every map named in an area of Main.Ini into OUTDIR\n"
+                        "(made when missing), each map once, named after the map: every character\n"
+                        "other than A-Z, a-z, 0-9, '.', '-' and '_' becomes '_', and '.png' is\n"
+                        "appended; names that collide get a numbered suffix (\"Town_2.png\").\n"
+                        "A map that fails is listed with its reason; the others are still written.\n"
+                        "Exit status: 0 when every map was written, 1 when any failed."),
+         runExportAll},
+        {QStringLiteral("dump-map"),
+         {QStringLiteral("NAME"), QStringLiteral("OUT.map")},
+         {},
+         QStringLiteral("Writes the map file of a map."),
+         QStringLiteral("Loads map NAME as the editor does and writes its map file (blocks, events and\n"
+                        "wild slots) to OUT.map."),
+         runDumpMap},
+        {QStringLiteral("load-map"),
+         {QStringLiteral("NAME"), QStringLiteral("IN.map")},
+         romWriteOptions(),
+         QStringLiteral("Reads a map file into a map of the ROM."),
+         QStringLiteral("Loads map NAME, reads the map file IN.map into it and saves the map into the\n"
+                        "ROM as the editor does. Without --write or --output only says what would\n"
+                        "change."),
+         runLoadMap},
+        {QStringLiteral("tweaks"),
+         {},
+         {},
+         QStringLiteral("Lists the tweaks of Tweaks.ini and their states."),
+         QStringLiteral("Lists every tweak of Tweaks.ini: \"on\" when the ROM does not hold its\n"
+                        "DefaultData, else \"off\"; \"?\" when its byte lists cannot be read."),
+         runTweaks},
+        {QStringLiteral("tweak"),
+         {QStringLiteral("NAME"), QStringLiteral("on|off")},
+         romWriteOptions(),
+         QStringLiteral("Switches one tweak on or off."),
+         QStringLiteral("Writes the ChangedData (on) or DefaultData (off) of tweak NAME into the ROM,\n"
+                        "leaving the other tweaks as they are. Without --write or --output only says\n"
+                        "what would change."),
+         runTweak},
     };
     return commands;
 }

@@ -1,0 +1,55 @@
+#include "cli/CliCommand.h"
+#include "common/TolvaneError.h"
+#include "document/EditorDocument.h"
+#include "map/PictureExport.h"
+#include "map/TilesetLoader.h"
+
+#include <QFileInfo>
+#include <optional>
+
+namespace {
+// PNG or BMP by the file's extension; --format overrides. Empty when neither says.
+std::optional<PictureFormat> chosenFormat(CliContext& context, const QString& path) {
+    QString name = context.value(QStringLiteral("--format")).toLower();
+    if (!context.has(QStringLiteral("--format"))) name = QFileInfo(path).suffix().toLower();
+    if (name == QLatin1String("png")) return PictureFormat::Png;
+    if (name == QLatin1String("bmp")) return PictureFormat::Bmp;
+    if (context.has(QStringLiteral("--format")))
+        context.error(QStringLiteral("unknown picture format \"%1\": use png or bmp")
+                          .arg(context.value(QStringLiteral("--format"))));
+    else
+        context.error(
+            QStringLiteral("cannot tell the picture format of \"%1\" from its extension: name it .png "
+                           "or .bmp, or give --format png|bmp")
+                .arg(path));
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> tilesetNumber(CliContext& context, const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (ok && n >= 0 && n <= 255) return std::uint8_t(n);
+    context.error(QStringLiteral("TILESET must be a number from 0 to 255, not \"%1\"").arg(text));
+    return std::nullopt;
+}
+} // namespace
+
+int runExportBlocks(CliContext& context) {
+    const auto n = tilesetNumber(context, context.arguments.at(0));
+    if (!n) return kExitCannotRun;
+    const QString out = context.arguments.at(1);
+    const auto format = chosenFormat(context, out);
+    if (!format) return kExitCannotRun;
+    EditorState& state = context.state;
+    const TilesetRequest request = requestTileset(state, *n);
+    if (request.outcome == TilesetRequest::Outcome::NotDefined) {
+        context.error(request.message);
+        return kExitFailed;
+    }
+    if (request.outcome == TilesetRequest::Outcome::Ready) buildBlockImages(state, *n);
+    state.grid = context.has(QStringLiteral("--grid"));
+    exportBlocksPicture(state, out, *format);
+    context.out << "Wrote the " << state.tileset.BlockCount << " blocks of tileset " << *n << " to \"" << out
+                << "\".\n";
+    return kExitOk;
+}
