@@ -1,6 +1,7 @@
 #include "map/MapFile.h"
 
 #include "common/TolvaneError.h"
+#include "common/WholeFile.h"
 #include "document/EditorDocument.h"
 #include "document/EditorState.h"
 
@@ -78,17 +79,7 @@ void writeMapFile(const EditorState& state, const QString& path) {
 }
 
 QByteArray readMapFileBytes(const QString& path) {
-    // A pipe would block the open, and a device would be read without end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw TolvaneError(QStringLiteral("Cannot open file \"%1\". It is not a file.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TolvaneError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TolvaneError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    return bytes;
+    return readWholeFile(path);
 }
 
 MapFileCoverage mapFileCoverage(const EditorState& state, qsizetype fileSize) {

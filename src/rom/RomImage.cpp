@@ -1,6 +1,7 @@
 #include "rom/RomImage.h"
 
 #include "common/TolvaneError.h"
+#include "common/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,17 +10,7 @@
 #include <cstring>
 
 void RomImage::loadFromFile(const QString& path) {
-    // A pipe would block the open, and a device would be read without end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw TolvaneError(QStringLiteral("Cannot open file \"%1\". It is not a file.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TolvaneError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TolvaneError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    m_bytes = std::move(contents);
+    m_bytes = readWholeFile(path);
 }
 
 void RomImage::saveToFile(const QString& path) const {
