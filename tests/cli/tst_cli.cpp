@@ -5,6 +5,7 @@
 #include "rom/RomImage.h"
 #include "support/MapWorld.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +59,26 @@ void addLegalMap(MapWorld& world, const QString& name, int tileset, int offset) 
 
 QJsonArray findingsOf(const Result& result) {
     return QJsonDocument::fromJson(result.out.toUtf8()).object().value(QStringLiteral("findings")).toArray();
+}
+
+// Three tweaks: "Fast text" off (the ROM holds its DefaultData), "No walls" on (the ROM holds
+// neither list) and "Broken", whose DefaultData is not a byte list.
+void buildTweakWorld(MapWorld& world) {
+    buildCleanWorld(world);
+    world.setRomBytes(0x200, QByteArray::fromHex("0102"));
+    world.setRomBytes(0x210, QByteArray::fromHex("07"));
+    world.addSection("Tweaks.ini", "Fast text",
+                     {{"Offset", "$200"}, {"DefaultData", "1,2"}, {"ChangedData", "9,9"}});
+    world.addSection("Tweaks.ini", "No walls",
+                     {{"Offset", "$210"}, {"DefaultData", "5"}, {"ChangedData", "6"}});
+    world.addSection("Tweaks.ini", "Broken",
+                     {{"Offset", "$220"}, {"DefaultData", "zz"}, {"ChangedData", "1"}});
+}
+
+QImage readPicture(const QString& path, const char* format) {
+    QImage image;
+    image.load(path, format);
+    return image;
 }
 
 using Setup = void (*)(MapWorld&);
@@ -408,6 +429,171 @@ private slots:
         QVERIFY(findings.at(9).toObject().value("text").toString().contains("at cell (1, 2)"));
         QCOMPARE(findings.at(10).toObject().value("text").toString(),
                  QStringLiteral("6 more cells hold illegal block bytes."));
+    }
+    void tweaksListsEveryTweakWithItsState() {
+        MapWorld world;
+        buildTweakWorld(world);
+        const Result result = runTool(inWorld({"tweaks", "ROM", "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QStringLiteral("off Fast text\non  No walls\n?   Broken\n"));
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: Broken: 'zz' is not a valid integer value.\n"));
+    }
+
+    void tweakWritesOnlyWhereTold_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<bool>("romChanged");
+        QTest::addColumn<bool>("copyWritten");
+        QTest::newRow("report only")
+            << QStringList{}
+            << "Would change 2 bytes ($0200-$0201).\nNothing was written: give --write to change "
+               "the ROM, or --output FILE for a changed copy.\n"
+            << false << false;
+        QTest::newRow("--write") << QStringList{"--write"} << "Changed 2 bytes ($0200-$0201).\n"
+                                 << true << false;
+        QTest::newRow("--output") << QStringList{"--output", "COPY"}
+                                  << "Wrote \"COPY\": changed 2 bytes ($0200-$0201).\n"
+                                  << false << true;
+    }
+    void tweakWritesOnlyWhereTold() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, out);
+        QFETCH(bool, romChanged);
+        QFETCH(bool, copyWritten);
+        MapWorld world;
+        buildTweakWorld(world);
+        const QByteArray before = world.rom();
+        QByteArray after = before;
+        after.replace(0x200, 2, QByteArray::fromHex("0909"));
+        const QString copy = world.files().filePath(QStringLiteral("copy.gb"));
+        options.replaceInStrings(QStringLiteral("COPY"), copy);
+        out.replace(QStringLiteral("COPY"), copy);
+        const Result result = runTool(
+            inWorld(QStringList{"tweak", "ROM", "fast TEXT", "on", "--config", "DIR"} + options, world));
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, out);
+        // "No walls" stays as the ROM has it, neither its DefaultData nor its ChangedData.
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), romChanged ? after : before);
+        QCOMPARE(QFileInfo::exists(copy), copyWritten);
+        if (copyWritten) QCOMPARE(world.files().readBytes(QStringLiteral("copy.gb")), after);
+    }
+
+    void tweakOffWritesTheDefaultData() {
+        MapWorld world;
+        buildTweakWorld(world);
+        const Result result =
+            runTool(inWorld({"tweak", "ROM", "No walls", "off", "--write", "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")).at(0x210), char(5));
+        const Result again =
+            runTool(inWorld({"tweak", "ROM", "No walls", "off", "--write", "--config", "DIR"}, world));
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.out, QStringLiteral("Nothing to change: the ROM already holds these bytes.\n"));
+    }
+
+    void tweakRefusals_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown tweak")
+            << QStringList{"Fly", "on", "--write"} << 1 << "There is no tweak \"Fly\" in \"DIR/Tweaks.ini\".";
+        QTest::newRow("bad state") << QStringList{"Fast text", "yes", "--write"} << 2
+                                   << "the state must be \"on\" or \"off\", not \"yes\"";
+        QTest::newRow("bad byte list")
+            << QStringList{"Broken", "off", "--write"} << 1 << "'zz' is not a valid integer value.";
+        QTest::newRow("--write and --output") << QStringList{"Fast text", "on", "--write", "--output", "x.gb"}
+                                              << 2 << "give either --write or --output FILE, not both";
+    }
+    void tweakRefusals() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        MapWorld world;
+        buildTweakWorld(world);
+        const QByteArray before = world.rom();
+        message.replace(QStringLiteral("DIR"), world.files().folder());
+        const Result result =
+            runTool(inWorld(QStringList{"tweak", "ROM"} + args + QStringList{"--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: ") + message + QLatin1Char('\n'));
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), before);
+    }
+
+    void exportBlocksFormats_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("png by extension") << "b.png" << QStringList{} << "PNG";
+        QTest::newRow("bmp by extension") << "b.BMP" << QStringList{} << "BMP";
+        QTest::newRow("--format overrides") << "b.png" << QStringList{"--format", "bmp"} << "BMP";
+        QTest::newRow("--format without extension") << "blocks" << QStringList{"--format=PNG"} << "PNG";
+    }
+    void exportBlocksFormats() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, options);
+        QFETCH(QString, format);
+        MapWorld world;
+        buildCleanWorld(world);
+        const QString path = world.files().filePath(file);
+        const Result result = runTool(
+            inWorld(QStringList{"export-blocks", "ROM", "1", path, "--config", "DIR"} + options, world));
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        const QImage picture = readPicture(path, qPrintable(format));
+        QCOMPARE(picture.size(), QSize(64, 64 * MapWorld::kBlocks));
+        // Block 1 is tile bytes 0 to 15: its top-left tile is tile 0.
+        QCOMPARE(picture.pixel(1, 1), TestWorld::tileColor(0));
+    }
+
+    void exportBlocksGridDrawsOutlines() {
+        MapWorld world;
+        buildCleanWorld(world);
+        const QString plain = world.files().filePath(QStringLiteral("plain.png"));
+        const QString grid = world.files().filePath(QStringLiteral("grid.png"));
+        QCOMPARE(runTool(inWorld({"export-blocks", "ROM", "1", plain, "--config", "DIR"}, world)).exitCode,
+                 0);
+        QCOMPARE(runTool(inWorld({"export-blocks", "ROM", "1", grid, "--grid", "--config", "DIR"}, world))
+                     .exitCode,
+                 0);
+        const QImage withGrid = readPicture(grid, "PNG");
+        QCOMPARE(readPicture(plain, "PNG").pixel(0, 64), TestWorld::tileColor(16));
+        QCOMPARE(withGrid.pixel(0, 64), qRgb(0, 0, 0));
+    }
+
+    void exportBlocksRefusals_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tileset not defined")
+            << QStringList{"7", "b.png"} << 1
+            << "Tileset 7 was not found in \"Tilesets.ini\". Loading will be cancelled.";
+        QTest::newRow("not a number")
+            << QStringList{"one", "b.png"} << 2 << "TILESET must be a number from 0 to 255, not \"one\"";
+        QTest::newRow("too large") << QStringList{"256", "b.png"} << 2
+                                   << "TILESET must be a number from 0 to 255, not \"256\"";
+        QTest::newRow("unknown extension")
+            << QStringList{"1", "b.jpg"} << 2
+            << "cannot tell the picture format of \"b.jpg\" from its extension: name it .png or .bmp, or "
+               "give --format png|bmp";
+        QTest::newRow("unknown format") << QStringList{"1", "b.png", "--format", "gif"} << 2
+                                        << "unknown picture format \"gif\": use png or bmp";
+    }
+    void exportBlocksRefusals() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        MapWorld world;
+        buildCleanWorld(world);
+        QStringList full = QStringList{"export-blocks", "ROM"} + args + QStringList{"--config", "DIR"};
+        const QString picture = world.files().filePath(args.at(1));
+        full[3] = picture;
+        message.replace(args.at(1), picture);
+        const Result result = runTool(inWorld(full, world));
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: ") + message + QLatin1Char('\n'));
+        QVERIFY(!QFileInfo::exists(picture));
     }
 };
 
