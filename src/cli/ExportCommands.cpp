@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/PictureFormatOption.h"
 #include "common/TolvaneError.h"
 #include "document/EditorDocument.h"
 #include "map/PictureExport.h"
@@ -7,8 +8,6 @@
 #include <QFileInfo>
 #include <optional>
 
-namespace {
-// PNG or BMP by the file's extension; --format overrides. Empty when neither says.
 std::optional<PictureFormat> chosenFormat(CliContext& context, const QString& path) {
     QString name = context.value(QStringLiteral("--format")).toLower();
     if (!context.has(QStringLiteral("--format"))) name = QFileInfo(path).suffix().toLower();
@@ -25,6 +24,7 @@ std::optional<PictureFormat> chosenFormat(CliContext& context, const QString& pa
     return std::nullopt;
 }
 
+namespace {
 std::optional<std::uint8_t> tilesetNumber(CliContext& context, const QString& text) {
     bool ok = false;
     const int n = text.toInt(&ok);
