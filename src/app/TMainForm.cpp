@@ -310,7 +310,7 @@ void TMainForm::Load1Click() {
 void TMainForm::openRomPath(const QString& path) {
     m_openDialogPath = path;
     guarded([&] {
-        openRom(m_state, path);
+        m_document.openRom(path);
         setStatusText(QStringLiteral("Select map."));
         MainBox->setEnabled(true);
         GameTweaks1->setEnabled(true);
@@ -321,14 +321,14 @@ void TMainForm::openRomPath(const QString& path) {
 }
 
 void TMainForm::Save1Click() {
-    SaveRom(m_state, m_state.RomFileName);
+    m_document.saveRom(m_state.RomFileName);
 }
 
 void TMainForm::SaveAs1Click() {
     const auto choice = m_prompts.saveFile(kSaveRomTitle, kRomFilter, m_saveDialogPath, QStringLiteral("gb"));
     if (!choice) return;
     m_saveDialogPath = choice->path;
-    SaveRom(m_state, choice->path);
+    m_document.saveRom(choice->path);
     m_state.RomFileName = choice->path;
     m_openDialogPath = choice->path;
 }

@@ -61,6 +61,10 @@ public:
     // when it refused (after its own message box) and the calling load must stop.
     bool LoadTileset(std::uint8_t n);
     void LoadMap(const QString& name);
+    // Shows what a tileset build or a map load did, in the order of their steps. showTileset
+    // returns false when the tileset was refused (after its message box).
+    bool showTileset(const TilesetReport& report);
+    void showMapLoad(const MapLoadReport& report);
     void MainBoxClick();
     void SubBoxChange();
     void MapBoxPaint(QPainter& painter, const QRect& region);

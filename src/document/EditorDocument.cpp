@@ -1,11 +1,19 @@
 #include "document/EditorDocument.h"
 
+#include "map/MapEngine.h"
+
 #include <QUndoCommand>
 
 EditorDocument::EditorDocument(std::filesystem::path configFolder, QObject* parent)
-    : QObject(parent), m_state(std::move(configFolder)) {}
+    : QObject(parent), m_state(std::move(configFolder)) {
+    connect(&m_undo, &QUndoStack::indexChanged, this, &EditorDocument::followHistory);
+    connect(&m_undo, &QUndoStack::cleanChanged, this, &EditorDocument::followHistory);
+}
 
-EditorDocument::~EditorDocument() = default;
+EditorDocument::~EditorDocument() {
+    // The commands' undo() must not run against a state that is being destroyed.
+    m_undo.disconnect(this);
+}
 
 void EditorDocument::push(QUndoCommand* command) {
     m_undo.push(command);
@@ -13,6 +21,68 @@ void EditorDocument::push(QUndoCommand* command) {
 
 void EditorDocument::resetHistory() {
     m_undo.clear();
+}
+
+void EditorDocument::followHistory() {
+    const bool changed = !m_undo.isClean();
+    if (m_state.MapChanged == changed) return;
+    m_state.MapChanged = changed;
+    emit flagsChanged();
+}
+
+void EditorDocument::markWritten() {
+    m_undo.setClean();
+    // The stack may already have been clean while MapChanged was set by hand.
+    m_state.MapChanged = false;
+    emit flagsChanged();
+}
+
+// --- The map session ---
+
+void EditorDocument::openRom(const QString& path) {
+    ::openRom(m_state, path);
+    m_undo.clear();
+    m_state.MapChanged = false;
+    emit romChanged();
+    emit flagsChanged();
+}
+
+bool EditorDocument::needsAcceptQuestion() const {
+    return ::needsAcceptQuestion(m_state);
+}
+
+MapLoadReport EditorDocument::loadMap(const QString& name, AcceptAnswer answer) {
+    const MapLoadReport report = ::loadMap(m_state, name, answer);
+    if (report.savedHeldEdits) markWritten();
+    if (report.tileset.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
+    if (report.ok()) {
+        m_undo.clear();
+        m_state.MapChanged = false;
+    }
+    if (report.mapRead) emit mapReplaced();
+    if (report.eventsRead) emit eventsChanged();
+    if (report.wildRead) emit wildChanged();
+    emit flagsChanged();
+    return report;
+}
+
+void EditorDocument::saveMap() {
+    ::SaveMap(m_state);
+    markWritten();
+}
+
+void EditorDocument::saveRom(const QString& path) {
+    const bool mapWritten = m_state.map.isLoaded();
+    try {
+        ::SaveRom(m_state, path);
+    } catch (...) {
+        if (mapWritten) markWritten();
+        throw;
+    }
+    if (mapWritten)
+        markWritten();
+    else
+        emit flagsChanged();
 }
 
 void EditorDocument::notifyCellsChanged(const QRect& cells) {

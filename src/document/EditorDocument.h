@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/EditorState.h"
+#include "document/MapSession.h"
 
 #include <QObject>
 #include <QRect>
@@ -14,9 +15,16 @@ class QUndoCommand;
 // announces every change so that each view repaints or refills itself.
 //
 // Edits are QUndoCommands pushed with push(); a command changes the state in redo() and undo()
-// and calls the notify functions below for what it changed. MapChanged follows the history (it
-// is set while the stack is away from the point last written into the ROM image), so commands
-// leave it alone; a command that changes ROM bytes itself sets RomChanged.
+// and calls the notify functions below for what it changed. MapChanged follows the history: it
+// is set exactly while the stack is away from its clean index, the point last written into the
+// ROM image (saveMap and saveRom set it; a map load and a ROM opened start a new history there),
+// so commands leave it alone. Every command counts, also one that changes only ROM bytes (a
+// tweak): the map is then offered for saving too, which writes nothing it did not hold. A
+// command that changes ROM bytes itself sets RomChanged.
+//
+// The map session (openRom, loadMap, saveMap, saveRom) runs the core sequences of MapSession.h
+// on the state, keeps the history and the flags right and announces what changed; it needs no
+// window, so tools and tests load, draw and save maps through it.
 class EditorDocument : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +39,20 @@ public:
     void push(QUndoCommand* command);
     // Forgets every step: a map load, a ROM opened, a map test start a new history.
     void resetHistory();
+
+    // --- The map session ---
+    // Reads the ROM file; clears both flags and starts a new history. Throws TolvaneError when
+    // the file cannot be read, leaving everything as it was.
+    void openRom(const QString& path);
+    // Whether loadMap must be preceded by "Accept changes?" (and Cancel then stops the load).
+    bool needsAcceptQuestion() const;
+    // Loads map name (see MapSession.h); a map loaded starts a new history.
+    MapLoadReport loadMap(const QString& name, AcceptAnswer answer = AcceptAnswer::No);
+    // Writes the loaded map's bytes, events and wild slots into the ROM image.
+    void saveMap();
+    // Writes what is held into the image, then the image to path, atomically. Throws TolvaneError
+    // when the file cannot be written; RomChanged then stays set.
+    void saveRom(const QString& path);
 
     void notifyCellsChanged(const QRect& cells);
     void notifyMapReplaced();
@@ -64,6 +86,11 @@ signals:
     void hideShowNamesChanged();
 
 private:
+    // MapChanged <- the stack is away from its clean index.
+    void followHistory();
+    // The held edits reached the image: that point of the history is the clean one.
+    void markWritten();
+
     EditorState m_state;
     QUndoStack m_undo;
 };

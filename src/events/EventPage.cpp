@@ -81,8 +81,10 @@ void EventPage::createPropertyWindows() {
 }
 
 void EventPage::LoadEvents(const QString& name) {
-    EditorState& state = m_form.state();
-    const bool hasTables = ::LoadEvents(state, name);
+    showLoadedEvents(::LoadEvents(m_form.state(), name));
+}
+
+void EventPage::showLoadedEvents(bool hasTables) {
     EventScrollBox->setVisible(hasTables);
     NoEventsLabel->setVisible(!hasTables);
     m_form.ReBuildEvents1->setEnabled(hasTables);
@@ -131,11 +133,11 @@ EventWindow* EventPage::windowOf(EventKind kind) const {
 
 void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
     EditorState& state = m_form.state();
-    const QString mapHint = state.map.mapHint;
     // The face colour, as on the map view.
-    DrawEvents(painter, region, state, m_icons, EventBox->palette().color(QPalette::Button));
+    const DrawReport report =
+        DrawEvents(painter, region, state, m_icons, EventBox->palette().color(QPalette::Button));
     // An illegal block drawn here warns on the map view too.
-    if (state.map.mapHint != mapHint) m_form.refreshViewHints();
+    if (noteDrawReport(state.map, report)) m_form.refreshViewHints();
 }
 
 EventHit EventPage::GetEventData(int column, int row) const {

@@ -28,6 +28,8 @@ public:
     void createPropertyWindows();
     // Reads the map's event tables and sets the page up (called by the map load).
     void LoadEvents(const QString& name);
+    // Sets the page up for the tables just read (hasTables: the map has event tables).
+    void showLoadedEvents(bool hasTables);
     // Redraws the event view (grid toggle).
     void redraw();
     void hidePropertyWindows();

@@ -190,6 +190,10 @@ void WildPage::LoadPokemon(const QString& name) {
         showSlotEditors(false);
         throw;
     }
+    showLoadedSlots(loaded);
+}
+
+void WildPage::showLoadedSlots(WildLoad loaded) {
     showSlotEditors(loaded == WildLoad::Loaded);
     if (loaded == WildLoad::Loaded) UpdatePokemon();
 }

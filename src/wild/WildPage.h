@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wild/WildIo.h"
 #include "wild/WildSlots.h"
 
 #include <QString>
@@ -24,6 +25,8 @@ public:
     // Throws TolvaneError("Stream read error") when the 42 bytes are not all in the ROM; the map
     // then counts as having no wild data (WildOffset 0, only the note shown, tables kept).
     void LoadPokemon(const QString& name);
+    // Sets the page up for the slots just read (or for none).
+    void showLoadedSlots(WildLoad loaded);
     // Rebuilds the slot lists' lines from the tables.
     void UpdatePokemon();
     // For a map shown without wild data (the map tester's): WildOffset 0 and only the note
