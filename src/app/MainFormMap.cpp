@@ -10,6 +10,7 @@
 #include "map/MapEngine.h"
 #include "map/MapLoader.h"
 #include "map/MapPainting.h"
+#include "map/PaintCommand.h"
 #include "map/TilesetLoader.h"
 #include "wild/WildPage.h"
 
@@ -80,6 +81,11 @@ void TMainForm::showMapLoad(const MapLoadReport& report) {
     MapBox->update();
 }
 
+void TMainForm::MapCellsChanged(const QRect& cells) {
+    MapBox->update(QRect(cellRect(cells.left(), cells.top()).topLeft(),
+                         cellRect(cells.right(), cells.bottom()).bottomRight()));
+}
+
 void TMainForm::MainBoxClick() {
     // A replaced area list selects nothing; the map list then keeps its entries.
     if (MainBox->currentIndex() < 0) return;
@@ -113,12 +119,12 @@ void TMainForm::MapBoxMouseMove(int x, int y) {
     const std::optional<MapCell> cell = hoverCell(m_state, x, y);
     if (!cell) return;
     setStatusText(mapCellStatusText(m_state, *cell));
-    if (const std::optional<QRect> changed = dragPaint(m_state, x, y)) MapBox->update(*changed);
+    continuePaintStroke(m_document, x, y);
 }
 
 void TMainForm::MapBoxMouseDown(Qt::MouseButton button, int x, int y) {
     if (button == Qt::LeftButton) {
-        if (const std::optional<QRect> changed = pressPaint(m_state, x, y)) MapBox->update(*changed);
+        beginPaintStroke(m_document, x, y);
         return;
     }
     if (button != Qt::RightButton && button != Qt::MiddleButton) return;
@@ -127,7 +133,7 @@ void TMainForm::MapBoxMouseDown(Qt::MouseButton button, int x, int y) {
 }
 
 void TMainForm::MapBoxMouseUp(Qt::MouseButton, int, int) {
-    m_state.paint.Painting = false;
+    endPaintStroke(m_document);
 }
 
 void TMainForm::BlockPaletteMouseMove(int, int y) {

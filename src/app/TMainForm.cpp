@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <new>
 
@@ -52,7 +53,8 @@ public:
 } // namespace
 
 TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), m_document(std::move(programFolder)), m_state(m_document.state()), m_prompts(prompts) {
+    : QMainWindow(parent), m_document(std::move(programFolder)), m_state(m_document.state()),
+      m_prompts(prompts) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tolvane 1.0"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -63,6 +65,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     buildMenus();
     buildCentralArea();
     buildStatusBar();
+    connect(&m_document, &EditorDocument::cellsChanged, this, &TMainForm::MapCellsChanged);
 
     guarded([this] { m_state.grid = readGridSetting(m_state.config); });
     Grid1->setChecked(m_state.grid);
@@ -121,6 +124,8 @@ void TMainForm::buildMenus() {
     Exit1 = addMenuItem(file, "Exit1", QStringLiteral("Exit"), QStringLiteral("Quit Tolvane. "), {}, true,
                         &TMainForm::Exit1Click);
 
+    QMenu* edit = buildEditMenu();
+
     QMenu* grid = menuBar()->addMenu(QStringLiteral("Grid"));
     grid->setObjectName(QStringLiteral("Settings1"));
     Grid1 = addMenuItem(grid, "Grid1", QStringLiteral("Show Grid"),
@@ -165,8 +170,37 @@ void TMainForm::buildMenus() {
 
     auto* style = new MenuStyle(QApplication::style()->name());
     style->setParent(this);
-    for (QMenu* menu : {file, grid, tools, help})
+    for (QMenu* menu : {file, edit, grid, tools, help})
         menu->setStyle(style);
+}
+
+QMenu* TMainForm::buildEditMenu() {
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
+    QUndoStack& history = m_document.undoStack();
+    Undo1 = addMenuItem(edit, "Undo1", QStringLiteral("Undo"), QStringLiteral("Undo the last edit."),
+                        QKeySequence(Qt::CTRL | Qt::Key_Z), false, &TMainForm::Undo1Click);
+    Redo1 = addMenuItem(edit, "Redo1", QStringLiteral("Redo"), QStringLiteral("Redo the edit undone last."),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false, &TMainForm::Redo1Click);
+    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    const auto caption = [](const QString& verb, const QString& step) {
+        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
+    };
+    connect(&history, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+    connect(&history, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+    connect(&history, &QUndoStack::undoTextChanged, Undo1,
+            [this, caption](const QString& step) { Undo1->setText(caption(QStringLiteral("Undo"), step)); });
+    connect(&history, &QUndoStack::redoTextChanged, Redo1,
+            [this, caption](const QString& step) { Redo1->setText(caption(QStringLiteral("Redo"), step)); });
+    return edit;
+}
+
+void TMainForm::Undo1Click() {
+    m_document.undoStack().undo();
+}
+
+void TMainForm::Redo1Click() {
+    m_document.undoStack().redo();
 }
 
 void TMainForm::buildCentralArea() {

@@ -12,6 +12,7 @@ class EventPage;
 class WildPage;
 class QAction;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QScrollArea;
 class QTabWidget;
@@ -53,6 +54,9 @@ public:
     void LoadMap1Click();
     void SaveMap1Click();
     void Exit1Click();
+    // Edit menu: the history of edits.
+    void Undo1Click();
+    void Redo1Click();
     void Grid1Click();
     void About1Click();
 
@@ -72,6 +76,8 @@ public:
     void MapBoxMouseMove(int x, int y);
     void MapBoxMouseDown(Qt::MouseButton button, int x, int y);
     void MapBoxMouseUp(Qt::MouseButton button, int x, int y);
+    // Repaints the map cells an edit or its undo changed.
+    void MapCellsChanged(const QRect& cells);
     void BlockPaletteMouseMove(int x, int y);
     void BlockPaletteMouseDown(Qt::MouseButton button, int x, int y);
 
@@ -87,6 +93,7 @@ protected:
 
 private:
     void buildMenus();
+    QMenu* buildEditMenu();
     void buildCentralArea();
     void buildMapPage(QWidget* page);
     void buildStatusBar();
@@ -115,6 +122,8 @@ public:
     QAction* LoadMap1 = nullptr;
     QAction* SaveMap1 = nullptr;
     QAction* Exit1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
     QAction* Grid1 = nullptr;
     QAction* BlockEditor1 = nullptr;
     QAction* ReBuildEvents1 = nullptr;

@@ -59,9 +59,8 @@ MapLoadReport EditorDocument::loadMap(const QString& name, AcceptAnswer answer) 
         m_undo.clear();
         m_state.MapChanged = false;
     }
+    // The map's event tables and wild slots come with it: views refill them on mapReplaced.
     if (report.mapRead) emit mapReplaced();
-    if (report.eventsRead) emit eventsChanged();
-    if (report.wildRead) emit wildChanged();
     emit flagsChanged();
     return report;
 }
@@ -96,6 +95,12 @@ void EditorDocument::notifyBlocksChanged() {
 }
 void EditorDocument::notifyEventsChanged() {
     emit eventsChanged();
+}
+void EditorDocument::notifyEventCellsChanged(const QRect& cells) {
+    emit eventCellsChanged(cells);
+}
+void EditorDocument::notifyEventRecordChanged(EventKind kind, int index) {
+    emit eventRecordChanged(kind, index);
 }
 void EditorDocument::notifyWildChanged() {
     emit wildChanged();

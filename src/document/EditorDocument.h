@@ -58,6 +58,10 @@ public:
     void notifyMapReplaced();
     void notifyBlocksChanged();
     void notifyEventsChanged();
+    // An event moved out of or into these event cells (32 x 32 pixels each).
+    void notifyEventCellsChanged(const QRect& cells);
+    // Bytes of one event record changed in place (a property window's field).
+    void notifyEventRecordChanged(EventKind kind, int index);
     void notifyWildChanged();
     void notifyFlagsChanged();
     void notifyRomChanged();
@@ -68,11 +72,15 @@ public:
 signals:
     // Map cells (columns and rows, not pixels) whose blocks changed.
     void cellsChanged(const QRect& cells);
-    // Another map (or another size) is shown: views resize and repaint whole.
+    // Another map (or another size) is shown, with its event tables and wild slots: views resize,
+    // repaint whole and refill.
     void mapReplaced();
     // Block images of the loaded tileset were rebuilt.
     void blocksChanged();
+    // The event tables were read or replaced: views repaint whole, property windows refill.
     void eventsChanged();
+    void eventCellsChanged(const QRect& cells);
+    void eventRecordChanged(EventKind kind, int index);
     void wildChanged();
     // MapChanged or RomChanged changed.
     void flagsChanged();

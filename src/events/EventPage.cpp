@@ -2,6 +2,7 @@
 
 #include "app/PaintSurface.h"
 #include "app/TMainForm.h"
+#include "events/EventCommands.h"
 #include "events/EventDrawing.h"
 #include "events/EventIo.h"
 #include "events/HideShowNames.h"
@@ -51,6 +52,17 @@ EventPage::EventPage(TMainForm& form, QWidget* page) : m_form(form) {
                      [this](QPainter& painter, const QRect& region) { EventBoxPaint(painter, region); });
     QObject::connect(EventBox, &PaintSurface::mouseMoved, &form,
                      [this](int x, int y) { m_form.guarded([&] { EventBoxMouseMove(x, y); }); });
+    EditorDocument& document = form.document();
+    QObject::connect(&document, &EditorDocument::eventCellsChanged, EventBox, [this](const QRect& cells) {
+        EventBox->update(QRect(eventCellRect(cells.left(), cells.top()).topLeft(),
+                               eventCellRect(cells.right(), cells.bottom()).bottomRight()));
+    });
+    // The event view shows the map under the events.
+    QObject::connect(&document, &EditorDocument::cellsChanged, EventBox, [this](const QRect& cells) {
+        EventBox->update(QRect(cellRect(cells.left(), cells.top()).topLeft(),
+                               cellRect(cells.right(), cells.bottom()).bottomRight()));
+    });
+    QObject::connect(&document, &EditorDocument::eventsChanged, EventBox, [this] { EventBox->update(); });
     QObject::connect(EventBox, &PaintSurface::mousePressed, &form, [this](Qt::MouseButton b, int x, int y) {
         m_form.guarded([&] { EventBoxMouseDown(b, x, y); });
     });
@@ -75,9 +87,10 @@ void EventPage::createPropertyWindows() {
     EditorState& state = m_form.state();
     QStringList names;
     m_form.guarded([&] { names = hideShowNames(state.config.HideShowIni); });
-    WarpForm = new TWarpForm(state, m_form, *m_form.MapBox);
-    SingpostForm = new TSingpostForm(state, m_form, *m_form.MapBox);
-    PeopleForm = new TPeopleForm(state, m_form, *m_form.MapBox, names);
+    EditorDocument& document = m_form.document();
+    WarpForm = new TWarpForm(document, m_form, *m_form.MapBox);
+    SingpostForm = new TSingpostForm(document, m_form, *m_form.MapBox);
+    PeopleForm = new TPeopleForm(document, m_form, *m_form.MapBox, names);
 }
 
 void EventPage::LoadEvents(const QString& name) {
@@ -148,17 +161,12 @@ void EventPage::EventBoxMouseMove(int x, int y) {
     if (x < 0 || y < 0) return;
     EditorState& state = m_form.state();
     m_form.setStatusText(eventStatusText(state.events, x, y));
-    const auto step =
-        dragSelectedEvent(state.events, state.SelectedEvent, m_drag, x / kEventCellSize, y / kEventCellSize);
-    if (!step) return;
-    // Each repaint draws the map and the events of its cell from the tables.
-    EventBox->update(step->left);
-    EventBox->update(step->entered);
+    continueEventDrag(m_form.document(), m_drag, x / kEventCellSize, y / kEventCellSize);
 }
 
 void EventPage::EventBoxMouseDown(Qt::MouseButton button, int x, int y) {
     if (button != Qt::LeftButton) return;
-    pressEvent(m_form.state(), m_drag, x, y);
+    beginEventDrag(m_form.document(), m_drag, x, y);
 }
 
 void EventPage::EventBoxMouseUp(Qt::MouseButton, int, int) {

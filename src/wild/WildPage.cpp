@@ -5,6 +5,7 @@
 #include "app/TMainForm.h"
 #include "wild/Randomizer.h"
 #include "wild/SpeciesNames.h"
+#include "wild/WildCommands.h"
 #include "wild/WildEdits.h"
 #include "wild/WildIo.h"
 
@@ -102,6 +103,8 @@ WildPage::WildPage(TMainForm& form, QWidget* page) : m_form(form) {
     buildRandomizer();
     for (TimeOfDay time : kTimesOfDay)
         connectSlotEditor(time);
+    QObject::connect(&form.document(), &EditorDocument::wildChanged, page,
+                     [this] { m_form.guarded([this] { slotsChanged(); }); });
 }
 
 WildPage::~WildPage() = default;
@@ -218,25 +221,55 @@ void WildPage::showSlot(TimeOfDay time) {
     const int species = slot.species;
     ed.combo->setCurrentIndex(species >= 1 && species <= SpeciesNames().size() ? species - 1 : -1);
     // When this changes the field's text, the level handler stores the shown value.
+    m_showing = true;
     ed.level->setValue(std::clamp(int(slot.level), kMinFieldValue, kMaxFieldValue));
+    m_showing = false;
 }
 
 void WildPage::storePickedSpecies(TimeOfDay time) {
     const SlotEditor& ed = editor(time);
     const int picked = ed.combo->currentIndex();
     if (picked < 0) return;
-    if (storeSpecies(m_form.state(), time, selectedLine(ed.list), picked + 1)) UpdatePokemon();
+    storeAsStep([&] { pickSpecies(m_form.document(), time, selectedLine(ed.list), picked + 1); });
 }
 
 void WildPage::storeFieldLevel(TimeOfDay time) {
     const SlotEditor& ed = editor(time);
-    if (storeLevel(m_form.state(), time, selectedLine(ed.list), spinFieldValue(ed.level))) UpdatePokemon();
+    if (m_showing) {
+        if (storeShownLevel(m_form.state(), time, selectedLine(ed.list), spinFieldValue(ed.level)))
+            updateLines(time);
+        return;
+    }
+    storeAsStep(
+        [&] { changeLevel(m_form.document(), time, selectedLine(ed.list), spinFieldValue(ed.level)); });
+}
+
+void WildPage::storeAsStep(const std::function<void()>& edit) {
+    m_storing = true;
+    try {
+        edit();
+    } catch (...) {
+        m_storing = false;
+        throw;
+    }
+    m_storing = false;
+}
+
+void WildPage::slotsChanged() {
+    UpdatePokemon();
+    // An undo or redo: the species box and level field show the selected slots again. The page's
+    // own edits leave them as the user set them.
+    if (m_storing) return;
+    for (TimeOfDay time : kTimesOfDay)
+        showSlot(time);
 }
 
 void WildPage::RandomizeButtonClick() {
     const RandomizerRanges ranges{spinFieldValue(MinPoke), spinFieldValue(MaxPoke), spinFieldValue(MinLev),
                                   spinFieldValue(MaxLev)};
-    if (const auto refusal = randomizeSlots(m_form.state(), ranges)) {
+    std::optional<QString> refusal;
+    storeAsStep([&] { refusal = randomizeAsStep(m_form.document(), ranges); });
+    if (refusal) {
         m_form.prompts().warning(*refusal);
         return;
     }

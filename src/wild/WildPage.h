@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 class TMainForm;
 class QWidget;
@@ -87,7 +88,12 @@ private:
     void storePickedSpecies(TimeOfDay time);
     void storeFieldLevel(TimeOfDay time);
     void updateLines(TimeOfDay time);
+    // Runs one of the page's own edits.
+    void storeAsStep(const std::function<void()>& edit);
+    void slotsChanged();
 
     TMainForm& m_form;
     std::array<SlotEditor, 3> m_editors;
+    bool m_storing = false;
+    bool m_showing = false;
 };
