@@ -34,7 +34,7 @@ QScrollArea* makeScrollArea(QWidget* parent, const char* name) {
     area->setObjectName(QLatin1String(name));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(false);
-    area->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    showWindowBackground(area);
     area->hide();
     return area;
 }

@@ -30,7 +30,7 @@ EventPage::EventPage(TMainForm& form, QWidget* page) : m_form(form) {
     EventScrollBox = new QScrollArea(page);
     EventScrollBox->setObjectName(QStringLiteral("EventScrollBox"));
     EventScrollBox->setFrameShape(QFrame::NoFrame);
-    EventScrollBox->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    showWindowBackground(EventScrollBox);
     EventScrollBox->hide();
     EventBox = new PaintSurface;
     EventBox->setObjectName(QStringLiteral("EventBox"));
