@@ -430,6 +430,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+void TMainForm::eventTablesShown(bool shown) {
+    ReBuildEvents1->setEnabled(shown);
+}
+
+QWidget& TMainForm::mapView() {
+    return *MapBox;
+}
+
 void TMainForm::refreshViewHints() {
     MapBox->setStatusTip(m_state.map.mapHint);
     if (MapBox->underMouse()) DisplayHint(m_state.map.mapHint);

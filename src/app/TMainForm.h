@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PageHost.h"
 #include "document/EditorDocument.h"
 
 #include <QMainWindow>
@@ -19,27 +20,30 @@ class QTabWidget;
 class QWidget;
 
 // The main window: owns the editor's state for the whole run and shows it.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
     TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    EditorDocument& document() { return m_document; }
+    EditorDocument& document() override { return m_document; }
     EditorState& state() { return m_state; }
-    Prompts& prompts() { return m_prompts; }
+    Prompts& prompts() override { return m_prompts; }
 
     // Runs a command; an error raised by the platform or a stream ends it and is shown in the
     // "Tolvane" error box. Returns false when the command ended that way.
-    bool guarded(const std::function<void()>& command);
+    bool guarded(const std::function<void()>& command) override;
 
     // The status bar's two panels (0: status texts, 1: hints).
-    void setStatusText(const QString& text);
+    void setStatusText(const QString& text) override;
     QString statusText(int panel) const;
     bool gridOn() const;
     // Shows the views' hints (map comment or warning) as their status tips, and in the second
     // panel at once when the pointer is over the view.
-    void refreshViewHints();
+    void refreshViewHints() override;
+    void eventTablesShown(bool shown) override;
+    QWidget& hostWindow() override { return *this; }
+    QWidget& mapView() override;
 
     // Start-up step after the main window: the three event property windows.
     void createPropertyWindows();

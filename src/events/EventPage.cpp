@@ -1,7 +1,8 @@
 #include "events/EventPage.h"
 
+#include "app/PageHost.h"
 #include "app/PaintSurface.h"
-#include "app/TMainForm.h"
+#include "document/EditorDocument.h"
 #include "events/EventCommands.h"
 #include "events/EventDrawing.h"
 #include "events/EventIo.h"
@@ -24,7 +25,7 @@ const QString kNoEventsText =
                    "How the tables are found is in the editor's source (src/events/EventIo.cpp).");
 } // namespace
 
-EventPage::EventPage(TMainForm& form, QWidget* page) : m_form(form) {
+EventPage::EventPage(PageHost& form, QWidget* page) : m_form(form) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     EventScrollBox = new QScrollArea(page);
@@ -48,9 +49,9 @@ EventPage::EventPage(TMainForm& form, QWidget* page) : m_form(form) {
     NoEventsLabel->hide();
     layout->addWidget(NoEventsLabel);
 
-    QObject::connect(EventBox, &PaintSurface::painting, &form,
+    QObject::connect(EventBox, &PaintSurface::painting, &form.hostWindow(),
                      [this](QPainter& painter, const QRect& region) { EventBoxPaint(painter, region); });
-    QObject::connect(EventBox, &PaintSurface::mouseMoved, &form,
+    QObject::connect(EventBox, &PaintSurface::mouseMoved, &form.hostWindow(),
                      [this](int x, int y) { m_form.guarded([&] { EventBoxMouseMove(x, y); }); });
     EditorDocument& document = form.document();
     QObject::connect(&document, &EditorDocument::eventCellsChanged, EventBox, [this](const QRect& cells) {
@@ -63,12 +64,12 @@ EventPage::EventPage(TMainForm& form, QWidget* page) : m_form(form) {
                                cellRect(cells.right(), cells.bottom()).bottomRight()));
     });
     QObject::connect(&document, &EditorDocument::eventsChanged, EventBox, [this] { EventBox->update(); });
-    QObject::connect(EventBox, &PaintSurface::mousePressed, &form, [this](Qt::MouseButton b, int x, int y) {
-        m_form.guarded([&] { EventBoxMouseDown(b, x, y); });
-    });
-    QObject::connect(EventBox, &PaintSurface::mouseReleased, &form, [this](Qt::MouseButton b, int x, int y) {
-        m_form.guarded([&] { EventBoxMouseUp(b, x, y); });
-    });
+    QObject::connect(
+        EventBox, &PaintSurface::mousePressed, &form.hostWindow(),
+        [this](Qt::MouseButton b, int x, int y) { m_form.guarded([&] { EventBoxMouseDown(b, x, y); }); });
+    QObject::connect(
+        EventBox, &PaintSurface::mouseReleased, &form.hostWindow(),
+        [this](Qt::MouseButton b, int x, int y) { m_form.guarded([&] { EventBoxMouseUp(b, x, y); }); });
 }
 
 // The windows are the main window's children: Qt deletes them with it.
@@ -84,25 +85,25 @@ QLabel* EventPage::makeIconPicture(const char* name, const QImage& icon) {
 }
 
 void EventPage::createPropertyWindows() {
-    EditorState& state = m_form.state();
+    EditorState& state = m_form.document().state();
     QStringList names;
     m_form.guarded([&] { names = hideShowNames(state.config.HideShowIni); });
     EditorDocument& document = m_form.document();
-    WarpForm = new TWarpForm(document, m_form, *m_form.MapBox);
-    SingpostForm = new TSingpostForm(document, m_form, *m_form.MapBox);
-    PeopleForm = new TPeopleForm(document, m_form, *m_form.MapBox, names);
+    WarpForm = new TWarpForm(document, m_form.hostWindow(), m_form.mapView());
+    SingpostForm = new TSingpostForm(document, m_form.hostWindow(), m_form.mapView());
+    PeopleForm = new TPeopleForm(document, m_form.hostWindow(), m_form.mapView(), names);
 }
 
 void EventPage::LoadEvents(const QString& name) {
-    showLoadedEvents(::LoadEvents(m_form.state(), name));
+    showLoadedEvents(::LoadEvents(m_form.document().state(), name));
 }
 
 void EventPage::showLoadedEvents(bool hasTables) {
     EventScrollBox->setVisible(hasTables);
     NoEventsLabel->setVisible(!hasTables);
-    m_form.ReBuildEvents1->setEnabled(hasTables);
+    m_form.eventTablesShown(hasTables);
     refreshHint();
-    EventBox->resize(m_form.MapBox->size());
+    EventBox->resize(m_form.mapView().size());
     EventBox->update();
     refreshPropertyWindows();
 }
@@ -117,11 +118,11 @@ void EventPage::hidePropertyWindows() {
 }
 
 void EventPage::refreshHint() {
-    const QString& hint = m_form.state().map.eventHint;
+    const QString& hint = m_form.document().state().map.eventHint;
     EventBox->setStatusTip(hint);
     if (EventBox->isVisible() && EventBox->underMouse()) {
         QStatusTipEvent tip(hint);
-        QCoreApplication::sendEvent(&m_form, &tip);
+        QCoreApplication::sendEvent(&m_form.hostWindow(), &tip);
     }
 }
 
@@ -145,7 +146,7 @@ EventWindow* EventPage::windowOf(EventKind kind) const {
 }
 
 void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
-    EditorState& state = m_form.state();
+    EditorState& state = m_form.document().state();
     // The face colour, as on the map view.
     const DrawReport report =
         DrawEvents(painter, region, state, m_icons, EventBox->palette().color(QPalette::Button));
@@ -154,12 +155,12 @@ void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
 }
 
 EventHit EventPage::GetEventData(int column, int row) const {
-    return ::GetEventData(m_form.state().events, column, row);
+    return ::GetEventData(m_form.document().state().events, column, row);
 }
 
 void EventPage::EventBoxMouseMove(int x, int y) {
     if (x < 0 || y < 0) return;
-    EditorState& state = m_form.state();
+    EditorState& state = m_form.document().state();
     m_form.setStatusText(eventStatusText(state.events, x, y));
     continueEventDrag(m_form.document(), m_drag, x / kEventCellSize, y / kEventCellSize);
 }
@@ -172,7 +173,7 @@ void EventPage::EventBoxMouseDown(Qt::MouseButton button, int x, int y) {
 void EventPage::EventBoxMouseUp(Qt::MouseButton, int, int) {
     if (!m_drag.DraggingEvent) return;
     m_drag.DraggingEvent = false;
-    showPropertyWindow(m_form.state().SelectedEvent.kind);
+    showPropertyWindow(m_form.document().state().SelectedEvent.kind);
 }
 
 void EventPage::showPropertyWindow(EventKind kind) {

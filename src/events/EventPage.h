@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-class TMainForm;
+class PageHost;
 class QWidget;
 class QScrollArea;
 class QLabel;
@@ -21,7 +21,7 @@ class TPeopleForm;
 // The event page of the main window: the event view over the map, and the property windows.
 class EventPage {
 public:
-    EventPage(TMainForm& form, QWidget* page);
+    EventPage(PageHost& form, QWidget* page);
     ~EventPage();
 
     // The three property windows, created after the main window at start-up.
@@ -64,7 +64,7 @@ private:
     EventWindow* windowOf(EventKind kind) const;
     void showPropertyWindow(EventKind kind);
 
-    TMainForm& m_form;
+    PageHost& m_form;
     EventIcons m_icons;
     EventDrag m_drag;
 };

@@ -1,8 +1,9 @@
 #include "wild/WildPage.h"
 
+#include "app/PageHost.h"
 #include "app/Prompts.h"
 #include "app/SpinEdit.h"
-#include "app/TMainForm.h"
+#include "document/EditorDocument.h"
 #include "wild/Randomizer.h"
 #include "wild/SpeciesNames.h"
 #include "wild/WildCommands.h"
@@ -77,7 +78,7 @@ const Handlers kHandlers[] = {
 };
 } // namespace
 
-WildPage::WildPage(TMainForm& form, QWidget* page) : m_form(form) {
+WildPage::WildPage(PageHost& form, QWidget* page) : m_form(form) {
     GroupBox1 = makeGroup(page, "GroupBox1", QStringLiteral("Morning"), QRect(8, 8, 305, 89));
     GroupBox2 = makeGroup(page, "GroupBox2", QStringLiteral("Day"), QRect(8, 104, 305, 89));
     GroupBox3 = makeGroup(page, "GroupBox3", QStringLiteral("Night"), QRect(8, 200, 305, 89));
@@ -180,12 +181,12 @@ void WildPage::showSlotEditors(bool show) {
 }
 
 void WildPage::showNoWildData() {
-    m_form.state().wild.WildOffset = 0;
+    m_form.document().state().wild.WildOffset = 0;
     showSlotEditors(false);
 }
 
 void WildPage::LoadPokemon(const QString& name) {
-    EditorState& state = m_form.state();
+    EditorState& state = m_form.document().state();
     WildLoad loaded = WildLoad::NoWildData;
     try {
         loaded = ::LoadPokemon(state.wild, state.config.PokemonsIni, state.rom, name);
@@ -202,7 +203,7 @@ void WildPage::showLoadedSlots(WildLoad loaded) {
 }
 
 void WildPage::updateLines(TimeOfDay time) {
-    const WildTable& table = m_form.state().wild.table(time);
+    const WildTable& table = m_form.document().state().wild.table(time);
     QListWidget* list = editor(time).list;
     for (int i = 0; i < kSlotsPerTable; ++i)
         list->item(i)->setText(slotLineText(table[std::size_t(i)]));
@@ -217,7 +218,7 @@ void WildPage::showSlot(TimeOfDay time) {
     const SlotEditor& ed = editor(time);
     const int line = selectedLine(ed.list);
     if (line < 0) return;
-    const WildSlot slot = m_form.state().wild.table(time)[std::size_t(line)];
+    const WildSlot slot = m_form.document().state().wild.table(time)[std::size_t(line)];
     const int species = slot.species;
     ed.combo->setCurrentIndex(species >= 1 && species <= SpeciesNames().size() ? species - 1 : -1);
     // When this changes the field's text, the level handler stores the shown value.
@@ -236,7 +237,7 @@ void WildPage::storePickedSpecies(TimeOfDay time) {
 void WildPage::storeFieldLevel(TimeOfDay time) {
     const SlotEditor& ed = editor(time);
     if (m_showing) {
-        if (storeShownLevel(m_form.state(), time, selectedLine(ed.list), spinFieldValue(ed.level)))
+        if (storeShownLevel(m_form.document().state(), time, selectedLine(ed.list), spinFieldValue(ed.level)))
             updateLines(time);
         return;
     }

@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-class TMainForm;
+class PageHost;
 class QWidget;
 class QGroupBox;
 class QLabel;
@@ -19,7 +19,7 @@ class QPushButton;
 // The wild Pokémon page of the main window: the three slot editors and the randomizer.
 class WildPage {
 public:
-    WildPage(TMainForm& form, QWidget* page);
+    WildPage(PageHost& form, QWidget* page);
     ~WildPage();
 
     // Reads the map's wild slots and sets the page up (called by the map load).
@@ -92,7 +92,7 @@ private:
     void storeAsStep(const std::function<void()>& edit);
     void slotsChanged();
 
-    TMainForm& m_form;
+    PageHost& m_form;
     std::array<SlotEditor, 3> m_editors;
     bool m_storing = false;
     bool m_showing = false;
