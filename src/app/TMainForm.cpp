@@ -66,6 +66,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     buildCentralArea();
     buildStatusBar();
     connect(&m_document, &EditorDocument::cellsChanged, this, &TMainForm::MapCellsChanged);
+    connect(&m_document, &EditorDocument::gridChanged, this, &TMainForm::GridChanged);
 
     guarded([this] { m_state.grid = readGridSetting(m_state.config); });
     Grid1->setChecked(m_state.grid);
@@ -393,9 +394,12 @@ void TMainForm::Grid1Click() {
     m_state.grid = !m_state.grid;
     Grid1->setChecked(m_state.grid);
     writeGridSetting(m_state.config, m_state.grid);
+    m_document.notifyGridChanged();
+}
+
+void TMainForm::GridChanged() {
     if (!m_state.map.isLoaded()) return;
     MapBox->update();
-    m_eventPage->redraw();
     BlockPalette->update();
 }
 

@@ -82,6 +82,8 @@ public:
     void MapBoxMouseUp(Qt::MouseButton button, int x, int y);
     // Repaints the map cells an edit or its undo changed.
     void MapCellsChanged(const QRect& cells);
+    // Repaints the views that draw the grid.
+    void GridChanged();
     void BlockPaletteMouseMove(int x, int y);
     void BlockPaletteMouseDown(Qt::MouseButton button, int x, int y);
 

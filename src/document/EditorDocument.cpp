@@ -108,6 +108,9 @@ void EditorDocument::notifyWildChanged() {
 void EditorDocument::notifyFlagsChanged() {
     emit flagsChanged();
 }
+void EditorDocument::notifyGridChanged() {
+    emit gridChanged();
+}
 void EditorDocument::notifyRomChanged() {
     emit romChanged();
 }

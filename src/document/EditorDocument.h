@@ -64,6 +64,8 @@ public:
     void notifyEventRecordChanged(EventKind kind, int index);
     void notifyWildChanged();
     void notifyFlagsChanged();
+    // The grid setting (state().grid) changed.
+    void notifyGridChanged();
     void notifyRomChanged();
     void notifyConfigChanged();
     void notifyAreaListChanged(const QStringList& areas);
@@ -82,6 +84,8 @@ signals:
     void eventCellsChanged(const QRect& cells);
     void eventRecordChanged(EventKind kind, int index);
     void wildChanged();
+    // Map, palette and event views draw with or without the grid now.
+    void gridChanged();
     // MapChanged or RomChanged changed.
     void flagsChanged();
     // ROM bytes outside the loaded map changed (tweaks, event tables rebuilt, block tiles).

@@ -64,6 +64,9 @@ EventPage::EventPage(PageHost& form, QWidget* page) : m_form(form) {
                                cellRect(cells.right(), cells.bottom()).bottomRight()));
     });
     QObject::connect(&document, &EditorDocument::eventsChanged, EventBox, [this] { EventBox->update(); });
+    QObject::connect(&document, &EditorDocument::gridChanged, EventBox, [this] {
+        if (m_form.document().state().map.isLoaded()) EventBox->update();
+    });
     QObject::connect(
         EventBox, &PaintSurface::mousePressed, &form.hostWindow(),
         [this](Qt::MouseButton b, int x, int y) { m_form.guarded([&] { EventBoxMouseDown(b, x, y); }); });
@@ -106,10 +109,6 @@ void EventPage::showLoadedEvents(bool hasTables) {
     EventBox->resize(m_form.mapView().size());
     EventBox->update();
     refreshPropertyWindows();
-}
-
-void EventPage::redraw() {
-    EventBox->update();
 }
 
 void EventPage::hidePropertyWindows() {

@@ -30,8 +30,6 @@ public:
     void LoadEvents(const QString& name);
     // Sets the page up for the tables just read (hasTables: the map has event tables).
     void showLoadedEvents(bool hasTables);
-    // Redraws the event view (grid toggle).
-    void redraw();
     void hidePropertyWindows();
     // Mirrors the event view's hint (comment or warning).
     void refreshHint();
