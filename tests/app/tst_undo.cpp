@@ -287,6 +287,28 @@ private slots:
         QVERIFY(prompts->texts(ScriptedPrompts::Kind::Confirm).isEmpty());
     }
 
+    // Ctrl+Z typed in a number field undoes the last step, not the field's last keystroke.
+    void undoKeysInANumberFieldStepTheHistory() {
+        form->PageControl1->setCurrentIndex(2);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        WildPage& wild = form->wildPage();
+        wild.NightBox->setCurrentRow(4);
+        const int before = state().wild.NightSlots[4].level;
+        typeInto(wild.NightLevel, "99");
+        QVERIFY(wild.NightLevel->hasFocus());
+        QTest::keyClick(wild.NightLevel, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(history().index(), 0);
+        QCOMPARE(int(state().wild.NightSlots[4].level), before);
+        QCOMPARE(wild.NightLevel->value(), before);
+        QTest::keyClick(wild.NightLevel, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(history().index(), 1);
+        QCOMPARE(int(state().wild.NightSlots[4].level), 99);
+        QTest::keyClick(wild.NightLevel, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(history().index(), 1); // nothing left to redo
+        QCOMPARE(history().count(), 1);
+    }
+
     void aMapLoadStartsANewHistory() {
         stroke({{0, 0}});
         prompts->answerConfirm(Prompts::Answer::No);
