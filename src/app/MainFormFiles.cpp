@@ -30,9 +30,6 @@ void TMainForm::LoadMap1Click() {
     if (!choice) return;
     m_mapFileDialogPath = choice->path;
     m_document.push(new LoadMapFileCommand(m_document, readMapFileBytes(choice->path)));
-    MapBox->update();
-    eventPage().redraw();
-    wildPage().UpdatePokemon();
 }
 
 namespace {
@@ -50,9 +47,8 @@ std::optional<std::pair<QString, PictureFormat>> choosePictureFile(Prompts& prom
 void TMainForm::SaveMapPicture1Click() {
     const auto target = choosePictureFile(m_prompts);
     if (!target) return;
-    const QString hintBefore = m_state.map.mapHint;
-    exportMapPicture(m_state, target->first, target->second);
-    if (m_state.map.mapHint != hintBefore) refreshViewHints();
+    if (noteDrawReport(m_state.map, exportMapPicture(m_state, target->first, target->second)))
+        refreshViewHints();
 }
 
 void TMainForm::SaveTilesetPicture1Click() {

@@ -3,12 +3,14 @@
 #include "app/Prompts.h"
 #include "app/SortedLists.h"
 #include "app/TMainForm.h"
+#include "document/MapSession.h"
 #include "events/EventPage.h"
 #include "map/AreaMaps.h"
 #include "map/MapDrawing.h"
 #include "map/MapEngine.h"
 #include "map/MapLoader.h"
 #include "map/MapPainting.h"
+#include "map/PaintCommand.h"
 #include "map/TilesetLoader.h"
 #include "wild/WildPage.h"
 
@@ -29,50 +31,59 @@ int viewExtent(std::int32_t blocks) {
 } // namespace
 
 bool TMainForm::LoadTileset(std::uint8_t n) {
-    const TilesetRequest request = requestTileset(m_state, n);
-    if (request.outcome == TilesetRequest::Outcome::AlreadyBuilt) return true;
-    if (request.outcome == TilesetRequest::Outcome::NotDefined) {
-        m_prompts.error(request.message);
+    return showTileset(loadTileset(m_state, n));
+}
+
+bool TMainForm::showTileset(const TilesetReport& report) {
+    if (report.outcome == TilesetReport::Outcome::AlreadyBuilt) return true;
+    if (report.outcome == TilesetReport::Outcome::NotDefined) {
+        m_prompts.error(report.message);
         return false;
     }
-    setStatusText(loadingTilesetText(n));
-    buildBlockImages(m_state, n);
+    setStatusText(loadingTilesetText(report.tileset));
     BlockPaletteScrollBox->show();
     BlockPalette->resize(TilesetState::kBlockSize, viewExtent(m_state.tileset.BlockCount));
     BlockPalette->update();
     SaveTilesetPic1->setEnabled(true);
     BlockEditor1->setEnabled(true);
-    setStatusText(tilesetLoadedText(n));
+    setStatusText(tilesetLoadedText(report.tileset));
     return true;
 }
 
 void TMainForm::LoadMap(const QString& name) {
-    if (m_state.MapChanged) {
-        const Prompts::Answer answer = m_prompts.confirm(QStringLiteral("Accept changes?"));
-        if (answer == Prompts::Answer::Cancel) return;
-        // Without a loaded map there is no place in the ROM the bytes belong to.
-        if (answer == Prompts::Answer::Yes && m_state.map.isLoaded()) SaveMap(m_state);
+    AcceptAnswer answer = AcceptAnswer::No;
+    if (m_document.needsAcceptQuestion()) {
+        const Prompts::Answer asked = m_prompts.confirm(QStringLiteral("Accept changes?"));
+        if (asked == Prompts::Answer::Cancel) return;
+        if (asked == Prompts::Answer::Yes) answer = AcceptAnswer::Yes;
     }
-    if (const MapReadResult refusal = checkMapNumbers(m_state, name); !refusal.ok()) {
-        m_prompts.warning(refusal.warning);
-        return;
+    showMapLoad(m_document.loadMap(name, answer));
+}
+
+void TMainForm::showMapLoad(const MapLoadReport& report) {
+    using Outcome = MapLoadReport::Outcome;
+    if (report.outcome == Outcome::BadNumbers) m_prompts.warning(report.message);
+    if (!showTileset(report.tileset)) return;
+    if (report.hintsSet) refreshViewHints();
+    if (report.outcome == Outcome::NotFound || report.outcome == Outcome::TooBig)
+        m_prompts.warning(report.message);
+    if (report.mapRead) {
+        MapBox->resize(viewExtent(m_state.map.MapWidth), viewExtent(m_state.map.MapHeight));
+        MapScrollBox->show();
     }
-    if (!LoadTileset(mapTileset(m_state, name))) return;
-    const MapReadResult read = readMap(m_state, name);
-    refreshViewHints();
-    if (!read.ok()) {
-        m_prompts.warning(read.warning);
-        return;
-    }
-    MapBox->resize(viewExtent(m_state.map.MapWidth), viewExtent(m_state.map.MapHeight));
-    MapScrollBox->show();
-    eventPage().LoadEvents(name);
-    wildPage().LoadPokemon(name);
-    commitMapLoad(m_state, name);
-    setWindowTitle(windowCaptionFor(name));
+    if (report.eventsRead) eventPage().showLoadedEvents(report.hasEventTables);
+    if (report.wildRead) wildPage().showLoadedSlots(report.wild);
+    if (report.error) throw *report.error;
+    if (!report.ok()) return;
+    setWindowTitle(windowCaptionFor(m_state.map.CurrentMapName));
     SaveMapPic1->setEnabled(true);
     eventPage().hidePropertyWindows();
     MapBox->update();
+}
+
+void TMainForm::MapCellsChanged(const QRect& cells) {
+    MapBox->update(QRect(cellRect(cells.left(), cells.top()).topLeft(),
+                         cellRect(cells.right(), cells.bottom()).bottomRight()));
 }
 
 void TMainForm::MainBoxClick() {
@@ -95,9 +106,8 @@ void TMainForm::SubBoxChange() {
 }
 
 void TMainForm::MapBoxPaint(QPainter& painter, const QRect& region) {
-    const QString hintBefore = m_state.map.mapHint;
-    DrawMap(painter, region, m_state, MapBox->palette().color(QPalette::Button));
-    if (m_state.map.mapHint != hintBefore) refreshViewHints();
+    const DrawReport report = DrawMap(painter, region, m_state, MapBox->palette().color(QPalette::Button));
+    if (noteDrawReport(m_state.map, report)) refreshViewHints();
 }
 
 void TMainForm::BlockPalettePaint(QPainter& painter, const QRect& region) {
@@ -109,12 +119,12 @@ void TMainForm::MapBoxMouseMove(int x, int y) {
     const std::optional<MapCell> cell = hoverCell(m_state, x, y);
     if (!cell) return;
     setStatusText(mapCellStatusText(m_state, *cell));
-    if (const std::optional<QRect> changed = dragPaint(m_state, x, y)) MapBox->update(*changed);
+    continuePaintStroke(m_document, x, y);
 }
 
 void TMainForm::MapBoxMouseDown(Qt::MouseButton button, int x, int y) {
     if (button == Qt::LeftButton) {
-        if (const std::optional<QRect> changed = pressPaint(m_state, x, y)) MapBox->update(*changed);
+        beginPaintStroke(m_document, x, y);
         return;
     }
     if (button != Qt::RightButton && button != Qt::MiddleButton) return;
@@ -123,7 +133,7 @@ void TMainForm::MapBoxMouseDown(Qt::MouseButton button, int x, int y) {
 }
 
 void TMainForm::MapBoxMouseUp(Qt::MouseButton, int, int) {
-    m_state.paint.Painting = false;
+    endPaintStroke(m_document);
 }
 
 void TMainForm::BlockPaletteMouseMove(int, int y) {

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 PaintSurface::PaintSurface(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -31,4 +32,11 @@ void PaintSurface::mouseMoveEvent(QMouseEvent* event) {
 
 void PaintSurface::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseReleased(event->button(), pixel(event->position().x()), pixel(event->position().y()));
+}
+
+void showWindowBackground(QScrollArea* area) {
+    // Where the view does not reach (a map smaller than the area) the window's background shows,
+    // never what an earlier, larger map or another page left there.
+    area->viewport()->setBackgroundRole(QPalette::Window);
+    area->viewport()->setAutoFillBackground(true);
 }

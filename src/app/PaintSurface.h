@@ -7,6 +7,11 @@ class QPainter;
 // A drawing surface whose owner paints it and handles its mouse: the map view, the event view
 // and the block palette. It is opaque (its background is never cleared before a paint), and
 // while a button is held it keeps receiving moves and the release, also outside itself.
+class QScrollArea;
+
+// The scroll area around a drawing surface shows the window's background beside it.
+void showWindowBackground(QScrollArea* area);
+
 class PaintSurface : public QWidget {
     Q_OBJECT
 public:

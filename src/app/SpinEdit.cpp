@@ -1,5 +1,7 @@
 #include "app/SpinEdit.h"
 
+#include <QKeyEvent>
+
 #include <QLineEdit>
 #include <algorithm>
 #include <limits>
@@ -50,6 +52,18 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
     if (v < clamped(qint64(std::numeric_limits<int>::max()))) enabled |= StepUpEnabled;
     if (v > clamped(qint64(std::numeric_limits<int>::min()))) enabled |= StepDownEnabled;
     return enabled;
+}
+
+bool SpinEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QAbstractSpinBox::event(event);
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent* event) {

@@ -35,6 +35,8 @@ signals:
 protected:
     StepEnabled stepEnabled() const override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Undo and redo keys belong to the editor's history, not to the field's text.
+    bool event(QEvent* event) override;
 
 private:
     int clamped(qint64 value) const;

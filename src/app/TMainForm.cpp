@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <new>
@@ -35,7 +36,7 @@ QScrollArea* makeScrollArea(QWidget* parent, const char* name) {
     area->setObjectName(QLatin1String(name));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(false);
-    area->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    showWindowBackground(area);
     area->hide();
     return area;
 }
@@ -66,16 +67,16 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     buildMenus();
     buildCentralArea();
     buildStatusBar();
+    connect(&m_document, &EditorDocument::cellsChanged, this, &TMainForm::MapCellsChanged);
+    connect(&m_document, &EditorDocument::gridChanged, this, &TMainForm::GridChanged);
 
     guarded([this] { m_state.grid = readGridSetting(m_state.config); });
     Grid1->setChecked(m_state.grid);
     guarded([this] { fillAreaList(m_state.config.MainIni.ReadSections()); });
 
-    // Until the views follow the document's signals themselves: a block edit shows at once.
     connect(&m_document, &EditorDocument::blocksChanged, this, [this] {
         MapBox->update();
         BlockPalette->update();
-        m_eventPage->redraw();
     });
     connect(&m_document, &EditorDocument::areaListChanged, this, &TMainForm::fillAreaList);
 }
@@ -132,6 +133,8 @@ void TMainForm::buildMenus() {
     Exit1 = addMenuItem(file, "Exit1", QStringLiteral("Exit"), QStringLiteral("Quit Tolvane. "), {}, true,
                         &TMainForm::Exit1Click);
 
+    QMenu* edit = buildEditMenu();
+
     QMenu* grid = menuBar()->addMenu(QStringLiteral("Grid"));
     grid->setObjectName(QStringLiteral("Settings1"));
     Grid1 = addMenuItem(grid, "Grid1", QStringLiteral("Show Grid"),
@@ -155,10 +158,10 @@ void TMainForm::buildMenus() {
         addMenuItem(tools, "SaveMapPic1", QStringLiteral("Export Map Picture    "),
                     QStringLiteral("Save map as *.png or *.bmp.   "),
                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M), false, &TMainForm::SaveMapPicture1Click);
-    SaveTilesetPic1 =
-        addMenuItem(tools, "SaveTilesetPic1", QStringLiteral("Export Blocks Picture    "),
-                    QStringLiteral("Save building blocks as *.png or *.bmp.       "),
-                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), false, &TMainForm::SaveTilesetPicture1Click);
+    SaveTilesetPic1 = addMenuItem(tools, "SaveTilesetPic1", QStringLiteral("Export Blocks Picture    "),
+                                  QStringLiteral("Save building blocks as *.png or *.bmp.       "),
+                                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), false,
+                                  &TMainForm::SaveTilesetPicture1Click);
     // Ctrl+T belongs to the ROM tweaker, so the tester has no shortcut.
     TryMap1 =
         addMenuItem(tools, "TryMap1", QStringLiteral("Map Tester"),
@@ -175,8 +178,37 @@ void TMainForm::buildMenus() {
 
     auto* style = new MenuStyle(QApplication::style()->name());
     style->setParent(this);
-    for (QMenu* menu : {file, grid, tools, help})
+    for (QMenu* menu : {file, edit, grid, tools, help})
         menu->setStyle(style);
+}
+
+QMenu* TMainForm::buildEditMenu() {
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
+    QUndoStack& history = m_document.undoStack();
+    Undo1 = addMenuItem(edit, "Undo1", QStringLiteral("Undo"), QStringLiteral("Undo the last edit."),
+                        QKeySequence(Qt::CTRL | Qt::Key_Z), false, &TMainForm::Undo1Click);
+    Redo1 = addMenuItem(edit, "Redo1", QStringLiteral("Redo"), QStringLiteral("Redo the edit undone last."),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false, &TMainForm::Redo1Click);
+    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    const auto caption = [](const QString& verb, const QString& step) {
+        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
+    };
+    connect(&history, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+    connect(&history, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+    connect(&history, &QUndoStack::undoTextChanged, Undo1,
+            [this, caption](const QString& step) { Undo1->setText(caption(QStringLiteral("Undo"), step)); });
+    connect(&history, &QUndoStack::redoTextChanged, Redo1,
+            [this, caption](const QString& step) { Redo1->setText(caption(QStringLiteral("Redo"), step)); });
+    return edit;
+}
+
+void TMainForm::Undo1Click() {
+    m_document.undoStack().undo();
+}
+
+void TMainForm::Redo1Click() {
+    m_document.undoStack().redo();
 }
 
 void TMainForm::buildCentralArea() {
@@ -323,7 +355,7 @@ void TMainForm::Load1Click() {
 void TMainForm::openRomPath(const QString& path) {
     m_openDialogPath = path;
     guarded([&] {
-        openRom(m_state, path);
+        m_document.openRom(path);
         setStatusText(QStringLiteral("Select map."));
         MainBox->setEnabled(true);
         GameTweaks1->setEnabled(true);
@@ -334,14 +366,14 @@ void TMainForm::openRomPath(const QString& path) {
 }
 
 void TMainForm::Save1Click() {
-    SaveRom(m_state, m_state.RomFileName);
+    m_document.saveRom(m_state.RomFileName);
 }
 
 void TMainForm::SaveAs1Click() {
     const auto choice = m_prompts.saveFile(kSaveRomTitle, kRomFilter, m_saveDialogPath, QStringLiteral("gb"));
     if (!choice) return;
     m_saveDialogPath = choice->path;
-    SaveRom(m_state, choice->path);
+    m_document.saveRom(choice->path);
     m_state.RomFileName = choice->path;
     m_openDialogPath = choice->path;
 }
@@ -356,9 +388,12 @@ void TMainForm::Grid1Click() {
     m_state.grid = !m_state.grid;
     Grid1->setChecked(m_state.grid);
     writeGridSetting(m_state.config, m_state.grid);
+    m_document.notifyGridChanged();
+}
+
+void TMainForm::GridChanged() {
     if (!m_state.map.isLoaded()) return;
     MapBox->update();
-    m_eventPage->redraw();
     BlockPalette->update();
 }
 
@@ -391,6 +426,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+void TMainForm::eventTablesShown(bool shown) {
+    ReBuildEvents1->setEnabled(shown);
+}
+
+QWidget& TMainForm::mapView() {
+    return *MapBox;
 }
 
 void TMainForm::refreshViewHints() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PageHost.h"
 #include "document/EditorDocument.h"
 
 #include <QMainWindow>
@@ -12,33 +13,37 @@ class EventPage;
 class WildPage;
 class QAction;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QScrollArea;
 class QTabWidget;
 class QWidget;
 
 // The main window: owns the editor's state for the whole run and shows it.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
     TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    EditorDocument& document() { return m_document; }
+    EditorDocument& document() override { return m_document; }
     EditorState& state() { return m_state; }
-    Prompts& prompts() { return m_prompts; }
+    Prompts& prompts() override { return m_prompts; }
 
     // Runs a command; an error raised by the platform or a stream ends it and is shown in the
     // "Tolvane" error box. Returns false when the command ended that way.
-    bool guarded(const std::function<void()>& command);
+    bool guarded(const std::function<void()>& command) override;
 
     // The status bar's two panels (0: status texts, 1: hints).
-    void setStatusText(const QString& text);
+    void setStatusText(const QString& text) override;
     QString statusText(int panel) const;
     bool gridOn() const;
     // Shows the views' hints (map comment or warning) as their status tips, and in the second
     // panel at once when the pointer is over the view.
-    void refreshViewHints();
+    void refreshViewHints() override;
+    void eventTablesShown(bool shown) override;
+    QWidget& hostWindow() override { return *this; }
+    QWidget& mapView() override;
 
     // Start-up step after the main window: the three event property windows.
     void createPropertyWindows();
@@ -55,6 +60,9 @@ public:
     void SaveMapPicture1Click();
     void SaveTilesetPicture1Click();
     void Exit1Click();
+    // Edit menu: the history of edits.
+    void Undo1Click();
+    void Redo1Click();
     void Grid1Click();
     void About1Click();
     void BlockEditor1Click();
@@ -69,6 +77,10 @@ public:
     // when it refused (after its own message box) and the calling load must stop.
     bool LoadTileset(std::uint8_t n);
     void LoadMap(const QString& name);
+    // Shows what a tileset build or a map load did, in the order of their steps. showTileset
+    // returns false when the tileset was refused (after its message box).
+    bool showTileset(const TilesetReport& report);
+    void showMapLoad(const MapLoadReport& report);
     void MainBoxClick();
     void SubBoxChange();
     void MapBoxPaint(QPainter& painter, const QRect& region);
@@ -76,6 +88,10 @@ public:
     void MapBoxMouseMove(int x, int y);
     void MapBoxMouseDown(Qt::MouseButton button, int x, int y);
     void MapBoxMouseUp(Qt::MouseButton button, int x, int y);
+    // Repaints the map cells an edit or its undo changed.
+    void MapCellsChanged(const QRect& cells);
+    // Repaints the views that draw the grid.
+    void GridChanged();
     void BlockPaletteMouseMove(int x, int y);
     void BlockPaletteMouseDown(Qt::MouseButton button, int x, int y);
 
@@ -91,6 +107,7 @@ protected:
 
 private:
     void buildMenus();
+    QMenu* buildEditMenu();
     void buildCentralArea();
     void buildMapPage(QWidget* page);
     void buildStatusBar();
@@ -120,6 +137,8 @@ public:
     QAction* LoadMap1 = nullptr;
     QAction* SaveMap1 = nullptr;
     QAction* Exit1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
     QAction* Grid1 = nullptr;
     QAction* BlockEditor1 = nullptr;
     QAction* ReBuildEvents1 = nullptr;

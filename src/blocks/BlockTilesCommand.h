@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/EditorDocument.h"
+
 #include "blocks/BlockTiles.h"
 
 #include <QImage>
@@ -10,7 +12,7 @@ class EditorDocument;
 // Writes the 16 tile bytes of one block of the built tileset into the ROM image and redraws that
 // block's image; undo puts back the bytes and the image as they were. Bytes past the end of the
 // ROM image are not written, and the image shows what the ROM then holds.
-class BlockTilesCommand : public QUndoCommand {
+class BlockTilesCommand : public RomEditCommand {
 public:
     BlockTilesCommand(EditorDocument& document, int blockIndex, const BlockTiles& tiles);
 

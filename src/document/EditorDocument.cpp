@@ -1,11 +1,20 @@
 #include "document/EditorDocument.h"
 
+#include "map/MapEngine.h"
+
 #include <QUndoCommand>
+#include <algorithm>
 
 EditorDocument::EditorDocument(std::filesystem::path configFolder, QObject* parent)
-    : QObject(parent), m_state(std::move(configFolder)) {}
+    : QObject(parent), m_state(std::move(configFolder)) {
+    connect(&m_undo, &QUndoStack::indexChanged, this, &EditorDocument::followHistory);
+    connect(&m_undo, &QUndoStack::cleanChanged, this, &EditorDocument::followHistory);
+}
 
-EditorDocument::~EditorDocument() = default;
+EditorDocument::~EditorDocument() {
+    // The commands' undo() must not run against a state that is being destroyed.
+    m_undo.disconnect(this);
+}
 
 void EditorDocument::push(QUndoCommand* command) {
     m_undo.push(command);
@@ -13,6 +22,77 @@ void EditorDocument::push(QUndoCommand* command) {
 
 void EditorDocument::resetHistory() {
     m_undo.clear();
+}
+
+bool EditorDocument::mapEditsSinceWritten() const {
+    const int clean = m_undo.cleanIndex();
+    // The written point was undone and replaced by other steps: it cannot be reached again.
+    if (clean < 0) return m_undo.count() > 0;
+    const int now = m_undo.index();
+    for (int i = std::min(clean, now); i < std::max(clean, now); ++i)
+        if (!dynamic_cast<const RomEditCommand*>(m_undo.command(i))) return true;
+    return false;
+}
+
+void EditorDocument::followHistory() {
+    const bool changed = mapEditsSinceWritten();
+    if (m_state.MapChanged == changed) return;
+    m_state.MapChanged = changed;
+    emit flagsChanged();
+}
+
+void EditorDocument::markWritten() {
+    m_undo.setClean();
+    // The stack may already have been clean while MapChanged was set by hand.
+    m_state.MapChanged = false;
+    emit flagsChanged();
+}
+
+// --- The map session ---
+
+void EditorDocument::openRom(const QString& path) {
+    ::openRom(m_state, path);
+    m_undo.clear();
+    m_state.MapChanged = false;
+    emit romChanged();
+    emit flagsChanged();
+}
+
+bool EditorDocument::needsAcceptQuestion() const {
+    return ::needsAcceptQuestion(m_state);
+}
+
+MapLoadReport EditorDocument::loadMap(const QString& name, AcceptAnswer answer) {
+    const MapLoadReport report = ::loadMap(m_state, name, answer);
+    if (report.savedHeldEdits) markWritten();
+    if (report.tileset.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
+    if (report.ok()) {
+        m_undo.clear();
+        m_state.MapChanged = false;
+    }
+    // The map's event tables and wild slots come with it: views refill them on mapReplaced.
+    if (report.mapRead) emit mapReplaced();
+    emit flagsChanged();
+    return report;
+}
+
+void EditorDocument::saveMap() {
+    ::SaveMap(m_state);
+    markWritten();
+}
+
+void EditorDocument::saveRom(const QString& path) {
+    const bool mapWritten = m_state.map.isLoaded();
+    try {
+        ::SaveRom(m_state, path);
+    } catch (...) {
+        if (mapWritten) markWritten();
+        throw;
+    }
+    if (mapWritten)
+        markWritten();
+    else
+        emit flagsChanged();
 }
 
 void EditorDocument::notifyCellsChanged(const QRect& cells) {
@@ -27,11 +107,20 @@ void EditorDocument::notifyBlocksChanged() {
 void EditorDocument::notifyEventsChanged() {
     emit eventsChanged();
 }
+void EditorDocument::notifyEventCellsChanged(const QRect& cells) {
+    emit eventCellsChanged(cells);
+}
+void EditorDocument::notifyEventRecordChanged(EventKind kind, int index) {
+    emit eventRecordChanged(kind, index);
+}
 void EditorDocument::notifyWildChanged() {
     emit wildChanged();
 }
 void EditorDocument::notifyFlagsChanged() {
     emit flagsChanged();
+}
+void EditorDocument::notifyGridChanged() {
+    emit gridChanged();
 }
 void EditorDocument::notifyRomChanged() {
     emit romChanged();

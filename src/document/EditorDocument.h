@@ -1,22 +1,36 @@
 #pragma once
 
 #include "document/EditorState.h"
+#include "document/MapSession.h"
 
 #include <QObject>
 #include <QRect>
 #include <QStringList>
+#include <QUndoCommand>
 #include <QUndoStack>
 #include <filesystem>
 
-class QUndoCommand;
+// An edit of ROM bytes that leaves the loaded map's blocks, events and wild slots as they are.
+class RomEditCommand : public QUndoCommand {
+public:
+    using QUndoCommand::QUndoCommand;
+};
 
 // The editor's one document: owns the state and the undo history for the whole run, and
 // announces every change so that each view repaints or refills itself.
 //
 // Edits are QUndoCommands pushed with push(); a command changes the state in redo() and undo()
-// and calls the notify functions below for what it changed. MapChanged follows the history (it
-// is set while the stack is away from the point last written into the ROM image), so commands
-// leave it alone; a command that changes ROM bytes itself sets RomChanged.
+// and calls the notify functions below for what it changed. MapChanged follows the history: it
+// is set exactly while a map edit lies between the stack's index and its clean index, the point
+// last written into the ROM image (saveMap and saveRom set it; a map load and a ROM opened start
+// a new history there), so commands leave it alone. Edits of ROM bytes outside the map's own
+// data (block tiles, tweaks, rebuilt event tables) derive from RomEditCommand: they are steps of
+// the history but never make the map count as changed. A command that changes ROM bytes itself
+// sets RomChanged.
+//
+// The map session (openRom, loadMap, saveMap, saveRom) runs the core sequences of MapSession.h
+// on the state, keeps the history and the flags right and announces what changed; it needs no
+// window, so tools and tests load, draw and save maps through it.
 class EditorDocument : public QObject {
     Q_OBJECT
 public:
@@ -32,12 +46,32 @@ public:
     // Forgets every step: a map load, a ROM opened, a map test start a new history.
     void resetHistory();
 
+    // --- The map session ---
+    // Reads the ROM file; clears both flags and starts a new history. Throws TolvaneError when
+    // the file cannot be read, leaving everything as it was.
+    void openRom(const QString& path);
+    // Whether loadMap must be preceded by "Accept changes?" (and Cancel then stops the load).
+    bool needsAcceptQuestion() const;
+    // Loads map name (see MapSession.h); a map loaded starts a new history.
+    MapLoadReport loadMap(const QString& name, AcceptAnswer answer = AcceptAnswer::No);
+    // Writes the loaded map's bytes, events and wild slots into the ROM image.
+    void saveMap();
+    // Writes what is held into the image, then the image to path, atomically. Throws TolvaneError
+    // when the file cannot be written; RomChanged then stays set.
+    void saveRom(const QString& path);
+
     void notifyCellsChanged(const QRect& cells);
     void notifyMapReplaced();
     void notifyBlocksChanged();
     void notifyEventsChanged();
+    // An event moved out of or into these event cells (32 x 32 pixels each).
+    void notifyEventCellsChanged(const QRect& cells);
+    // Bytes of one event record changed in place (a property window's field).
+    void notifyEventRecordChanged(EventKind kind, int index);
     void notifyWildChanged();
     void notifyFlagsChanged();
+    // The grid setting (state().grid) changed.
+    void notifyGridChanged();
     void notifyRomChanged();
     void notifyConfigChanged();
     void notifyAreaListChanged(const QStringList& areas);
@@ -46,12 +80,18 @@ public:
 signals:
     // Map cells (columns and rows, not pixels) whose blocks changed.
     void cellsChanged(const QRect& cells);
-    // Another map (or another size) is shown: views resize and repaint whole.
+    // Another map (or another size) is shown, with its event tables and wild slots: views resize,
+    // repaint whole and refill.
     void mapReplaced();
     // Block images of the loaded tileset were rebuilt.
     void blocksChanged();
+    // The event tables were read or replaced: views repaint whole, property windows refill.
     void eventsChanged();
+    void eventCellsChanged(const QRect& cells);
+    void eventRecordChanged(EventKind kind, int index);
     void wildChanged();
+    // Map, palette and event views draw with or without the grid now.
+    void gridChanged();
     // MapChanged or RomChanged changed.
     void flagsChanged();
     // ROM bytes outside the loaded map changed (tweaks, event tables rebuilt, block tiles).
@@ -64,6 +104,12 @@ signals:
     void hideShowNamesChanged();
 
 private:
+    // MapChanged <- a map edit lies between the stack's index and its clean index.
+    void followHistory();
+    bool mapEditsSinceWritten() const;
+    // The held edits reached the image: that point of the history is the clean one.
+    void markWritten();
+
     EditorState m_state;
     QUndoStack m_undo;
 };

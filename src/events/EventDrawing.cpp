@@ -38,13 +38,20 @@ void drawKind(QPainter& painter, const EventTables& tables, EventKind kind, cons
 }
 } // namespace
 
-void DrawEvents(QPainter& painter, const QRect& clip, EditorState& state, const EventIcons& icons,
-                const QColor& illegalFill) {
-    DrawMap(painter, clip, state, illegalFill);
-    if (clip.isEmpty()) return;
+DrawReport DrawEvents(QPainter& painter, const QRect& clip, const EditorState& state, const EventIcons& icons,
+                      const QColor& illegalFill) {
+    return DrawEvents(painter, clip, state.map, state.tileset, state.grid, state.events, icons, illegalFill);
+}
+
+DrawReport DrawEvents(QPainter& painter, const QRect& clip, const MapState& map, const TilesetState& tileset,
+                      bool grid, const EventTables& tables, const EventIcons& icons,
+                      const QColor& illegalFill) {
+    const DrawReport report = DrawMap(painter, clip, map, tileset, grid, illegalFill);
+    if (clip.isEmpty()) return report;
     // Truncating division, as the view's cells are counted from its top-left corner.
     const EventCellSpan range{clip.left() / kEventCellSize, clip.right() / kEventCellSize,
                               clip.top() / kEventCellSize, clip.bottom() / kEventCellSize};
     for (EventKind kind : {EventKind::Warp, EventKind::Signpost, EventKind::Person})
-        drawKind(painter, state.events, kind, range, icons);
+        drawKind(painter, tables, kind, range, icons);
+    return report;
 }

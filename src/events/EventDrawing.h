@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QRect>
 
+#include "map/MapDrawing.h"
+
 class QPainter;
 struct EditorState;
 struct EventIcons;
@@ -19,5 +21,9 @@ void DrawEventIcon(QPainter& painter, int x, int y, EventKind kind, const EventI
 // Draws the map under clip (DrawMap), then the icons of the events whose cells meet clip: in
 // one cell the warps first, then the signposts, then the people, each kind in table order, so
 // a person lies on top.
-void DrawEvents(QPainter& painter, const QRect& clip, EditorState& state, const EventIcons& icons,
-                const QColor& illegalFill);
+// Reports what DrawMap met.
+DrawReport DrawEvents(QPainter& painter, const QRect& clip, const MapState& map, const TilesetState& tileset,
+                      bool grid, const EventTables& tables, const EventIcons& icons,
+                      const QColor& illegalFill);
+DrawReport DrawEvents(QPainter& painter, const QRect& clip, const EditorState& state, const EventIcons& icons,
+                      const QColor& illegalFill);

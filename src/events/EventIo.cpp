@@ -1,16 +1,19 @@
 #include "events/EventIo.h"
 
-#include "document/EditorState.h"
 #include "config/IniFile.h"
+#include "document/EditorState.h"
 #include "rom/RomImage.h"
 
 namespace {
-void shiftPeople(EventTables& tables, int delta) {
+// The person records as the ROM holds them: with the bias of 4 on both coordinates.
+std::array<PersonRecord, EventTables::kCapacity> biasedPeople(const EventTables& tables) {
+    std::array<PersonRecord, EventTables::kCapacity> people = tables.PeopleTable;
     for (int i = 0; i < tables.recordCount(EventKind::Person); ++i) {
-        auto& b = tables.PeopleTable[size_t(i)].bytes;
-        b[2] = static_cast<std::uint8_t>(b[2] + delta);
-        b[1] = static_cast<std::uint8_t>(b[1] + delta);
+        auto& b = people[size_t(i)].bytes;
+        b[2] = static_cast<std::uint8_t>(b[2] + 4);
+        b[1] = static_cast<std::uint8_t>(b[1] + 4);
     }
+    return people;
 }
 
 // A byte below the bias cannot have been written by a save; it is kept rather than wrapped.
@@ -59,14 +62,14 @@ bool LoadEvents(EditorState& state, const QString& name) {
     return state.events.hasTables();
 }
 
-void SaveEvents(EventTables& tables, RomImage& rom) {
+void SaveEvents(const EventTables& tables, RomImage& rom) {
     if (!tables.hasTables()) return;
-    shiftPeople(tables, 4);
+    // Written from a copy: a write that fails halfway leaves the tables in memory as they were.
+    const auto people = biasedPeople(tables);
     rom.setCursor(tables.WarpOffset);
     rom.write(tables.WarpTable.data(), tableBytes(tables, EventKind::Warp));
     rom.setCursor(tables.SignpostOffset);
     rom.write(tables.SignpostTable.data(), tableBytes(tables, EventKind::Signpost));
     rom.setCursor(tables.PeopleOffset);
-    rom.write(tables.PeopleTable.data(), tableBytes(tables, EventKind::Person));
-    shiftPeople(tables, -4);
+    rom.write(people.data(), tableBytes(tables, EventKind::Person));
 }

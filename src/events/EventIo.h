@@ -21,5 +21,5 @@ bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, co
 bool LoadEvents(EditorState& state, const QString& name);
 
 // Writes the first count records of each table at its offset, the person bias of 4 put back
-// for the write only; nothing for a table at offset 0.
-void SaveEvents(EventTables& tables, RomImage& rom);
+// in the bytes written only; nothing for a table at offset 0. The tables are never changed.
+void SaveEvents(const EventTables& tables, RomImage& rom);

@@ -20,6 +20,8 @@ struct EventDrag {
     bool DraggingEvent = false;
     int DragColumn = 0;
     int DragRow = 0;
+    // Numbers the drags, so that the moves of one drag merge into one step.
+    int step = 0;
 };
 
 // A left press at pixel (x, y): selects what lies there, and starts a drag (setting

@@ -1,7 +1,9 @@
 #include "events/EventPage.h"
 
+#include "app/PageHost.h"
 #include "app/PaintSurface.h"
-#include "app/TMainForm.h"
+#include "document/EditorDocument.h"
+#include "events/EventCommands.h"
 #include "events/EventDrawing.h"
 #include "events/EventIo.h"
 #include "events/HideShowNames.h"
@@ -25,13 +27,13 @@ const QString kNoEventsText =
                    "Ini Editor of the Utils menu.");
 } // namespace
 
-EventPage::EventPage(TMainForm& form, QWidget* page) : m_form(form) {
+EventPage::EventPage(PageHost& form, QWidget* page) : m_form(form) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     EventScrollBox = new QScrollArea(page);
     EventScrollBox->setObjectName(QStringLiteral("EventScrollBox"));
     EventScrollBox->setFrameShape(QFrame::NoFrame);
-    EventScrollBox->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    showWindowBackground(EventScrollBox);
     EventScrollBox->hide();
     EventBox = new PaintSurface;
     EventBox->setObjectName(QStringLiteral("EventBox"));
@@ -49,16 +51,31 @@ EventPage::EventPage(TMainForm& form, QWidget* page) : m_form(form) {
     NoEventsLabel->hide();
     layout->addWidget(NoEventsLabel);
 
-    QObject::connect(EventBox, &PaintSurface::painting, &form,
+    QObject::connect(EventBox, &PaintSurface::painting, &form.hostWindow(),
                      [this](QPainter& painter, const QRect& region) { EventBoxPaint(painter, region); });
-    QObject::connect(EventBox, &PaintSurface::mouseMoved, &form,
+    QObject::connect(EventBox, &PaintSurface::mouseMoved, &form.hostWindow(),
                      [this](int x, int y) { m_form.guarded([&] { EventBoxMouseMove(x, y); }); });
-    QObject::connect(EventBox, &PaintSurface::mousePressed, &form, [this](Qt::MouseButton b, int x, int y) {
-        m_form.guarded([&] { EventBoxMouseDown(b, x, y); });
+    EditorDocument& document = form.document();
+    QObject::connect(&document, &EditorDocument::eventCellsChanged, EventBox, [this](const QRect& cells) {
+        EventBox->update(QRect(eventCellRect(cells.left(), cells.top()).topLeft(),
+                               eventCellRect(cells.right(), cells.bottom()).bottomRight()));
     });
-    QObject::connect(EventBox, &PaintSurface::mouseReleased, &form, [this](Qt::MouseButton b, int x, int y) {
-        m_form.guarded([&] { EventBoxMouseUp(b, x, y); });
+    // The event view shows the map under the events.
+    QObject::connect(&document, &EditorDocument::cellsChanged, EventBox, [this](const QRect& cells) {
+        EventBox->update(QRect(cellRect(cells.left(), cells.top()).topLeft(),
+                               cellRect(cells.right(), cells.bottom()).bottomRight()));
     });
+    QObject::connect(&document, &EditorDocument::eventsChanged, EventBox, [this] { EventBox->update(); });
+    QObject::connect(&document, &EditorDocument::blocksChanged, EventBox, [this] { EventBox->update(); });
+    QObject::connect(&document, &EditorDocument::gridChanged, EventBox, [this] {
+        if (m_form.document().state().map.isLoaded()) EventBox->update();
+    });
+    QObject::connect(
+        EventBox, &PaintSurface::mousePressed, &form.hostWindow(),
+        [this](Qt::MouseButton b, int x, int y) { m_form.guarded([&] { EventBoxMouseDown(b, x, y); }); });
+    QObject::connect(
+        EventBox, &PaintSurface::mouseReleased, &form.hostWindow(),
+        [this](Qt::MouseButton b, int x, int y) { m_form.guarded([&] { EventBoxMouseUp(b, x, y); }); });
 }
 
 // The windows are the main window's children: Qt deletes them with it.
@@ -74,31 +91,30 @@ QLabel* EventPage::makeIconPicture(const char* name, const QImage& icon) {
 }
 
 void EventPage::createPropertyWindows() {
-    EditorState& state = m_form.state();
+    EditorState& state = m_form.document().state();
     QStringList names;
     m_form.guarded([&] { names = hideShowNames(state.config.HideShowIni); });
-    WarpForm = new TWarpForm(state, m_form, *m_form.MapBox);
-    SingpostForm = new TSingpostForm(state, m_form, *m_form.MapBox);
-    PeopleForm = new TPeopleForm(state, m_form, *m_form.MapBox, names);
-    QObject::connect(&m_form.document(), &EditorDocument::hideShowNamesChanged, PeopleForm, [this, &state] {
+    EditorDocument& document = m_form.document();
+    WarpForm = new TWarpForm(document, m_form.hostWindow(), m_form.mapView());
+    SingpostForm = new TSingpostForm(document, m_form.hostWindow(), m_form.mapView());
+    PeopleForm = new TPeopleForm(document, m_form.hostWindow(), m_form.mapView(), names);
+    QObject::connect(&document, &EditorDocument::hideShowNamesChanged, PeopleForm, [this, &state] {
         PeopleForm->setHideShowNames(hideShowNames(state.config.HideShowIni));
     });
 }
 
 void EventPage::LoadEvents(const QString& name) {
-    EditorState& state = m_form.state();
-    const bool hasTables = ::LoadEvents(state, name);
-    EventScrollBox->setVisible(hasTables);
-    NoEventsLabel->setVisible(!hasTables);
-    m_form.ReBuildEvents1->setEnabled(hasTables);
-    refreshHint();
-    EventBox->resize(m_form.MapBox->size());
-    EventBox->update();
-    refreshPropertyWindows();
+    showLoadedEvents(::LoadEvents(m_form.document().state(), name));
 }
 
-void EventPage::redraw() {
+void EventPage::showLoadedEvents(bool hasTables) {
+    EventScrollBox->setVisible(hasTables);
+    NoEventsLabel->setVisible(!hasTables);
+    m_form.eventTablesShown(hasTables);
+    refreshHint();
+    EventBox->resize(m_form.mapView().size());
     EventBox->update();
+    refreshPropertyWindows();
 }
 
 void EventPage::hidePropertyWindows() {
@@ -107,11 +123,11 @@ void EventPage::hidePropertyWindows() {
 }
 
 void EventPage::refreshHint() {
-    const QString& hint = m_form.state().map.eventHint;
+    const QString& hint = m_form.document().state().map.eventHint;
     EventBox->setStatusTip(hint);
     if (EventBox->isVisible() && EventBox->underMouse()) {
         QStatusTipEvent tip(hint);
-        QCoreApplication::sendEvent(&m_form, &tip);
+        QCoreApplication::sendEvent(&m_form.hostWindow(), &tip);
     }
 }
 
@@ -135,39 +151,34 @@ EventWindow* EventPage::windowOf(EventKind kind) const {
 }
 
 void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
-    EditorState& state = m_form.state();
-    const QString mapHint = state.map.mapHint;
+    EditorState& state = m_form.document().state();
     // The face colour, as on the map view.
-    DrawEvents(painter, region, state, m_icons, EventBox->palette().color(QPalette::Button));
+    const DrawReport report =
+        DrawEvents(painter, region, state, m_icons, EventBox->palette().color(QPalette::Button));
     // An illegal block drawn here warns on the map view too.
-    if (state.map.mapHint != mapHint) m_form.refreshViewHints();
+    if (noteDrawReport(state.map, report)) m_form.refreshViewHints();
 }
 
 EventHit EventPage::GetEventData(int column, int row) const {
-    return ::GetEventData(m_form.state().events, column, row);
+    return ::GetEventData(m_form.document().state().events, column, row);
 }
 
 void EventPage::EventBoxMouseMove(int x, int y) {
     if (x < 0 || y < 0) return;
-    EditorState& state = m_form.state();
+    EditorState& state = m_form.document().state();
     m_form.setStatusText(eventStatusText(state.events, x, y));
-    const auto step =
-        dragSelectedEvent(state.events, state.SelectedEvent, m_drag, x / kEventCellSize, y / kEventCellSize);
-    if (!step) return;
-    // Each repaint draws the map and the events of its cell from the tables.
-    EventBox->update(step->left);
-    EventBox->update(step->entered);
+    continueEventDrag(m_form.document(), m_drag, x / kEventCellSize, y / kEventCellSize);
 }
 
 void EventPage::EventBoxMouseDown(Qt::MouseButton button, int x, int y) {
     if (button != Qt::LeftButton) return;
-    pressEvent(m_form.state(), m_drag, x, y);
+    beginEventDrag(m_form.document(), m_drag, x, y);
 }
 
 void EventPage::EventBoxMouseUp(Qt::MouseButton, int, int) {
     if (!m_drag.DraggingEvent) return;
     m_drag.DraggingEvent = false;
-    showPropertyWindow(m_form.state().SelectedEvent.kind);
+    showPropertyWindow(m_form.document().state().SelectedEvent.kind);
 }
 
 void EventPage::showPropertyWindow(EventKind kind) {

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-class TMainForm;
+class PageHost;
 class QWidget;
 class QScrollArea;
 class QLabel;
@@ -21,15 +21,15 @@ class TPeopleForm;
 // The event page of the main window: the event view over the map, and the property windows.
 class EventPage {
 public:
-    EventPage(TMainForm& form, QWidget* page);
+    EventPage(PageHost& form, QWidget* page);
     ~EventPage();
 
     // The three property windows, created after the main window at start-up.
     void createPropertyWindows();
     // Reads the map's event tables and sets the page up (called by the map load).
     void LoadEvents(const QString& name);
-    // Redraws the event view (grid toggle).
-    void redraw();
+    // Sets the page up for the tables just read (hasTables: the map has event tables).
+    void showLoadedEvents(bool hasTables);
     void hidePropertyWindows();
     // Mirrors the event view's hint (comment or warning).
     void refreshHint();
@@ -62,7 +62,7 @@ private:
     EventWindow* windowOf(EventKind kind) const;
     void showPropertyWindow(EventKind kind);
 
-    TMainForm& m_form;
+    PageHost& m_form;
     EventIcons m_icons;
     EventDrag m_drag;
 };

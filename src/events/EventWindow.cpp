@@ -4,7 +4,8 @@
 #include "app/ScreenPlacement.h"
 #include "app/SpinEdit.h"
 #include "common/NextRandom.h"
-#include "document/EditorState.h"
+#include "document/EditorDocument.h"
+#include "events/EventCommands.h"
 #include "events/EventIcons.h"
 
 #include <QEvent>
@@ -15,12 +16,13 @@
 #include <QShowEvent>
 #include <QTimer>
 
-EventWindow::EventWindow(EditorState& state, EventKind kind, const QString& designCaption,
+EventWindow::EventWindow(EditorDocument& document, EventKind kind, const QString& designCaption,
                          QWidget& mainWindow, QWidget& mapBox)
     : QWidget(&mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
-      m_state(state), m_kind(kind), m_mainWindow(mainWindow), m_mapBox(mapBox) {
+      m_document(document), m_state(document.state()), m_kind(kind), m_mainWindow(mainWindow),
+      m_mapBox(mapBox) {
     switch (kind) {
     case EventKind::Warp:
         m_captionWord = QStringLiteral("Warp ");
@@ -37,6 +39,12 @@ EventWindow::EventWindow(EditorState& state, EventKind kind, const QString& desi
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("Controls"));
+    connect(&document, &EditorDocument::eventRecordChanged, this, &EventWindow::recordChanged);
+    connect(&document, &EditorDocument::eventsChanged, this, &EventWindow::refreshRecord);
+}
+
+void EventWindow::recordChanged(EventKind kind, int index) {
+    if (!m_storing && kind == m_kind && index == m_index) showRecord();
 }
 
 std::uint8_t* EventWindow::record() {
@@ -51,7 +59,17 @@ void EventWindow::store(int byte, int value) {
         m_body->setEnabled(false);
         return;
     }
-    bytes[byte] = static_cast<std::uint8_t>(value);
+    m_storing = true;
+    m_document.push(
+        new SetEventBytesCommand(m_document, m_kind, m_index, {{byte, static_cast<std::uint8_t>(value)}}));
+    m_storing = false;
+}
+
+void EventWindow::storeAsOneStep(const std::function<void()>& stores) {
+    QUndoStack& undo = m_document.undoStack();
+    undo.beginMacro(QStringLiteral("Change ") + eventRecordName(m_kind, m_index));
+    stores();
+    undo.endMacro();
 }
 
 SpinEdit* EventWindow::addSpin(const char* name, int x, int y, int width, int byte, bool ranged) {

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
+class EditorDocument;
 struct EditorState;
 class SpinEdit;
 
@@ -16,7 +18,7 @@ class EventWindow : public QWidget {
     Q_OBJECT
 public:
     // mainWindow and mapBox place the window right of the map picture when it is shown.
-    EventWindow(EditorState& state, EventKind kind, const QString& designCaption, QWidget& mainWindow,
+    EventWindow(EditorDocument& document, EventKind kind, const QString& designCaption, QWidget& mainWindow,
                 QWidget& mapBox);
 
     EventKind kind() const { return m_kind; }
@@ -32,8 +34,11 @@ public:
 protected:
     // The bound record's bytes, or nullptr when the window edits none (any longer).
     std::uint8_t* record();
-    // byte index of the record <- low eight bits of value, unless the controls are being filled.
+    // byte index of the record <- low eight bits of value, unless the controls are being filled:
+    // one step, merged with the previous one when that changed the same bytes of the record.
     void store(int byte, int value);
+    // Several stores made as one step (a check box that sets two bytes).
+    void storeAsOneStep(const std::function<void()>& stores);
     bool filling() const { return m_filling; }
 
     // A spin box at (x, y), width x 22, whose every change stores into byte; ranged: 0 to 255.
@@ -47,12 +52,15 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+    EditorDocument& m_document;
     EditorState& m_state;
     // Holds every control, so a window without a record disables them all at once.
     QWidget* m_body = nullptr;
 
 private:
     void showRecord();
+    // An undo or redo changed the record: the controls show it again.
+    void recordChanged(EventKind kind, int index);
     void placeBesideMap();
 
     EventKind m_kind;
@@ -61,6 +69,7 @@ private:
     QWidget& m_mapBox;
     int m_index = -1;
     bool m_filling = false;
+    bool m_storing = false;
     bool m_shownBefore = false;
     bool m_fitted = false;
 };

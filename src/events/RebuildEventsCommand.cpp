@@ -5,7 +5,7 @@
 
 RebuildEventsCommand::RebuildEventsCommand(EditorDocument& document, QString section, const EventBlock& block,
                                            const EventCounts& counts, std::function<void()> reload)
-    : QUndoCommand(QStringLiteral("Adjust events")), m_document(document), m_section(std::move(section)),
+    : RomEditCommand(QStringLiteral("Adjust events")), m_document(document), m_section(std::move(section)),
       m_keys(eventKeys(block, counts)), m_reload(std::move(reload)) {
     m_writes.add(block.start, block.bytes);
 }

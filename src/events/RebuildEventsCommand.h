@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/EditorDocument.h"
+
 #include "events/EventBuilder.h"
 #include "rom/RomWrites.h"
 
@@ -10,7 +12,7 @@ class EditorDocument;
 
 // Writes a new event block and its six Events.ini keys as one step; undo puts back the ROM bytes
 // and the keys as they were. After both it runs reload, which reads the map's events again.
-class RebuildEventsCommand : public QUndoCommand {
+class RebuildEventsCommand : public RomEditCommand {
 public:
     RebuildEventsCommand(EditorDocument& document, QString section, const EventBlock& block,
                          const EventCounts& counts, std::function<void()> reload);

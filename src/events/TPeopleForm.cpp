@@ -13,9 +13,9 @@ constexpr int kFirstEntry = 64;
 constexpr int kNone = 255;
 } // namespace
 
-TPeopleForm::TPeopleForm(EditorState& state, QWidget& mainWindow, QWidget& mapBox,
+TPeopleForm::TPeopleForm(EditorDocument& document, QWidget& mainWindow, QWidget& mapBox,
                          const QStringList& hideShowNames)
-    : EventWindow(state, EventKind::Person, QStringLiteral("People"), mainWindow, mapBox) {
+    : EventWindow(document, EventKind::Person, QStringLiteral("People"), mainWindow, mapBox) {
     setObjectName(QStringLiteral("PeopleForm"));
     setClientSize(184, 352);
     const struct {
@@ -98,16 +98,18 @@ void TPeopleForm::fillControls(const std::uint8_t* bytes) {
 }
 
 void TPeopleForm::HiddenCheckClick(bool checked) {
-    if (checked) {
-        store(12, kTriggered);
-        WhenBox->setCurrentIndex(kFirstEntry);
-        store(11, WhenBox->currentIndex());
-        WhenBox->setEnabled(true);
-    } else {
-        store(12, kNone);
-        store(11, kNone);
-        WhenBox->setEnabled(false);
-    }
+    storeAsOneStep([&] {
+        if (checked) {
+            store(12, kTriggered);
+            WhenBox->setCurrentIndex(kFirstEntry);
+            store(11, WhenBox->currentIndex());
+            WhenBox->setEnabled(true);
+        } else {
+            store(12, kNone);
+            store(11, kNone);
+            WhenBox->setEnabled(false);
+        }
+    });
 }
 
 void TPeopleForm::WhenBoxChange() {

@@ -14,7 +14,8 @@ class TPeopleForm : public EventWindow {
     Q_OBJECT
 public:
     // hideShowNames: the 256 entries of WhenBox.
-    TPeopleForm(EditorState& state, QWidget& mainWindow, QWidget& mapBox, const QStringList& hideShowNames);
+    TPeopleForm(EditorDocument& document, QWidget& mainWindow, QWidget& mapBox,
+                const QStringList& hideShowNames);
 
     // Replaces WhenBox's entries (the configuration editor's copy), keeping the selection.
     void setHideShowNames(const QStringList& names);

@@ -4,8 +4,8 @@
 
 #include <QCheckBox>
 
-TSingpostForm::TSingpostForm(EditorState& state, QWidget& mainWindow, QWidget& mapBox)
-    : EventWindow(state, EventKind::Signpost, QStringLiteral("Singpost"), mainWindow, mapBox) {
+TSingpostForm::TSingpostForm(EditorDocument& document, QWidget& mainWindow, QWidget& mapBox)
+    : EventWindow(document, EventKind::Signpost, QStringLiteral("Singpost"), mainWindow, mapBox) {
     setObjectName(QStringLiteral("SingpostForm"));
     setClientSize(184, 96);
     addLabel(QStringLiteral("Text Block:"), 8, 8);

@@ -9,7 +9,7 @@ class SpinEdit;
 class TSingpostForm : public EventWindow {
     Q_OBJECT
 public:
-    TSingpostForm(EditorState& state, QWidget& mainWindow, QWidget& mapBox);
+    TSingpostForm(EditorDocument& document, QWidget& mainWindow, QWidget& mapBox);
 
     SpinEdit* TextBlockSpin = nullptr;
     SpinEdit* TextBankSpin = nullptr;

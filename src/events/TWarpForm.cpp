@@ -2,8 +2,8 @@
 
 #include "app/SpinEdit.h"
 
-TWarpForm::TWarpForm(EditorState& state, QWidget& mainWindow, QWidget& mapBox)
-    : EventWindow(state, EventKind::Warp, QStringLiteral("Warp"), mainWindow, mapBox) {
+TWarpForm::TWarpForm(EditorDocument& document, QWidget& mainWindow, QWidget& mapBox)
+    : EventWindow(document, EventKind::Warp, QStringLiteral("Warp"), mainWindow, mapBox) {
     setObjectName(QStringLiteral("WarpForm"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setClientSize(184, 100);

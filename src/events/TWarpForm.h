@@ -8,7 +8,7 @@ class SpinEdit;
 class TWarpForm : public EventWindow {
     Q_OBJECT
 public:
-    TWarpForm(EditorState& state, QWidget& mainWindow, QWidget& mapBox);
+    TWarpForm(EditorDocument& document, QWidget& mainWindow, QWidget& mapBox);
 
     SpinEdit* WarpToSpin = nullptr;
     SpinEdit* MapSpin = nullptr;

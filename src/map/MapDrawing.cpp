@@ -44,10 +44,11 @@ CellRange cellsMeeting(const QRect& region, int mapWidth, int mapHeight) {
     return range;
 }
 
-void DrawMap(QPainter& painter, const QRect& region, EditorState& state, const QColor& illegalFill) {
-    const MapState& map = state.map;
+DrawReport DrawMap(QPainter& painter, const QRect& region, const MapState& map, const TilesetState& tileset,
+                   bool grid, const QColor& illegalFill) {
+    DrawReport report;
     const CellRange cells = cellsMeeting(region, map.MapWidth, map.MapHeight);
-    if (cells.isEmpty()) return;
+    if (cells.isEmpty()) return report;
     const auto* data = reinterpret_cast<const quint8*>(map.MapData.constData());
     const qint64 available = map.MapData.size();
     bool illegalSeen = false;
@@ -58,21 +59,37 @@ void DrawMap(QPainter& painter, const QRect& region, EditorState& state, const Q
             const qint64 index = qint64(r) * map.MapWidth + c;
             const int x = kBlock * c;
             const int y = kBlock * r;
-            const QImage* image = index < available ? blockImage(state.tileset, data[index]) : nullptr;
+            const QImage* image = index < available ? blockImage(tileset, data[index]) : nullptr;
             if (image) {
                 painter.drawImage(x, y, *image);
             } else {
                 drawIllegalCell(painter, x, y, illegalFill);
                 illegalSeen = true;
             }
-            if (state.grid) painter.drawRect(outlineOf(x, y, kBlock, kBlock));
+            if (grid) painter.drawRect(outlineOf(x, y, kBlock, kBlock));
         }
     }
-    if (illegalSeen) state.map.mapHint = QString::fromLatin1(kIllegalBlockHint);
+    report.illegalBlockSeen = illegalSeen;
+    return report;
+}
+
+DrawReport DrawMap(QPainter& painter, const QRect& region, const EditorState& state,
+                   const QColor& illegalFill) {
+    return DrawMap(painter, region, state.map, state.tileset, state.grid, illegalFill);
+}
+
+bool noteDrawReport(MapState& map, const DrawReport& report) {
+    const QString warning = QString::fromLatin1(kIllegalBlockHint);
+    if (!report.illegalBlockSeen || map.mapHint == warning) return false;
+    map.mapHint = warning;
+    return true;
 }
 
 void DrawBlocks(QPainter& painter, const EditorState& state, const QRect& region) {
-    const TilesetState& ts = state.tileset;
+    DrawBlocks(painter, state.tileset, state.grid, region);
+}
+
+void DrawBlocks(QPainter& painter, const TilesetState& ts, bool grid, const QRect& region) {
     const int count = std::clamp(ts.BlockCount, 0, int(TilesetState::kSlotCount));
     int first = 0;
     int last = count - 1;
@@ -85,6 +102,6 @@ void DrawBlocks(QPainter& painter, const EditorState& state, const QRect& region
     for (int i = first; i <= last; ++i) {
         const QImage& image = ts.BlockImages[size_t(i)];
         if (!image.isNull()) painter.drawImage(0, kBlock * i, image);
-        if (state.grid) painter.drawRect(outlineOf(0, kBlock * i, 2 * kBlock, kBlock));
+        if (grid) painter.drawRect(outlineOf(0, kBlock * i, 2 * kBlock, kBlock));
     }
 }

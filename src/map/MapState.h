@@ -25,4 +25,6 @@ struct PaintState {
     std::int32_t CurrentBlock = 0;
     std::int32_t HoverIndex = 0;
     bool Painting = false;
+    // Numbers the strokes, so that the cells of one stroke merge into one step.
+    int stroke = 0;
 };

@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -299,16 +300,22 @@ QSize blocksPictureSize(const EditorState& state) {
     return QSize(kBlock, kBlock * std::clamp(state.tileset.BlockCount, 0, int(TilesetState::kSlotCount)));
 }
 
-BandPainter mapPicturePainter(EditorState& state) {
-    return [&state](QPainter& painter, const QRect& band) { DrawMap(painter, band, state, Qt::white); };
+BandPainter mapPicturePainter(const EditorState& state, std::atomic<bool>* illegalSeen) {
+    return [&state, illegalSeen](QPainter& painter, const QRect& band) {
+        const DrawReport report = DrawMap(painter, band, state, Qt::white);
+        if (illegalSeen && report.illegalBlockSeen) *illegalSeen = true;
+    };
 }
 
 BandPainter blocksPicturePainter(const EditorState& state) {
     return [&state](QPainter& painter, const QRect& band) { DrawBlocks(painter, state, band); };
 }
 
-void exportMapPicture(EditorState& state, const QString& path, PictureFormat format) {
-    exportPicture(path, format, mapPictureSize(state), mapPicturePainter(state));
+DrawReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format) {
+    // Bands may be drawn on another thread.
+    std::atomic<bool> illegalSeen = false;
+    exportPicture(path, format, mapPictureSize(state), mapPicturePainter(state, &illegalSeen));
+    return DrawReport{illegalSeen};
 }
 
 void exportBlocksPicture(const EditorState& state, const QString& path, PictureFormat format) {

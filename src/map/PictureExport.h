@@ -1,8 +1,11 @@
 #pragma once
 
+#include "map/MapDrawing.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 class QPainter;
@@ -40,8 +43,9 @@ void exportPicture(const QString& path, PictureFormat format, QSize size, const 
 // 64 pixels a block; and the tileset's blocks in a column, 64 pixels wide.
 QSize mapPictureSize(const EditorState& state);
 QSize blocksPictureSize(const EditorState& state);
-BandPainter mapPicturePainter(EditorState& state);
+BandPainter mapPicturePainter(const EditorState& state, std::atomic<bool>* illegalSeen = nullptr);
 BandPainter blocksPicturePainter(const EditorState& state);
 
-void exportMapPicture(EditorState& state, const QString& path, PictureFormat format);
+// Returns what the drawing met (an illegal block), for the map view's hint.
+DrawReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format);
 void exportBlocksPicture(const EditorState& state, const QString& path, PictureFormat format);

@@ -3,7 +3,7 @@
 #include "document/EditorDocument.h"
 
 ApplyTweaksCommand::ApplyTweaksCommand(EditorDocument& document, RomWrites writes)
-    : QUndoCommand(QStringLiteral("Apply tweaks")), m_document(document), m_writes(std::move(writes)) {}
+    : RomEditCommand(QStringLiteral("Apply tweaks")), m_document(document), m_writes(std::move(writes)) {}
 
 void ApplyTweaksCommand::redo() {
     m_writes.apply(m_document.state().rom);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/EditorDocument.h"
+
 #include "rom/RomWrites.h"
 
 #include <QUndoCommand>
@@ -8,7 +10,7 @@ class EditorDocument;
 
 // Writes the tweaks' bytes into the ROM image as one step; undo puts back the bytes they replaced.
 // Both directions leave the image differing from the file on disk, so both set RomChanged.
-class ApplyTweaksCommand : public QUndoCommand {
+class ApplyTweaksCommand : public RomEditCommand {
 public:
     ApplyTweaksCommand(EditorDocument& document, RomWrites writes);
 

@@ -17,9 +17,17 @@ bool storeSpecies(EditorState& state, TimeOfDay time, int slot, int species) {
     return true;
 }
 
+bool storeShownLevel(EditorState& state, TimeOfDay time, int slot, int level) {
+    WildSlot* target = slotAt(state, time, slot);
+    if (!target) return false;
+    target->level = std::uint8_t(level);
+    return true;
+}
+
 bool storeLevel(EditorState& state, TimeOfDay time, int slot, int level) {
     WildSlot* target = slotAt(state, time, slot);
     if (!target) return false;
     target->level = std::uint8_t(level);
+    state.MapChanged = true;
     return true;
 }

@@ -1,12 +1,13 @@
 #include "wild/WildPage.h"
 
 #include "app/FitToText.h"
-
+#include "app/PageHost.h"
 #include "app/Prompts.h"
 #include "app/SpinEdit.h"
-#include "app/TMainForm.h"
+#include "document/EditorDocument.h"
 #include "wild/Randomizer.h"
 #include "wild/SpeciesNames.h"
+#include "wild/WildCommands.h"
 #include "wild/WildEdits.h"
 #include "wild/WildIo.h"
 
@@ -80,7 +81,7 @@ const Handlers kHandlers[] = {
 };
 } // namespace
 
-WildPage::WildPage(TMainForm& form, QWidget* page) : m_form(form) {
+WildPage::WildPage(PageHost& form, QWidget* page) : m_form(form) {
     GroupBox1 = makeGroup(page, "GroupBox1", QStringLiteral("Morning"), QRect(8, 8, 305, 89));
     GroupBox2 = makeGroup(page, "GroupBox2", QStringLiteral("Day"), QRect(8, 104, 305, 89));
     GroupBox3 = makeGroup(page, "GroupBox3", QStringLiteral("Night"), QRect(8, 200, 305, 89));
@@ -113,6 +114,8 @@ WildPage::WildPage(TMainForm& form, QWidget* page) : m_form(form) {
     page->setMinimumSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8);
     const int noteWidth = controls.right() + 1 + 20 - NoWildPokemonLabel->x();
     NoWildPokemonLabel->resize(noteWidth, NoWildPokemonLabel->heightForWidth(noteWidth));
+    QObject::connect(&form.document(), &EditorDocument::wildChanged, page,
+                     [this] { m_form.guarded([this] { slotsChanged(); }); });
 }
 
 WildPage::~WildPage() = default;
@@ -199,12 +202,12 @@ void WildPage::showSlotEditors(bool show) {
 }
 
 void WildPage::showNoWildData() {
-    m_form.state().wild.WildOffset = 0;
+    m_form.document().state().wild.WildOffset = 0;
     showSlotEditors(false);
 }
 
 void WildPage::LoadPokemon(const QString& name) {
-    EditorState& state = m_form.state();
+    EditorState& state = m_form.document().state();
     WildLoad loaded = WildLoad::NoWildData;
     try {
         loaded = ::LoadPokemon(state.wild, state.config.PokemonsIni, state.rom, name);
@@ -212,12 +215,16 @@ void WildPage::LoadPokemon(const QString& name) {
         showSlotEditors(false);
         throw;
     }
+    showLoadedSlots(loaded);
+}
+
+void WildPage::showLoadedSlots(WildLoad loaded) {
     showSlotEditors(loaded == WildLoad::Loaded);
     if (loaded == WildLoad::Loaded) UpdatePokemon();
 }
 
 void WildPage::updateLines(TimeOfDay time) {
-    const WildTable& table = m_form.state().wild.table(time);
+    const WildTable& table = m_form.document().state().wild.table(time);
     QListWidget* list = editor(time).list;
     for (int i = 0; i < kSlotsPerTable; ++i)
         list->item(i)->setText(slotLineText(table[std::size_t(i)]));
@@ -232,29 +239,59 @@ void WildPage::showSlot(TimeOfDay time) {
     const SlotEditor& ed = editor(time);
     const int line = selectedLine(ed.list);
     if (line < 0) return;
-    const WildSlot slot = m_form.state().wild.table(time)[std::size_t(line)];
+    const WildSlot slot = m_form.document().state().wild.table(time)[std::size_t(line)];
     const int species = slot.species;
     ed.combo->setCurrentIndex(species >= 1 && species <= SpeciesNames().size() ? species - 1 : -1);
     // When this changes the field's text, the level handler stores the shown value.
+    m_showing = true;
     ed.level->setValue(std::clamp(int(slot.level), kMinFieldValue, kMaxFieldValue));
+    m_showing = false;
 }
 
 void WildPage::storePickedSpecies(TimeOfDay time) {
     const SlotEditor& ed = editor(time);
     const int picked = ed.combo->currentIndex();
     if (picked < 0) return;
-    if (storeSpecies(m_form.state(), time, selectedLine(ed.list), picked + 1)) UpdatePokemon();
+    storeAsStep([&] { pickSpecies(m_form.document(), time, selectedLine(ed.list), picked + 1); });
 }
 
 void WildPage::storeFieldLevel(TimeOfDay time) {
     const SlotEditor& ed = editor(time);
-    if (storeLevel(m_form.state(), time, selectedLine(ed.list), spinFieldValue(ed.level))) UpdatePokemon();
+    if (m_showing) {
+        if (storeShownLevel(m_form.document().state(), time, selectedLine(ed.list), spinFieldValue(ed.level)))
+            updateLines(time);
+        return;
+    }
+    storeAsStep(
+        [&] { changeLevel(m_form.document(), time, selectedLine(ed.list), spinFieldValue(ed.level)); });
+}
+
+void WildPage::storeAsStep(const std::function<void()>& edit) {
+    m_storing = true;
+    try {
+        edit();
+    } catch (...) {
+        m_storing = false;
+        throw;
+    }
+    m_storing = false;
+}
+
+void WildPage::slotsChanged() {
+    UpdatePokemon();
+    // An undo or redo: the species box and level field show the selected slots again. The page's
+    // own edits leave them as the user set them.
+    if (m_storing) return;
+    for (TimeOfDay time : kTimesOfDay)
+        showSlot(time);
 }
 
 void WildPage::RandomizeButtonClick() {
     const RandomizerRanges ranges{spinFieldValue(MinPoke), spinFieldValue(MaxPoke), spinFieldValue(MinLev),
                                   spinFieldValue(MaxLev)};
-    if (const auto refusal = randomizeSlots(m_form.state(), ranges)) {
+    std::optional<QString> refusal;
+    storeAsStep([&] { refusal = randomizeAsStep(m_form.document(), ranges); });
+    if (refusal) {
         m_form.prompts().warning(*refusal);
         return;
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "wild/WildIo.h"
 #include "wild/WildSlots.h"
 
 #include <QString>
 #include <array>
+#include <functional>
 
-class TMainForm;
+class PageHost;
 class QWidget;
 class QGroupBox;
 class QLabel;
@@ -17,13 +19,15 @@ class QPushButton;
 // The wild Pokémon page of the main window: the three slot editors and the randomizer.
 class WildPage {
 public:
-    WildPage(TMainForm& form, QWidget* page);
+    WildPage(PageHost& form, QWidget* page);
     ~WildPage();
 
     // Reads the map's wild slots and sets the page up (called by the map load).
     // Throws TolvaneError("Stream read error") when the 42 bytes are not all in the ROM; the map
     // then counts as having no wild data (WildOffset 0, only the note shown, tables kept).
     void LoadPokemon(const QString& name);
+    // Sets the page up for the slots just read (or for none).
+    void showLoadedSlots(WildLoad loaded);
     // Rebuilds the slot lists' lines from the tables.
     void UpdatePokemon();
     // For a map shown without wild data (the map tester's): WildOffset 0 and only the note
@@ -84,7 +88,12 @@ private:
     void storePickedSpecies(TimeOfDay time);
     void storeFieldLevel(TimeOfDay time);
     void updateLines(TimeOfDay time);
+    // Runs one of the page's own edits.
+    void storeAsStep(const std::function<void()>& edit);
+    void slotsChanged();
 
-    TMainForm& m_form;
+    PageHost& m_form;
     std::array<SlotEditor, 3> m_editors;
+    bool m_storing = false;
+    bool m_showing = false;
 };

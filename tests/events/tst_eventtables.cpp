@@ -4,6 +4,8 @@
 #include "events/EventLayer.h"
 
 #include <QtTest>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 const QString kMap = QStringLiteral("Town");
@@ -43,6 +45,18 @@ private slots:
         world = std::make_unique<TestWorld>();
         QVERIFY(world->isValid());
         state = std::make_unique<EditorState>(world->folderPath());
+    }
+
+    // A save writes the bias into the ROM bytes only: the tables in memory are never touched,
+    // so a write that fails halfway cannot leave the bias doubled for the next save.
+    void savingNeverChangesTheTablesInMemory() {
+        static_assert(std::is_invocable_v<decltype(&SaveEvents), const EventTables&, RomImage&>);
+        QVERIFY(load(townRom(), townLayout()));
+        const EventTables before = state->events;
+        const QByteArray first = saved();
+        QCOMPARE(first.mid(0x300, 52), townRom().mid(0x300, 52));
+        QVERIFY(std::memcmp(&before, &state->events, sizeof before) == 0);
+        QCOMPARE(saved(), first);
     }
 
     void readsCountsOffsetsAndRecords() {

@@ -520,7 +520,8 @@ private slots:
         QCOMPARE(int(w->events().WarpTable[1].bytes[4]), 99);
     }
 
-    void editsAfterASaveSetNoFlag() {
+    // A field changed after the ROM was saved is an unsaved edit again.
+    void editsAfterASaveSetTheFlag() {
         start();
         TWarpForm* window = static_cast<TWarpForm*>(open({1, 2}));
         QVERIFY(window);
@@ -529,7 +530,7 @@ private slots:
         QVERIFY(!w->state().MapChanged);
         typeInto(window->MapSpin, QStringLiteral("21"));
         QCOMPARE(int(w->events().WarpTable[0].bytes[4]), 21);
-        QVERIFY(!w->state().MapChanged);
+        QVERIFY(w->state().MapChanged);
     }
 
     void placedRightOfTheMap() {

@@ -1,8 +1,8 @@
 // Drawing the map and the block palette onto any painter.
-#include "support/MapWorld.h"
 #include "map/MapDrawing.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"
+#include "support/MapWorld.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -34,7 +34,8 @@ QImage canvas(int width, int height) {
 
 QImage drawMap(EditorState& state, const QRect& region, QImage image) {
     QPainter painter(&image);
-    DrawMap(painter, region, state, QColor(kFace));
+    // The window puts the reported warning on the map view's hint.
+    noteDrawReport(state.map, DrawMap(painter, region, state, QColor(kFace)));
     return image;
 }
 } // namespace
@@ -80,6 +81,28 @@ private slots:
         QCOMPARE(image.pixel(63, 63), tile(15));
         QCOMPARE(state->map.mapHint, QStringLiteral("Warning: Map engine detected illegal block(s)!"));
         QCOMPARE(state->map.eventHint, QStringLiteral("comment"));
+    }
+
+    void drawingReportsIllegalBlocksOnlyInItsRegion_data() {
+        QTest::addColumn<QRect>("region");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("legal cell only") << QRect(0, 0, 64, 64) << false;
+        QTest::newRow("illegal cell") << QRect(64, 0, 64, 64) << true;
+        QTest::newRow("one pixel of it") << QRect(63, 10, 2, 2) << true;
+        QTest::newRow("below the map") << QRect(0, 64, 128, 64) << false;
+    }
+    void drawingReportsIllegalBlocksOnlyInItsRegion() {
+        QFETCH(QRect, region);
+        QFETCH(bool, reported);
+        MapWorld world;
+        auto state = loadedMap(world, 2, 1, QByteArray::fromHex("0100"));
+        const EditorState& input = *state;
+        QImage image = canvas(128, 64);
+        QPainter painter(&image);
+        const DrawReport report = DrawMap(painter, region, input, QColor(kFace));
+        QCOMPARE(report.illegalBlockSeen, reported);
+        // Drawing leaves the hint to the window.
+        QCOMPARE(state->map.mapHint, QStringLiteral("comment"));
     }
 
     void noTilesetMakesEveryCellIllegal() {

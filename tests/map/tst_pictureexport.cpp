@@ -92,7 +92,7 @@ private slots:
         const PictureFormat format = bmp ? PictureFormat::Bmp : PictureFormat::Png;
         const QByteArray formatName = bmp ? "bmp" : "png";
 
-        exportMapPicture(*state, path("map.pic"), format);
+        const DrawReport report = exportMapPicture(*state, path("map.pic"), format);
         QCOMPARE(formatOf(path("map.pic")), formatName);
         const QImage map = decoded(path("map.pic"), formatName);
         QCOMPARE(map.size(), QSize(3 * 64, 5 * 64));
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(map.pixel(64 + 1, 64 + 1), qRgb(255, 255, 255));
         QCOMPARE(map.pixel(64, 64 + 30), qRgb(0, 0, 0));
         QCOMPARE(map.pixel(0, 30) == qRgb(0, 0, 0), grid);
-        QCOMPARE(state->map.mapHint, QString::fromLatin1(kIllegalBlockHint));
+        QVERIFY(report.illegalBlockSeen);
 
         exportBlocksPicture(*state, path("blocks.pic"), format);
         const QImage blocks = decoded(path("blocks.pic"), formatName);

@@ -1,8 +1,8 @@
 #include "WildFixture.h"
-#include "document/EditorState.h"
 #include "common/NextRandom.h"
 #include "common/TolvaneError.h"
 #include "config/IniFile.h"
+#include "document/EditorState.h"
 #include "rom/RomImage.h"
 #include "support/TestWorld.h"
 #include "wild/Randomizer.h"
@@ -227,7 +227,7 @@ private slots:
         QTest::addColumn<bool>("written");
         QTest::addColumn<bool>("changed");
         QTest::newRow("species pick") << true << 3 << true << true;
-        QTest::newRow("level edit") << false << 3 << true << false;
+        QTest::newRow("level edit") << false << 3 << true << true;
         QTest::newRow("species pick, no line") << true << -1 << false << false;
         QTest::newRow("level edit, no line") << false << -1 << false << false;
         QTest::newRow("species pick, line 8") << true << 7 << false << false;

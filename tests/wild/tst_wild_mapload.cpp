@@ -1,7 +1,6 @@
 // The wild Pokémon page through the map engine: choosing a map reads its slots, which edits make
 // the map load ask before dropping them, how the slots reach the ROM file, and the generator the
 // randomizer shares with the event property windows.
-#include "support/MapWorld.h"
 #include "WildFixture.h"
 #include "WildUi.h"
 #include "app/TMainForm.h"
@@ -10,6 +9,7 @@
 #include "events/TPeopleForm.h"
 #include "events/TSingpostForm.h"
 #include "events/TWarpForm.h"
+#include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QGroupBox>
@@ -145,8 +145,9 @@ private slots:
         QTest::newRow("species pick, No") << "species" << true << int(Answer::No) << false;
         QTest::newRow("randomizer, Yes") << "randomize" << true << int(Answer::Yes) << true;
         QTest::newRow("randomizer, No") << "randomize" << true << int(Answer::No) << false;
-        // Level edits alone do not make the map changed: they are dropped without a question.
-        QTest::newRow("level typed") << "level" << false << 0 << false;
+        // A level typed is an edit like the others: it is not dropped without a question.
+        QTest::newRow("level typed, Yes") << "level" << true << int(Answer::Yes) << true;
+        QTest::newRow("level typed, No") << "level" << true << int(Answer::No) << false;
     }
     void editsAndTheQuestionBeforeTheNextMap() {
         QFETCH(QString, edit);
@@ -206,7 +207,7 @@ private slots:
         clickLine(list("Night"), 4);
         typeInto(level("Night"), "77");
         leaveField(level("Night"));
-        QVERIFY(!state().MapChanged);
+        QVERIFY(state().MapChanged);
         QByteArray expected = world->rom();
         expected[kRouteWild + 28 + 2 * 4] = char(77);
         QCOMPARE(saveRom(), expected);

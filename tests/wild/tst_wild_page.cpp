@@ -229,7 +229,8 @@ private slots:
         QCOMPARE(field->value(), stored);
         QCOMPARE(int(state().wild.NightSlots[1].level), stored);
         QCOMPARE(list(TimeOfDay::Night)->item(1)->text(), QStringLiteral("Ponyta - %1").arg(stored));
-        QVERIFY(!state().MapChanged);
+        // A changed level is an edit; a key that changes nothing is none.
+        QCOMPARE(state().MapChanged, stored != slotLevel);
     }
 
     void labelsInTheBoxes() {
@@ -402,7 +403,9 @@ private slots:
         QCOMPARE(level(TimeOfDay::Morning)->text(), QStringLiteral("1"));
         QCOMPARE(int(state().wild.MorningSlots[1].level), 1);
         QCOMPARE(morning->item(1)->text(), QStringLiteral("Rattata - 1"));
-        QVERIFY(!state().MapChanged);
+        // "abc" was typed: an edit (5 became 1). Showing level 0 as "1" is none of the user's.
+        QVERIFY(state().MapChanged);
+        QCOMPARE(form->document().undoStack().count(), 1);
     }
 
     void keysSelectLinesToo() {
@@ -438,7 +441,7 @@ private slots:
         QCOMPARE(saved.mid(kWildOffset + 42), rom.mid(kWildOffset + 42));
     }
 
-    void typingALevelDoesNotMarkTheMapChanged() {
+    void typingALevelMarksTheMapChanged() {
         startEditor(romWithSlots());
         loadMap("Route 1");
         clickLine(list(TimeOfDay::Morning), 5);
@@ -446,10 +449,10 @@ private slots:
         QCOMPARE(state().wild.MorningSlots[5].level, 42);
         QCOMPARE(list(TimeOfDay::Morning)->item(5)->text(),
                  speciesName(state().wild.MorningSlots[5].species) + " - 42");
-        QVERIFY(!state().MapChanged);
+        QVERIFY(state().MapChanged);
         leaveField(level(TimeOfDay::Morning));
         QCOMPARE(state().wild.MorningSlots[5].level, 42);
-        QVERIFY(!state().MapChanged);
+        QVERIFY(state().MapChanged);
         // Level edits still reach the ROM when it is saved with the map loaded.
         QCOMPARE(saveRom().at(kWildOffset + 10), char(42));
     }
@@ -474,6 +477,7 @@ private slots:
         loadMap("Route 1");
         clickLine(list(TimeOfDay::Day), 1);
         SpinEdit* field = level(TimeOfDay::Day);
+        const int levelBefore = state().wild.DaySlots[1].level;
         typeInto(field, typed);
         QCOMPARE(field->text(), typed);
         QCOMPARE(int(state().wild.DaySlots[1].level), storedWhileTyping);
@@ -481,7 +485,7 @@ private slots:
         QCOMPARE(field->text(), shownAfterLeaving);
         QCOMPARE(int(state().wild.DaySlots[1].level), storedAfterLeaving);
         QCOMPARE(list(TimeOfDay::Day)->item(1)->text(), slotLineText(state().wild.DaySlots[1]));
-        QVERIFY(!state().MapChanged);
+        QCOMPARE(state().MapChanged, storedAfterLeaving != levelBefore);
     }
 
     void editsWithoutASelectedLineWriteNothing() {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class EditorDocument;
+class Prompts;
+class QWidget;
+
+// What the main window's pages (events, wild slots) need of the window they sit in, so that
+// they reach none of its widgets.
+class PageHost {
+public:
+    virtual ~PageHost() = default;
+
+    virtual EditorDocument& document() = 0;
+    virtual Prompts& prompts() = 0;
+    // Runs a command, showing an error raised by the platform or a stream (see TMainForm).
+    virtual bool guarded(const std::function<void()>& command) = 0;
+    virtual void setStatusText(const QString& text) = 0;
+    // The views' hints changed (an illegal block drawn on any of them warns on the map view).
+    virtual void refreshViewHints() = 0;
+    // The event page shows event tables (the event adjuster can rebuild them) or none.
+    virtual void eventTablesShown(bool shown) = 0;
+    // The main window (parent of the property windows, receiver of the hints) and its map view,
+    // right of which the property windows open.
+    virtual QWidget& hostWindow() = 0;
+    virtual QWidget& mapView() = 0;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "events/EventLayer.h"
+#include "events/EventTables.h"
+
+#include <QUndoCommand>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class EditorDocument;
+
+// "Warp 2", "Signpost 1", "Person 3": how a step names the record it changed.
+QString eventRecordName(EventKind kind, int index);
+
+// One drag of an event, press to release: the record's cell before the drag and after it. The
+// press makes the step (a press on an event is an edit, as it was before there was a history);
+// each move of the drag merges into it.
+class MoveEventCommand : public QUndoCommand {
+public:
+    MoveEventCommand(EditorDocument& document, int drag, EventHit event, std::uint8_t column,
+                     std::uint8_t row);
+
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
+    void redo() override;
+    void undo() override;
+
+private:
+    void place(std::uint8_t column, std::uint8_t row);
+
+    EditorDocument& m_document;
+    int m_drag;
+    EventHit m_event;
+    std::uint8_t m_fromColumn = 0, m_fromRow = 0;
+    std::uint8_t m_toColumn, m_toRow;
+};
+
+// A left press on the event view (see pressEvent); a drag that starts is a new step.
+bool beginEventDrag(EditorDocument& document, EventDrag& drag, int x, int y);
+// A move to cell (column, row) during a drag: the selected event goes there, in the same step.
+bool continueEventDrag(EditorDocument& document, EventDrag& drag, int column, int row);
+
+// A field of a property window: the bytes of one record it sets. Consecutive changes of the
+// same field (the same record and bytes) merge into one step, so typing "123" is one step.
+class SetEventBytesCommand : public QUndoCommand {
+public:
+    using Bytes = std::vector<std::pair<int, std::uint8_t>>; // byte index, value
+    SetEventBytesCommand(EditorDocument& document, EventKind kind, int index, Bytes bytes);
+
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
+    void redo() override;
+    void undo() override;
+
+private:
+    void write(const Bytes& bytes);
+
+    EditorDocument& m_document;
+    EventKind m_kind;
+    int m_index;
+    Bytes m_before;
+    Bytes m_after;
+};

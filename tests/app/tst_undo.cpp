@@ -1,0 +1,323 @@
+// Undo and redo as a user meets them: every kind of edit is one step, undone and redone exactly,
+// and what Save writes follows the history.
+#include "app/SpinEdit.h"
+#include "app/TMainForm.h"
+#include "events/EventPage.h"
+#include "events/TPeopleForm.h"
+#include "events/TWarpForm.h"
+#include "map/PaintCommand.h"
+#include "support/MapWorld.h"
+#include "support/ScriptedPrompts.h"
+#include "wild/WildPage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QUndoStack>
+#include <QtTest>
+
+namespace {
+constexpr int kTown = 0x400;
+constexpr int kWarps = 0x500, kSignposts = 0x510, kPeople = 0x520;
+constexpr int kWild = 0x600;
+
+void buildWorld(MapWorld& world) {
+    world.addStandardTileset();
+    world.addMap("Town", kTown, 6, 4, filled(24, 1), "Town comment");
+    world.addMap("Cave", 0x480, 2, 2, filled(4, 2), "Cave comment");
+    world.setRomBytes(kWarps, QByteArray::fromHex("0201030405")); // y, x first
+    world.setRomBytes(kSignposts, QByteArray::fromHex("0605040506"));
+    world.setRomBytes(kPeople, QByteArray::fromHex("11060712131415161718191A1B"));
+    world.addSection(QStringLiteral("Events.ini"), QStringLiteral("Town"),
+                     {{"Warps", "1"},
+                      {"Warp offset", QString::number(kWarps)},
+                      {"Singposts", "1"},
+                      {"Singpost offset", QString::number(kSignposts)},
+                      {"Peoples", "1"},
+                      {"People offset", QString::number(kPeople)}});
+    QByteArray wild;
+    for (int i = 0; i < 42; ++i)
+        wild.append(char(i % 2 ? 10 + i : 5 + i)); // level, species
+    world.setRomBytes(kWild, wild);
+    world.addSection(QStringLiteral("Pokémons.ini"), QStringLiteral("Town"),
+                     {{"Start offset", QString::number(kWild)}});
+}
+
+QPoint mapCell(int column, int row) {
+    return {64 * column + 32, 64 * row + 32};
+}
+QPoint eventCell(int column, int row) {
+    return {32 * column + 16, 32 * row + 16};
+}
+} // namespace
+
+class TestUndo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MapWorld> world;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<TMainForm> form;
+
+    EditorState& state() { return form->state(); }
+    QUndoStack& history() { return form->document().undoStack(); }
+
+    // Everything an edit may change: the map's bytes, the event records, the wild slots.
+    QByteArray snapshot() {
+        const EventTables& ev = state().events;
+        QByteArray bytes = state().map.MapData;
+        bytes += QByteArray(reinterpret_cast<const char*>(ev.WarpTable.data()), sizeof ev.WarpTable);
+        bytes += QByteArray(reinterpret_cast<const char*>(ev.SignpostTable.data()), sizeof ev.SignpostTable);
+        bytes += QByteArray(reinterpret_cast<const char*>(ev.PeopleTable.data()), sizeof ev.PeopleTable);
+        const WildSlots& w = state().wild;
+        for (const WildTable* t : {&w.MorningSlots, &w.DaySlots, &w.NightSlots})
+            bytes += QByteArray(reinterpret_cast<const char*>(t->data()), sizeof *t);
+        return bytes;
+    }
+    QByteArray saveAs(const QString& name) {
+        form->document().saveRom(world->files().filePath(name));
+        return world->files().readBytes(name);
+    }
+
+    void stroke(QList<QPoint> cells) {
+        form->MapBoxMouseDown(Qt::LeftButton, mapCell(cells[0].x(), cells[0].y()).x(),
+                              mapCell(cells[0].x(), cells[0].y()).y());
+        for (QPoint c : cells.mid(1))
+            form->MapBoxMouseMove(mapCell(c.x(), c.y()).x(), mapCell(c.x(), c.y()).y());
+        form->MapBoxMouseUp(Qt::LeftButton, 0, 0);
+    }
+    void dragEvent(QPoint from, QList<QPoint> path) {
+        EventPage& page = form->eventPage();
+        page.EventBoxMouseDown(Qt::LeftButton, eventCell(from.x(), from.y()).x(),
+                               eventCell(from.x(), from.y()).y());
+        for (QPoint c : path)
+            page.EventBoxMouseMove(eventCell(c.x(), c.y()).x(), eventCell(c.x(), c.y()).y());
+        page.EventBoxMouseUp(Qt::LeftButton, 0, 0);
+    }
+    // Selects the warp or person at the cell, opening its window, without moving it.
+    void openEvent(QPoint cell) {
+        const auto before = history().count();
+        dragEvent(cell, {});
+        // The press is a step of its own (it marks the map changed); the test wants only the edit.
+        QCOMPARE(history().count(), before + 1);
+        history().undo();
+    }
+    static void typeInto(SpinEdit* field, const QString& text) {
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+    void doEdit(const QString& kind) {
+        WildPage& wild = form->wildPage();
+        if (kind == "paint") {
+            state().paint.CurrentBlock = 3;
+            stroke({{0, 0}, {1, 0}, {2, 0}, {2, 1}});
+        } else if (kind == "drag") {
+            dragEvent({1, 2}, {{2, 2}, {3, 3}, {4, 3}});
+        } else if (kind == "field") {
+            openEvent({1, 2});
+            typeInto(form->eventPage().WarpForm->MapSpin, "77");
+        } else if (kind == "check") {
+            openEvent({3, 2});
+            QVERIFY(form->eventPage().PeopleForm->HiddenCheck->isEnabled());
+            form->eventPage().PeopleForm->HiddenCheck->click();
+        } else if (kind == "species") {
+            wild.DayBox->setCurrentRow(2);
+            wild.DayCombo->setCurrentIndex(24);
+            emit wild.DayCombo->activated(24);
+        } else if (kind == "level") {
+            wild.NightBox->setCurrentRow(4);
+            typeInto(wild.NightLevel, "99");
+        } else if (kind == "randomize") {
+            QTest::mouseClick(wild.RandomizeButton, Qt::LeftButton);
+        }
+    }
+
+private slots:
+    void init() {
+        world = std::make_unique<MapWorld>();
+        buildWorld(*world);
+        prompts = std::make_unique<ScriptedPrompts>();
+        form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
+        form->createPropertyWindows();
+        form->openRomPath(world->romPath());
+        form->LoadMap("Town");
+        QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
+        QCOMPARE(history().count(), 0);
+    }
+    void cleanup() {
+        form.reset();
+        prompts.reset();
+        world.reset();
+    }
+
+    void eachEditIsOneStepUndoneAndRedoneExactly_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("paint stroke") << "paint"
+                                      << "Undo Paint";
+        QTest::newRow("event drag") << "drag"
+                                    << "Undo Move Warp 1";
+        QTest::newRow("warp field") << "field"
+                                    << "Undo Change Warp 1";
+        QTest::newRow("person check box") << "check"
+                                          << "Undo Change Person 1";
+        QTest::newRow("species pick") << "species"
+                                      << "Undo Pick Species";
+        QTest::newRow("level typed") << "level"
+                                     << "Undo Change Level";
+        QTest::newRow("randomize") << "randomize"
+                                   << "Undo Randomize";
+    }
+    void eachEditIsOneStepUndoneAndRedoneExactly() {
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        const QByteArray loaded = snapshot();
+        const QByteArray original = world->rom();
+        const int base = history().count();
+
+        doEdit(kind);
+        QCOMPARE(history().count(), base + 1);
+        QVERIFY(state().MapChanged);
+        QCOMPARE(form->Undo1->text(), caption);
+        QVERIFY(form->Undo1->isEnabled());
+        QVERIFY(!form->Redo1->isEnabled());
+        const QByteArray edited = snapshot();
+        QVERIFY(edited != loaded);
+        const QByteArray savedEdited = saveAs("edited.gb");
+        QVERIFY(savedEdited != original);
+        QVERIFY(!state().MapChanged);
+
+        form->Undo1->trigger();
+        QCOMPARE(snapshot(), loaded);
+        QVERIFY(state().MapChanged); // away from the point just written
+        QCOMPARE(form->Redo1->text(), QStringLiteral("Redo") + caption.mid(4));
+        QCOMPARE(saveAs("undone.gb"), original);
+
+        form->Redo1->trigger();
+        QCOMPARE(snapshot(), edited);
+        QVERIFY(state().MapChanged);
+        QCOMPARE(saveAs("redone.gb"), savedEdited);
+    }
+
+    void aStrokeOverManyCellsIsOneStepStoringOnlyItsCells() {
+        state().paint.CurrentBlock = 4;
+        QList<QPoint> cells;
+        for (int c = 0; c < 6; ++c)
+            cells << QPoint(c, 1);
+        cells << QPoint(5, 2) << QPoint(4, 2) << QPoint(3, 2) << QPoint(3, 2) << QPoint(2, 2);
+        stroke(cells);
+        QCOMPARE(history().count(), 1);
+        const auto* step = static_cast<const PaintCommand*>(history().command(0));
+        QCOMPARE(step->cellCount(), 10); // the cell met twice is stored once
+
+        state().paint.CurrentBlock = 5;
+        stroke({{0, 0}});
+        QCOMPARE(history().count(), 2);
+
+        QSignalSpy repainted(&form->document(), &EditorDocument::cellsChanged);
+        history().undo();
+        QCOMPARE(repainted.count(), 1);
+        QCOMPARE(repainted.at(0).at(0).toRect(), QRect(0, 0, 1, 1));
+        QCOMPARE(state().map.MapData.at(0), char(1));
+        QCOMPARE(state().map.MapData.at(6), char(4));
+        repainted.clear();
+        history().undo();
+        QCOMPARE(repainted.count(), 10);
+        QCOMPARE(state().map.MapData, filled(24, 1));
+    }
+
+    void aPickIsNoStep() {
+        form->MapBoxMouseDown(Qt::RightButton, 32, 32);
+        form->BlockPaletteMouseDown(Qt::LeftButton, 0, 100);
+        QCOMPARE(history().count(), 0);
+        QVERIFY(!state().MapChanged);
+    }
+
+    void keystrokesInOneFieldMergeIntoOneStep() {
+        openEvent({1, 2});
+        TWarpForm* warp = form->eventPage().WarpForm;
+        typeInto(warp->MapSpin, "123");
+        QCOMPARE(history().count(), 1);
+        typeInto(warp->MapBankSpin, "45");
+        QCOMPARE(history().count(), 2);
+        typeInto(warp->MapSpin, "9");
+        QCOMPARE(history().count(), 3);
+        history().undo();
+        QCOMPARE(int(state().events.WarpTable[0].bytes[4]), 123);
+        QCOMPARE(warp->MapSpin->value(), 123); // the window shows the undone value
+        history().undo();
+        history().undo();
+        QCOMPARE(int(state().events.WarpTable[0].bytes[4]), 5);
+        QCOMPARE(int(state().events.WarpTable[0].bytes[3]), 4);
+        QCOMPARE(warp->MapSpin->value(), 5);
+    }
+
+    void editMenuSitsBetweenFileAndGridWithItsShortcuts() {
+        QStringList menus;
+        for (QAction* a : form->menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus.mid(0, 3), QStringList({"File", "Edit", "Grid"}));
+        QCOMPARE(form->Undo1->text(), QStringLiteral("Undo"));
+        QVERIFY(!form->Undo1->isEnabled());
+        QVERIFY(!form->Redo1->isEnabled());
+        QCOMPARE(form->Undo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(form->Redo1->shortcuts(),
+                 QList<QKeySequence>(
+                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+        // A disabled item does nothing, also by its shortcut.
+        form->Undo1->trigger();
+        QCOMPARE(history().count(), 0);
+    }
+
+    void undoingBackToTheLoadedMapClearsMapChanged() {
+        stroke({{0, 0}});
+        dragEvent({1, 2}, {{1, 3}});
+        QVERIFY(state().MapChanged);
+        form->Undo1->trigger();
+        QVERIFY(state().MapChanged);
+        form->Undo1->trigger();
+        QVERIFY(!state().MapChanged);
+        // Loading another map asks nothing now.
+        form->LoadMap("Cave");
+        QVERIFY(prompts->texts(ScriptedPrompts::Kind::Confirm).isEmpty());
+    }
+
+    // Ctrl+Z typed in a number field undoes the last step, not the field's last keystroke.
+    void undoKeysInANumberFieldStepTheHistory() {
+        form->PageControl1->setCurrentIndex(2);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        WildPage& wild = form->wildPage();
+        wild.NightBox->setCurrentRow(4);
+        const int before = state().wild.NightSlots[4].level;
+        typeInto(wild.NightLevel, "99");
+        QVERIFY(wild.NightLevel->hasFocus());
+        QTest::keyClick(wild.NightLevel, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(history().index(), 0);
+        QCOMPARE(int(state().wild.NightSlots[4].level), before);
+        QCOMPARE(wild.NightLevel->value(), before);
+        QTest::keyClick(wild.NightLevel, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(history().index(), 1);
+        QCOMPARE(int(state().wild.NightSlots[4].level), 99);
+        QTest::keyClick(wild.NightLevel, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(history().index(), 1); // nothing left to redo
+        QCOMPARE(history().count(), 1);
+    }
+
+    void aMapLoadStartsANewHistory() {
+        stroke({{0, 0}});
+        prompts->answerConfirm(Prompts::Answer::No);
+        form->LoadMap("Cave");
+        QCOMPARE(history().count(), 0);
+        QVERIFY(!form->Undo1->isEnabled());
+        QCOMPARE(form->Undo1->text(), QStringLiteral("Undo"));
+    }
+};
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"

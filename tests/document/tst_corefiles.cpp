@@ -1,0 +1,106 @@
+// The core knows nothing of windows: no file of tolvane_core includes a widget header or a file
+// of the shell, and the pages of the main window do not reach into it.
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+const QString kSources = QStringLiteral(TOLVANE_SOURCE_DIR);
+
+QString readText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+// The files each library's target_sources lists, as "folder/File.cpp".
+QStringList filesOf(const QString& library) {
+    QStringList files;
+    const QRegularExpression block(
+        QStringLiteral("target_sources\\(\\s*%1\\s+PRIVATE([^)]*)\\)").arg(library));
+    for (const QString& folder : QDir(kSources).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString cmake = kSources + QLatin1Char('/') + folder + QStringLiteral("/CMakeLists.txt");
+        if (!QFile::exists(cmake)) continue;
+        auto it = block.globalMatch(readText(cmake));
+        while (it.hasNext())
+            for (const QString& name :
+                 it.next().captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                files << folder + QLatin1Char('/') + name;
+    }
+    return files;
+}
+
+QStringList includesOf(const QString& file) {
+    QStringList includes;
+    const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*([<\"][^>\"]+[>\"])"),
+                                     QRegularExpression::MultilineOption);
+    auto it = include.globalMatch(readText(kSources + QLatin1Char('/') + file));
+    while (it.hasNext())
+        includes << it.next().captured(1);
+    return includes;
+}
+
+bool isWidgetHeader(const QString& include) {
+    static const QDir widgets(QLibraryInfo::path(QLibraryInfo::HeadersPath) + QStringLiteral("/QtWidgets"));
+    if (!include.startsWith(QLatin1Char('<'))) return false;
+    QString name = include.mid(1, include.size() - 2);
+    if (name.startsWith(QStringLiteral("QtWidgets"))) return true;
+    return widgets.exists(name);
+}
+} // namespace
+
+class TestCoreFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theWidgetHeadersAreFound() {
+        QVERIFY(isWidgetHeader(QStringLiteral("<QWidget>")));
+        QVERIFY(isWidgetHeader(QStringLiteral("<QtWidgets/QComboBox>")));
+        QVERIFY(!isWidgetHeader(QStringLiteral("<QUndoStack>")));
+        QVERIFY(!isWidgetHeader(QStringLiteral("\"app/TMainForm.h\"")));
+    }
+
+    void coreFilesIncludeNoWidgetNorShellFile_data() {
+        QTest::addColumn<QString>("file");
+        const QStringList core = filesOf(QStringLiteral("tolvane_core"));
+        QVERIFY(core.size() > 20);
+        for (const QString& file : core)
+            QTest::newRow(qPrintable(file)) << file;
+    }
+    void coreFilesIncludeNoWidgetNorShellFile() {
+        QFETCH(QString, file);
+        const QStringList shell = filesOf(QStringLiteral("tolvane_gui"));
+        for (const QString& include : includesOf(file)) {
+            QVERIFY2(!isWidgetHeader(include), qPrintable(include));
+            const QString quoted = include.mid(1, include.size() - 2);
+            QVERIFY2(!(include.startsWith(QLatin1Char('"')) && shell.contains(quoted)), qPrintable(include));
+        }
+    }
+
+    void pagesDoNotIncludeTheMainWindow_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* file :
+             {"events/EventPage.h", "events/EventPage.cpp", "wild/WildPage.h", "wild/WildPage.cpp"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+    void pagesDoNotIncludeTheMainWindow() {
+        QFETCH(QString, file);
+        QVERIFY(!includesOf(file).contains(QStringLiteral("\"app/TMainForm.h\"")));
+    }
+
+    void mainWindowMethodsLiveInTheAppFolder() {
+        const QRegularExpression definition(QStringLiteral("^\\S[^\\n;]*\\bTMainForm::"),
+                                            QRegularExpression::MultilineOption);
+        for (const QString& file :
+             filesOf(QStringLiteral("tolvane_gui")) + filesOf(QStringLiteral("tolvane_core"))) {
+            if (file.startsWith(QStringLiteral("app/"))) continue;
+            QVERIFY2(!definition.match(readText(kSources + QLatin1Char('/') + file)).hasMatch(),
+                     qPrintable(file));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCoreFiles)
+#include "tst_corefiles.moc"
