@@ -164,7 +164,7 @@ int runCommand(const CliCommand& command, const Parsed& parsed, QTextStream& out
                        out,
                        err};
     try {
-        openRom(document->state(), context.romPath);
+        document->openRom(context.romPath);
         return command.run(context);
     } catch (const TolvaneError& e) {
         context.error(errorBoxText(e.text()));

@@ -2,8 +2,8 @@
 #include "cli/PictureFormatOption.h"
 #include "common/TolvaneError.h"
 #include "document/EditorDocument.h"
+#include "document/MapSession.h"
 #include "map/PictureExport.h"
-#include "map/TilesetLoader.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -41,12 +41,11 @@ int runExportBlocks(CliContext& context) {
     const auto format = chosenFormat(context, out);
     if (!format) return kExitCannotRun;
     EditorState& state = context.state;
-    const TilesetRequest request = requestTileset(state, *n);
-    if (request.outcome == TilesetRequest::Outcome::NotDefined) {
-        context.error(request.message);
+    const TilesetReport report = loadTileset(state, *n);
+    if (report.outcome == TilesetReport::Outcome::NotDefined) {
+        context.error(report.message);
         return kExitFailed;
     }
-    if (request.outcome == TilesetRequest::Outcome::Ready) buildBlockImages(state, *n);
     state.grid = context.has(QStringLiteral("--grid"));
     exportBlocksPicture(state, out, *format);
     context.out << "Wrote the " << state.tileset.BlockCount << " blocks of tileset " << *n << " to \"" << out

@@ -1,10 +1,25 @@
 #include "document/MapBatch.h"
 
 #include "common/SortedNames.h"
+#include "common/TolvaneError.h"
 #include "config/IniFile.h"
+#include "document/EditorState.h"
+#include "document/MapSession.h"
 #include "map/AreaMaps.h"
+#include "map/MapDrawing.h"
+#include "map/MapLoader.h"
+#include "map/PictureExport.h"
 
+#include <QDir>
 #include <QSet>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 QStringList mapsNamedInAreas(const IniFile& mainIni) {
     QStringList maps;
@@ -54,4 +69,101 @@ QList<BatchItem> batchPlan(const QStringList& maps) {
         }
     }
     return plan;
+}
+
+namespace {
+QString failureReason(const MapLoadReport& report) {
+    if (report.error) return errorBoxText(report.error->text());
+    return report.message;
+}
+
+// A job's own editor state: the ROM image (its bytes shared until written, its cursor its own)
+// and the configuration of source, with no map and no tileset built yet.
+std::unique_ptr<EditorState> jobState(const EditorState& source, bool grid) {
+    auto job = std::make_unique<EditorState>(source);
+    job->tileset = TilesetState{};
+    job->map = MapState{};
+    job->events = EventTables{};
+    job->wild = WildSlots{};
+    job->MapChanged = false;
+    job->RomChanged = false;
+    job->grid = grid;
+    return job;
+}
+
+struct JobResult {
+    std::optional<QString> failure;
+    bool illegalBlocks = false;
+};
+
+JobResult exportOne(EditorState& job, const BatchItem& item, const QString& folder) {
+    try {
+        // Tileset 0 counts as built in a fresh state; starting afresh for it gives every such
+        // map the picture it gets alone, whatever the job exported before.
+        if (mapTileset(job, item.map) == 0) job.tileset = TilesetState{};
+        const MapLoadReport report = loadMap(job, item.map, AcceptAnswer::No);
+        if (!report.ok()) return {failureReason(report)};
+        const DrawReport drawn =
+            exportMapPicture(job, QDir(folder).filePath(item.fileName), PictureFormat::Png);
+        return {std::nullopt, drawn.illegalBlockSeen};
+    } catch (const TolvaneError& e) {
+        return {errorBoxText(e.text())};
+    } catch (const std::bad_alloc&) {
+        return {QStringLiteral("Out of memory.")};
+    }
+}
+} // namespace
+
+BatchOutcome exportMapPictures(const EditorState& source, const QList<BatchItem>& plan, const QString& folder,
+                               int jobs, bool grid, const BatchProgress& progress) {
+    const int total = int(plan.size());
+    std::vector<JobResult> results(static_cast<size_t>(total));
+    std::atomic<int> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    int done = 0;
+    int running = std::clamp(jobs, 1, std::max(1, total));
+    // Each job state is copied here, on the calling thread, so that no thread reads source.
+    std::vector<std::unique_ptr<EditorState>> states;
+    for (int j = 0; j < running; ++j)
+        states.push_back(jobState(source, grid));
+    std::vector<std::thread> threads;
+    for (int j = 0; j < running; ++j)
+        threads.emplace_back([&, job = states[size_t(j)].get()] {
+            for (int i = next++; i < total; i = next++) {
+                results[size_t(i)] = exportOne(*job, plan[i], folder);
+                const std::lock_guard lock(mutex);
+                ++done;
+                finished.notify_one();
+            }
+            const std::lock_guard lock(mutex);
+            --running;
+            finished.notify_one();
+        });
+    {
+        std::unique_lock lock(mutex);
+        int reported = 0;
+        for (;;) {
+            finished.wait(lock, [&] { return done != reported || running == 0; });
+            if (done == reported) break;
+            reported = done;
+            if (!progress) continue;
+            lock.unlock();
+            progress(reported, total);
+            lock.lock();
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    BatchOutcome outcome;
+    for (int i = 0; i < total; ++i) {
+        const JobResult& result = results[size_t(i)];
+        if (result.failure) {
+            outcome.failures.append({plan[i].map, *result.failure});
+            continue;
+        }
+        ++outcome.written;
+        if (result.illegalBlocks) outcome.withIllegalBlocks.append(plan[i].map);
+    }
+    return outcome;
 }

@@ -36,6 +36,8 @@ struct BatchFailure {
 struct BatchOutcome {
     int written = 0;
     QList<BatchFailure> failures; // in plan order
+    // Maps written with illegal blocks (drawn white with a black outline), in plan order.
+    QStringList withIllegalBlocks;
 };
 
 // Called on the calling thread after each map, with how many are done of how many.
