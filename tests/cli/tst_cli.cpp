@@ -2,6 +2,8 @@
 // output and exit status.
 #include "common/TolvaneError.h"
 #include "config/ConfigFolderOption.h"
+#include "map/MapDrawing.h"
+#include "map/MapLoader.h"
 #include "rom/RomImage.h"
 #include "support/MapWorld.h"
 
@@ -79,6 +81,19 @@ QImage readPicture(const QString& path, const char* format) {
     QImage image;
     image.load(path, format);
     return image;
+}
+
+// The clean world and, beside "Town", maps the editor refuses to load, each its own way.
+void buildRefusingWorld(MapWorld& world) {
+    buildCleanWorld(world);
+    addLegalMap(world, QStringLiteral("Lost"), 5, 0x200);
+    world.defineMap(QStringLiteral("Big"), 1, 0xFF8, 4, 4);
+    world.defineMap(QStringLiteral("Odd"), 1, 0x200, -1, 4);
+}
+
+bool setImmutable(const QString& path, bool on) {
+    return QProcess::execute(QStringLiteral("chattr"),
+                             {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
 }
 
 using Setup = void (*)(MapWorld&);
@@ -594,6 +609,271 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.err, QStringLiteral("tolvane-cli: ") + message + QLatin1Char('\n'));
         QVERIFY(!QFileInfo::exists(picture));
+    }
+    void exportMapWritesThePicture_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QRgb>("corner");
+        // Cell (0, 0) holds block 1, whose top-left tile is tile 0; the grid outlines it in black.
+        QTest::newRow("png") << "town.png" << QStringList{} << "PNG" << TestWorld::tileColor(0);
+        QTest::newRow("bmp with grid") << "town.bmp" << QStringList{"--grid"} << "BMP" << qRgb(0, 0, 0);
+        QTest::newRow("--format bmp")
+            << "town.png" << QStringList{"--format", "bmp"} << "BMP" << TestWorld::tileColor(0);
+    }
+    void exportMapWritesThePicture() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, options);
+        QFETCH(QString, format);
+        QFETCH(QRgb, corner);
+        MapWorld world;
+        buildCleanWorld(world);
+        const QString path = world.files().filePath(file);
+        const Result result = runTool(
+            inWorld(QStringList{"export-map", "ROM", "Town", path, "--config", "DIR"} + options, world));
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        const QImage picture = readPicture(path, qPrintable(format));
+        QCOMPARE(picture.size(), QSize(256, 256));
+        QCOMPARE(picture.pixel(0, 0), corner);
+        // Cell (1, 0) holds block 2: tile 16 at its top-left corner.
+        QCOMPARE(picture.pixel(64 + 2, 2), TestWorld::tileColor(16));
+    }
+
+    void exportMapNamesIllegalBlocks() {
+        MapWorld world;
+        buildCleanWorld(world);
+        world.setRomBytes(0x100, filled(1, 0));
+        const QString path = world.files().filePath(QStringLiteral("town.png"));
+        const Result result = runTool(inWorld({"export-map", "ROM", "Town", path, "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: Town: ") + QLatin1String(kIllegalBlockHint) + '\n');
+        QCOMPARE(readPicture(path, "PNG").pixel(32, 32), qRgb(255, 255, 255));
+    }
+
+    // Every command that loads a map refuses what the editor refuses, in its words, and writes
+    // nothing: no output file, no change to the ROM.
+    void mapCommandsRefuseWhatTheEditorRefuses_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QString>("message");
+        const QList<QPair<const char*, QString>> refusals = {
+            {"Nope", mapNotFoundText(QStringLiteral("Nope"))},
+            {"Lost",
+             QStringLiteral("Tileset 5 was not found in \"Tilesets.ini\". Loading will be cancelled.")},
+            {"Big", QLatin1String(kMapTooBigText)},
+            {"Odd", QStringLiteral("The \"X size\" or \"Y size\" of \"Odd\" in Maps.ini is negative. Loading "
+                                   "will be cancelled.")},
+        };
+        for (const char* command : {"export-map", "dump-map", "load-map"})
+            for (const auto& [map, message] : refusals)
+                QTest::addRow("%s %s", command, map) << command << map << message;
+    }
+    void mapCommandsRefuseWhatTheEditorRefuses() {
+        QFETCH(QString, command);
+        QFETCH(QString, map);
+        QFETCH(QString, message);
+        MapWorld world;
+        buildRefusingWorld(world);
+        const QString mapFile = world.files().filePath(QStringLiteral("in.map"));
+        world.files().writeBytes(QStringLiteral("in.map"), filled(16, 1));
+        const QString out = world.files().filePath(QStringLiteral("out.png"));
+        const QByteArray rom = world.rom();
+        const QString file = command == QLatin1String("load-map") ? mapFile : out;
+        QStringList args{command, "ROM", map, file, "--config", "DIR"};
+        if (command == QLatin1String("load-map")) args.append(QStringLiteral("--write"));
+        const Result result = runTool(inWorld(args, world));
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: ") + message + QLatin1Char('\n'));
+        QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
+    }
+
+    void dumpMapWritesTheMapFile() {
+        MapWorld world;
+        buildCleanWorld(world);
+        world.setRomBytes(0x400, QByteArray::fromHex("0102030405"));
+        world.addSection("Events.ini", "Town",
+                         {{"Warps", "1"},
+                          {"Warp offset", "$400"},
+                          {"Singposts", "0"},
+                          {"Singpost offset", "$410"},
+                          {"Peoples", "0"},
+                          {"People offset", "$420"}});
+        const QString path = world.files().filePath(QStringLiteral("town.map"));
+        const Result result = runTool(inWorld({"dump-map", "ROM", "Town", path, "--config", "DIR"}, world));
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        const QByteArray bytes = world.files().readBytes(QStringLiteral("town.map"));
+        // The blocks, the one warp of 5 bytes, then the three wild tables of 14 bytes.
+        QCOMPARE(bytes.size(), 16 + 5 + 3 * 14);
+        QCOMPARE(bytes.left(21), legalBlocks() + QByteArray::fromHex("0102030405"));
+        QCOMPARE(result.out,
+                 QStringLiteral("Wrote the map file of \"Town\" (63 bytes) to \"%1\".\n").arg(path));
+    }
+
+    void loadMapWritesOnlyWhereTold_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<bool>("romChanged");
+        QTest::addColumn<bool>("copyWritten");
+        QTest::newRow("report only")
+            << QStringList{}
+            << "Would change 2 bytes ($0100-$0101).\nNothing was written: give --write to change the ROM, or "
+               "--output FILE for a changed copy.\n"
+            << false << false;
+        QTest::newRow("--write") << QStringList{"--write"} << "Changed 2 bytes ($0100-$0101).\n"
+                                 << true << false;
+        QTest::newRow("--output") << QStringList{"--output", "COPY"}
+                                  << "Wrote \"COPY\": changed 2 bytes ($0100-$0101).\n"
+                                  << false << true;
+    }
+    void loadMapWritesOnlyWhereTold() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, out);
+        QFETCH(bool, romChanged);
+        QFETCH(bool, copyWritten);
+        MapWorld world;
+        buildCleanWorld(world);
+        const QByteArray before = world.rom();
+        // A map file of the first two cells only: the rest of the map keeps its bytes.
+        world.files().writeBytes(QStringLiteral("in.map"), QByteArray::fromHex("0807"));
+        QByteArray after = before;
+        after.replace(0x100, 2, QByteArray::fromHex("0807"));
+        const QString copy = world.files().filePath(QStringLiteral("copy.gb"));
+        options.replaceInStrings(QStringLiteral("COPY"), copy);
+        out.replace(QStringLiteral("COPY"), copy);
+        const Result result = runTool(inWorld(
+            QStringList{"load-map", "ROM", "Town", world.files().filePath("in.map"), "--config", "DIR"} +
+                options,
+            world));
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, out);
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), romChanged ? after : before);
+        QCOMPARE(QFileInfo::exists(copy), copyWritten);
+        if (copyWritten) QCOMPARE(world.files().readBytes(QStringLiteral("copy.gb")), after);
+    }
+
+    void loadMapRoundTripsADumpedMap() {
+        MapWorld world;
+        buildCleanWorld(world);
+        addLegalMap(world, QStringLiteral("Pier"), 1, 0x300);
+        world.setRomBytes(0x300, QByteArray::fromHex("0808"));
+        const QString file = world.files().filePath(QStringLiteral("pier.map"));
+        QCOMPARE(runTool(inWorld({"dump-map", "ROM", "Pier", file, "--config", "DIR"}, world)).exitCode, 0);
+        const Result result =
+            runTool(inWorld({"load-map", "ROM", "Town", file, "--write", "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")).mid(0x100, 16),
+                 world.rom().mid(0x300, 16));
+    }
+
+    void loadMapIntoAReadOnlyRomLeavesItUnchanged() {
+        MapWorld world;
+        buildCleanWorld(world);
+        world.files().writeBytes(QStringLiteral("in.map"), QByteArray::fromHex("0807"));
+        const QByteArray rom = world.rom();
+        if (!setImmutable(world.romPath(), true)) QSKIP("chattr +i is not possible here");
+        const Result result = runTool(inWorld(
+            {"load-map", "ROM", "Town", world.files().filePath("in.map"), "--write", "--config", "DIR"},
+            world));
+        QVERIFY(setImmutable(world.romPath(), false));
+        QVERIFY(result.exitCode != 0);
+        QVERIFY2(result.err.startsWith(QStringLiteral("tolvane-cli: ")), qPrintable(result.err));
+        QVERIFY2(result.err.contains(world.romPath()), qPrintable(result.err));
+        QCOMPARE(result.out, QString());
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
+    }
+
+    void loadMapOfAMissingFileChangesNothing() {
+        MapWorld world;
+        buildCleanWorld(world);
+        const QByteArray rom = world.rom();
+        const QString missing = world.files().filePath(QStringLiteral("gone.map"));
+        const Result result =
+            runTool(inWorld({"load-map", "ROM", "Town", missing, "--write", "--config", "DIR"}, world));
+        QVERIFY(result.exitCode != 0);
+        QVERIFY2(result.err.startsWith(QStringLiteral("tolvane-cli: Cannot open file \"%1\"").arg(missing)),
+                 qPrintable(result.err));
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
+    }
+
+    void exportAllWritesEveryMapAndListsTheFailures_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("one core each") << QStringList{};
+        QTest::newRow("--jobs 1") << QStringList{"--jobs", "1"};
+        QTest::newRow("--jobs 3") << QStringList{"--jobs=3"};
+    }
+    void exportAllWritesEveryMapAndListsTheFailures() {
+        QFETCH(QStringList, options);
+        MapWorld world;
+        buildCleanWorld(world);
+        addLegalMap(world, QStringLiteral("Old Town"), 1, 0x200);
+        addLegalMap(world, QStringLiteral("Old/Town"), 1, 0x300);
+        world.setRomBytes(0x300, QByteArray::fromHex("0808"));
+        addLegalMap(world, QStringLiteral("Lost"), 5, 0x400);
+        world.defineArea(QStringLiteral("Old"), {QStringLiteral("Old Town"), QStringLiteral("Old/Town"),
+                                                 QStringLiteral("Town"), QStringLiteral("Lost")});
+        const QString folder = world.files().filePath(QStringLiteral("pictures/new"));
+        const Result result =
+            runTool(inWorld(QStringList{"export-all", "ROM", folder, "--config", "DIR"} + options, world));
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: Lost: Tileset 5 was not found in \"Tilesets.ini\". "
+                                            "Loading will be cancelled.\n"));
+        QCOMPARE(result.out, QStringLiteral("Wrote 3 of 4 map pictures to \"%1\"; 1 failed.\n").arg(folder));
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"Old_Town.png", "Old_Town_2.png", "Town.png"}));
+        // Each picture is the one export-map writes for that map.
+        const QStringList maps{"Old Town", "Old/Town", "Town"};
+        const QStringList files{"Old_Town.png", "Old_Town_2.png", "Town.png"};
+        for (qsizetype i = 0; i < maps.size(); ++i) {
+            const QString alone = world.files().filePath(QStringLiteral("alone.png"));
+            QCOMPARE(
+                runTool(inWorld({"export-map", "ROM", maps[i], alone, "--config", "DIR"}, world)).exitCode,
+                0);
+            QCOMPARE(world.files().readBytes(QStringLiteral("pictures/new/") + files[i]),
+                     world.files().readBytes(QStringLiteral("alone.png")));
+        }
+    }
+
+    void exportAllRefusals_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("--jobs 0") << QStringList{"--jobs", "0"}
+                                  << "--jobs needs a number of 1 or more, not \"0\"";
+        QTest::newRow("--jobs many") << QStringList{"--jobs", "many"}
+                                     << "--jobs needs a number of 1 or more, not \"many\"";
+        QTest::newRow("folder is a file") << QStringList{} << "Cannot create the folder \"OUT\".";
+    }
+    void exportAllRefusals() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        MapWorld world;
+        buildCleanWorld(world);
+        world.files().writeBytes(QStringLiteral("file"), "x");
+        const QString out = options.isEmpty() ? world.files().filePath(QStringLiteral("file"))
+                                              : world.files().filePath(QStringLiteral("out"));
+        message.replace(QStringLiteral("OUT"), out);
+        const Result result =
+            runTool(inWorld(QStringList{"export-all", "ROM", out, "--config", "DIR"} + options, world));
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: ") + message + QLatin1Char('\n'));
+        QVERIFY(!QFileInfo::exists(world.files().filePath(QStringLiteral("out"))));
+    }
+
+    void helpNamesEveryCommand() {
+        const Result result = runTool({"--help"});
+        QCOMPARE(result.exitCode, 0);
+        for (const char* command : {"list", "check", "export-map", "export-blocks", "export-all", "dump-map",
+                                    "load-map", "tweaks", "tweak"})
+            QVERIFY2(result.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(command))), command);
+        const Result loadMap = runTool({"load-map", "--help"});
+        QVERIFY2(
+            loadMap.out.startsWith("Usage: tolvane-cli load-map ROM NAME IN.map [--write] [--output FILE] "
+                                   "[--config DIR]\n"),
+            qPrintable(loadMap.out));
     }
 };
 
