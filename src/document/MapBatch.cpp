@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -96,7 +97,7 @@ struct JobResult {
     bool illegalBlocks = false;
 };
 
-JobResult exportOne(EditorState& job, const BatchItem& item, const QString& folder) {
+JobResult exportOne(EditorState& job, const BatchItem& item, const QString& folder, const PngSettings& png) {
     try {
         // Tileset 0 counts as built in a fresh state; starting afresh for it gives every such
         // map the picture it gets alone, whatever the job exported before.
@@ -104,7 +105,7 @@ JobResult exportOne(EditorState& job, const BatchItem& item, const QString& fold
         const MapLoadReport report = loadMap(job, item.map, AcceptAnswer::No);
         if (!report.ok()) return {failureReason(report)};
         const DrawReport drawn =
-            exportMapPicture(job, QDir(folder).filePath(item.fileName), PictureFormat::Png);
+            exportMapPicture(job, QDir(folder).filePath(item.fileName), PictureFormat::Png, png);
         return {std::nullopt, drawn.illegalBlockSeen};
     } catch (const TolvaneError& e) {
         return {errorBoxText(e.text())};
@@ -127,11 +128,14 @@ BatchOutcome exportMapPictures(const EditorState& source, const QList<BatchItem>
     std::vector<std::unique_ptr<EditorState>> states;
     for (int j = 0; j < running; ++j)
         states.push_back(jobState(source, grid));
+    // The cores are shared out: with a job a core, each compresses its bands itself.
+    PngSettings png;
+    png.threads = std::max(1, QThread::idealThreadCount() / running);
     std::vector<std::thread> threads;
     for (int j = 0; j < running; ++j)
         threads.emplace_back([&, job = states[size_t(j)].get()] {
             for (int i = next++; i < total; i = next++) {
-                results[size_t(i)] = exportOne(*job, plan[i], folder);
+                results[size_t(i)] = exportOne(*job, plan[i], folder, png);
                 const std::lock_guard lock(mutex);
                 ++done;
                 finished.notify_one();

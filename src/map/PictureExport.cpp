@@ -177,8 +177,9 @@ void writePng(PictureFile& file, QSize size, const BandPainter& draw, const PngS
     const int bandHeight = bandHeightFor(size.width());
     const qint64 bandBytes = (qint64(3) * size.width() + 1) * bandHeight;
     // Bands in flight, each held twice (rows and their compressed form), stay within the budget.
-    const int inFlight = int(
-        std::clamp<qint64>(3 * kBandBudget / (2 * bandBytes), 1, std::max(1, QThread::idealThreadCount())));
+    const int threads = settings.threads > 0 ? settings.threads : QThread::idealThreadCount();
+    const int inFlight = int(std::clamp<qint64>(3 * kBandBudget / (2 * bandBytes), 1, std::max(1, threads)));
+    const std::launch launch = threads == 1 ? std::launch::deferred : std::launch::async;
     std::deque<std::future<CompressedBand>> pending;
     uLong adler = 1;
     bool first = true;
@@ -203,7 +204,7 @@ void writePng(PictureFile& file, QSize size, const BandPainter& draw, const PngS
         QByteArray rows = filteredRows(band.convertToFormat(QImage::Format_RGB888), previousRow);
         const bool last = top + count >= size.height();
         pending.push_back(
-            std::async(std::launch::async, compressBand, rows, dictionary, last, settings.compressionLevel));
+            std::async(launch, compressBand, rows, dictionary, last, settings.compressionLevel));
         dictionary = rows.right(32 * 1024);
         if (int(pending.size()) >= inFlight) writeOldest();
     }
@@ -311,10 +312,11 @@ BandPainter blocksPicturePainter(const EditorState& state) {
     return [&state](QPainter& painter, const QRect& band) { DrawBlocks(painter, state, band); };
 }
 
-DrawReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format) {
+DrawReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format,
+                            const PngSettings& png) {
     // Bands may be drawn on another thread.
     std::atomic<bool> illegalSeen = false;
-    exportPicture(path, format, mapPictureSize(state), mapPicturePainter(state, &illegalSeen));
+    exportPicture(path, format, mapPictureSize(state), mapPicturePainter(state, &illegalSeen), png);
     return DrawReport{illegalSeen};
 }
 

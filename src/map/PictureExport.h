@@ -30,6 +30,9 @@ using BandPainter = std::function<void(QPainter& painter, const QRect& band)>;
 struct PngSettings {
     // With bands compressed at once the level costs little time: 3 is as fast as 1 and smaller.
     int compressionLevel = 3;
+    // Bands compressed at once, at most; 0 means one a core. A caller running several exports
+    // at once gives each its share; 1 compresses on the calling thread.
+    int threads = 0;
 };
 
 // Writes a picture of the given size, drawn and encoded a band of rows at a time so that memory
@@ -47,5 +50,6 @@ BandPainter mapPicturePainter(const EditorState& state, std::atomic<bool>* illeg
 BandPainter blocksPicturePainter(const EditorState& state);
 
 // Returns what the drawing met (an illegal block), for the map view's hint.
-DrawReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format);
+DrawReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format,
+                            const PngSettings& png = {});
 void exportBlocksPicture(const EditorState& state, const QString& path, PictureFormat format);
