@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "cli/PictureFormatOption.h"
+#include "cli/RomOutput.h"
 #include "common/TolvaneError.h"
 #include "document/EditorDocument.h"
 #include "document/MapSession.h"
@@ -40,6 +41,7 @@ int runExportBlocks(CliContext& context) {
     const QString out = context.arguments.at(1);
     const auto format = chosenFormat(context, out);
     if (!format) return kExitCannotRun;
+    if (const auto refused = refuseRomAsOutput(context, out)) return *refused;
     EditorState& state = context.state;
     const TilesetReport report = loadTileset(state, *n);
     if (report.outcome == TilesetReport::Outcome::NotDefined) {

@@ -34,6 +34,7 @@ int runExportMap(CliContext& context) {
     const QString out = context.arguments.at(1);
     const auto format = chosenFormat(context, out);
     if (!format) return kExitCannotRun;
+    if (const auto refused = refuseRomAsOutput(context, out)) return *refused;
     if (!loadNamedMap(context, name)) return kExitFailed;
     EditorState& state = context.state;
     state.grid = context.has(QStringLiteral("--grid"));
@@ -48,6 +49,7 @@ int runExportMap(CliContext& context) {
 int runDumpMap(CliContext& context) {
     const QString name = context.arguments.at(0);
     const QString out = context.arguments.at(1);
+    if (const auto refused = refuseRomAsOutput(context, out)) return *refused;
     if (!loadNamedMap(context, name)) return kExitFailed;
     writeMapFile(context.state, out);
     context.out << "Wrote the map file of \"" << name << "\" ("

@@ -3,6 +3,7 @@
 #include "common/HexText.h"
 #include "document/EditorState.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -103,4 +104,11 @@ int finishRomChange(CliContext& context, const QByteArray& before) {
         << "Would change " << what << ".\n"
         << "Nothing was written: give --write to change the ROM, or --output FILE for a changed copy.\n";
     return kExitOk;
+}
+
+std::optional<int> refuseRomAsOutput(CliContext& context, const QString& path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty() || target != QFileInfo(context.romPath).canonicalFilePath()) return std::nullopt;
+    context.error(QStringLiteral("\"%1\" is the ROM itself: choose another file to write").arg(path));
+    return kExitCannotRun;
 }

@@ -15,3 +15,7 @@ std::optional<int> checkRomWriteOptions(CliContext& context);
 // Finishes a command whose work is now in the ROM image (before holds the image as opened):
 // writes the image where the options say, atomically, or reports what would change.
 int finishRomChange(CliContext& context, const QByteArray& before);
+
+// A picture or map file written over the ROM would destroy it: refuses an output path naming the
+// ROM file, writing why and returning the exit status.
+std::optional<int> refuseRomAsOutput(CliContext& context, const QString& path);

@@ -22,13 +22,22 @@
 #include <thread>
 #include <vector>
 
+namespace {
+// Section names compare without regard to ASCII letter case only.
+QString asciiLower(QString name) {
+    for (QChar& c : name)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
+    return name;
+}
+} // namespace
+
 QStringList mapsNamedInAreas(const IniFile& mainIni) {
     QStringList maps;
-    QSet<QString> seen;
+    QSet<QString> seen; // lower case: "town" names the section of "Town" in Maps.Ini
     for (const QString& area : sortedCaseInsensitive(mainIni.ReadSections()))
         for (const QString& map : sortedCaseInsensitive(mapsOfArea(mainIni, area))) {
-            if (map.isEmpty() || seen.contains(map)) continue;
-            seen.insert(map);
+            if (map.isEmpty() || seen.contains(asciiLower(map))) continue;
+            seen.insert(asciiLower(map));
             maps.append(map);
         }
     return maps;

@@ -11,7 +11,8 @@ struct EditorState;
 // Exporting the picture of every map named in an area, the maps on several threads at once.
 
 // Every map named in an area of Main.Ini, each once, in the order the lists show them (areas and
-// their maps sorted without regard to case); empty entries name no map and are left out.
+// their maps sorted without regard to case); names differing only in case name one map, as
+// sections do, and its first spelling is kept; empty entries name no map and are left out.
 QStringList mapsNamedInAreas(const IniFile& mainIni);
 
 // The picture file of a map: every character other than A-Z, a-z, 0-9, '.', '-' and '_' becomes

@@ -875,6 +875,24 @@ private slots:
                                    "[--config DIR]\n"),
             qPrintable(loadMap.out));
     }
+    void outputOverTheRomIsRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town", "ROM", "--format", "png"};
+        QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1", "ROM", "--format", "bmp"};
+        QTest::newRow("dump-map") << QStringList{"dump-map", "ROM", "Town", "ROM"};
+    }
+    void outputOverTheRomIsRefused() {
+        QFETCH(QStringList, args);
+        MapWorld world;
+        buildCleanWorld(world);
+        const QByteArray rom = world.rom();
+        const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err,
+                 QStringLiteral("tolvane-cli: \"%1\" is the ROM itself: choose another file to write\n")
+                     .arg(world.romPath()));
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -42,8 +42,8 @@ private slots:
     void mapsOfAllAreasEachOnceInListOrder() {
         MapWorld world;
         world.defineArea(QStringLiteral("sea"), {QStringLiteral("Pier"), QStringLiteral("beach")});
-        world.defineArea(QStringLiteral("Harbor"),
-                         {QStringLiteral("Town"), QStringLiteral("Pier"), QStringLiteral("Town")});
+        world.defineArea(QStringLiteral("Harbor"), {QStringLiteral("Town"), QStringLiteral("Pier"),
+                                                    QStringLiteral("Town"), QStringLiteral("TOWN")});
         // Key "1" missing: an empty entry, which names no map.
         world.addSection(QStringLiteral("Main.Ini"), QStringLiteral("Attic"), {{"2", "Loft"}});
         const auto state = world.openState();
