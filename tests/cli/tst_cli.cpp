@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -892,6 +893,35 @@ private slots:
                  QStringLiteral("tolvane-cli: \"%1\" is the ROM itself: choose another file to write\n")
                      .arg(world.romPath()));
         QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
+    }
+    // Under a terminal (script gives the tool one) export-all shows how far it is; through a pipe,
+    // as in every other test, it does not.
+    void exportAllShowsProgressOnlyOnATerminal() {
+        if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+            QSKIP("no script command here");
+        MapWorld world;
+        buildCleanWorld(world);
+        addLegalMap(world, QStringLiteral("Pier"), 1, 0x200);
+        world.defineArea(QStringLiteral("Sea"), {QStringLiteral("Pier")});
+        const QString folder = world.files().filePath(QStringLiteral("out"));
+        auto quoted = [](const QString& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); };
+        const QString command = QStringList{quoted(QStringLiteral(TOLVANE_CLI_PATH)),
+                                            "export-all",
+                                            quoted(world.romPath()),
+                                            quoted(folder),
+                                            "--jobs",
+                                            "1",
+                                            "--config",
+                                            quoted(world.files().folder())}
+                                    .join(QLatin1Char(' '));
+        QProcess process;
+        process.start(QStringLiteral("script"), {"-qec", command, "/dev/null"});
+        QVERIFY(process.waitForFinished(120000));
+        const QString shown = QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(shown.contains(QStringLiteral("\rExporting maps: 1 of 2")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("\rExporting maps: 2 of 2")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Wrote 2 of 2 map pictures")), qPrintable(shown));
     }
 };
 
