@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -120,6 +121,9 @@ JobResult exportOne(EditorState& job, const BatchItem& item, const QString& fold
         return {errorBoxText(e.text())};
     } catch (const std::bad_alloc&) {
         return {QStringLiteral("Out of memory.")};
+    } catch (const std::exception& e) {
+        // Nothing may escape a job's thread; the map fails with what the platform said.
+        return {QString::fromLocal8Bit(e.what())};
     }
 }
 } // namespace
@@ -140,19 +144,32 @@ BatchOutcome exportMapPictures(const EditorState& source, const QList<BatchItem>
     // The cores are shared out: with a job a core, each compresses its bands itself.
     PngSettings png;
     png.threads = std::max(1, QThread::idealThreadCount() / running);
+    const int planned = running;
     std::vector<std::thread> threads;
-    for (int j = 0; j < running; ++j)
-        threads.emplace_back([&, job = states[size_t(j)].get()] {
-            for (int i = next++; i < total; i = next++) {
-                results[size_t(i)] = exportOne(*job, plan[i], folder, png);
-                const std::lock_guard lock(mutex);
-                ++done;
-                finished.notify_one();
-            }
+    auto work = [&](EditorState* job) {
+        for (int i = next++; i < total; i = next++) {
+            results[size_t(i)] = exportOne(*job, plan[i], folder, png);
             const std::lock_guard lock(mutex);
-            --running;
+            ++done;
             finished.notify_one();
-        });
+        }
+        const std::lock_guard lock(mutex);
+        --running;
+        finished.notify_one();
+    };
+    for (int j = 0; j < planned; ++j) {
+        try {
+            threads.emplace_back(work, states[size_t(j)].get());
+        } catch (const std::system_error& e) {
+            // Fewer threads than asked for do the same work; none at all is an error.
+            if (j == 0)
+                throw TolvaneError(
+                    QStringLiteral("Cannot start the export: %1").arg(QString::fromLocal8Bit(e.what())));
+            const std::lock_guard lock(mutex);
+            running -= planned - j;
+            break;
+        }
+    }
     {
         std::unique_lock lock(mutex);
         int reported = 0;
