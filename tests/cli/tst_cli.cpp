@@ -815,15 +815,19 @@ private slots:
         addLegalMap(world, QStringLiteral("Old/Town"), 1, 0x300);
         world.setRomBytes(0x300, QByteArray::fromHex("0808"));
         addLegalMap(world, QStringLiteral("Lost"), 5, 0x400);
-        world.defineArea(QStringLiteral("Old"), {QStringLiteral("Old Town"), QStringLiteral("Old/Town"),
-                                                 QStringLiteral("Town"), QStringLiteral("Lost")});
+        // "Nowhere" is not in Maps.Ini: whatever a job loaded before, it fails as it does alone.
+        world.defineArea(QStringLiteral("Old"),
+                         {QStringLiteral("Old Town"), QStringLiteral("Old/Town"), QStringLiteral("Town"),
+                          QStringLiteral("Lost"), QStringLiteral("Nowhere")});
         const QString folder = world.files().filePath(QStringLiteral("pictures/new"));
         const Result result =
             runTool(inWorld(QStringList{"export-all", "ROM", folder, "--config", "DIR"} + options, world));
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.err, QStringLiteral("tolvane-cli: Lost: Tileset 5 was not found in \"Tilesets.ini\". "
-                                            "Loading will be cancelled.\n"));
-        QCOMPARE(result.out, QStringLiteral("Wrote 3 of 4 map pictures to \"%1\"; 1 failed.\n").arg(folder));
+                                            "Loading will be cancelled.\n"
+                                            "tolvane-cli: Nowhere: ") +
+                                 mapNotFoundText(QStringLiteral("Nowhere")) + QLatin1Char('\n'));
+        QCOMPARE(result.out, QStringLiteral("Wrote 3 of 5 map pictures to \"%1\"; 2 failed.\n").arg(folder));
         QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
                  (QStringList{"Old_Town.png", "Old_Town_2.png", "Town.png"}));
         // Each picture is the one export-map writes for that map.
