@@ -64,8 +64,8 @@ QJsonArray findingsOf(const Result& result) {
     return QJsonDocument::fromJson(result.out.toUtf8()).object().value(QStringLiteral("findings")).toArray();
 }
 
-// Three tweaks: "Fast text" off (the ROM holds its DefaultData), "No walls" on (the ROM holds
-// neither list) and "Broken", whose DefaultData is not a byte list.
+// Four tweaks: "Fast text" off (the ROM holds its DefaultData), "No walls" on (the ROM holds
+// neither list), "Broken", whose DefaultData is not a byte list, and "Far", past the ROM's end.
 void buildTweakWorld(MapWorld& world) {
     buildCleanWorld(world);
     world.setRomBytes(0x200, QByteArray::fromHex("0102"));
@@ -76,6 +76,9 @@ void buildTweakWorld(MapWorld& world) {
                      {{"Offset", "$210"}, {"DefaultData", "5"}, {"ChangedData", "6"}});
     world.addSection("Tweaks.ini", "Broken",
                      {{"Offset", "$220"}, {"DefaultData", "zz"}, {"ChangedData", "1"}});
+    // Its bytes would lie past the end of the 4096-byte ROM: the editor cannot switch it there.
+    world.addSection("Tweaks.ini", "Far",
+                     {{"Offset", "$FFF"}, {"DefaultData", "1,2"}, {"ChangedData", "3,4"}});
 }
 
 QImage readPicture(const QString& path, const char* format) {
@@ -451,7 +454,7 @@ private slots:
         buildTweakWorld(world);
         const Result result = runTool(inWorld({"tweaks", "ROM", "--config", "DIR"}, world));
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(result.out, QStringLiteral("off Fast text\non  No walls\n?   Broken\n"));
+        QCOMPARE(result.out, QStringLiteral("off Fast text\non  No walls\n?   Broken\noff Far\n"));
         QCOMPARE(result.err, QStringLiteral("tolvane-cli: Broken: 'zz' is not a valid integer value.\n"));
     }
 
@@ -518,6 +521,10 @@ private slots:
                                    << "the state must be \"on\" or \"off\", not \"yes\"";
         QTest::newRow("bad byte list")
             << QStringList{"Broken", "off", "--write"} << 1 << "'zz' is not a valid integer value.";
+        QTest::newRow("data past the end")
+            << QStringList{"Far", "on", "--write"} << 1
+            << "The tweak \"Far\" cannot be switched on: its data for that state is empty or does not lie "
+               "inside the ROM.";
         QTest::newRow("--write and --output") << QStringList{"Fast text", "on", "--write", "--output", "x.gb"}
                                               << 2 << "give either --write or --output FILE, not both";
     }
