@@ -7,6 +7,9 @@
 #include "app/TAboutForm.h"
 #include "common/TolvaneError.h"
 #include "events/EventPage.h"
+#include "events/TPeopleForm.h"
+#include "events/TSingpostForm.h"
+#include "events/TWarpForm.h"
 #include "wild/WildPage.h"
 
 #include <QAction>
@@ -342,6 +345,11 @@ void TMainForm::fillAreaList(const QStringList& areas) {
 
 void TMainForm::createPropertyWindows() {
     m_eventPage->createPropertyWindows();
+    // Their fields' edits are steps of the editor's history, so its keys work there too.
+    const QList<QWidget*> windows = {m_eventPage->WarpForm, m_eventPage->SingpostForm,
+                                     m_eventPage->PeopleForm};
+    for (QWidget* window : windows)
+        window->addActions({Undo1, Redo1});
 }
 
 // --- File menu ---
