@@ -71,6 +71,12 @@ public:
     // Tools (MainFormTools.cpp).
     void GameTweaks1Click();
     void BuildEvents1Click();
+    // The map tester (MainFormTryMap.cpp): each choice opens one more tester window.
+    void TryMap1Click();
+    // Shows the map a tester asks for, after "Accept changes?" when the map shown has unsaved
+    // edits.
+    void testMap(const MapTestRequest& request);
+    void showMapTest(const MapTestReport& report);
 
     // Map engine.
     // Builds the block images of tileset n unless they are the ones built last. Returns false
