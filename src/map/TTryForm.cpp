@@ -20,6 +20,7 @@ TTryForm::TTryForm(TMainForm& form) : QDialog(nullptr), m_form(form) {
     setWindowTitle(QStringLiteral("Try Map"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    // Closed by Close, Esc or the close box, the window is destroyed.
     setAttribute(Qt::WA_DeleteOnClose);
     // An open tester does not keep the program running once the main window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -110,9 +111,5 @@ void TTryForm::Button1Click() {
 }
 
 void TTryForm::Button2Click() {
-    close();
-}
-
-void TTryForm::reject() {
     close();
 }

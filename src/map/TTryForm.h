@@ -40,10 +40,6 @@ public:
     static constexpr int kMaxSize = 105000;
     static constexpr int kMaxTileset = 50;
 
-public slots:
-    // Esc closes (and so destroys) the window, as Close does.
-    void reject() override;
-
 private:
     QLabel* makeLabel(const char* name, const QString& text, int left, int top);
     SpinEdit* makeNumberField(const char* name, int maximum, int top);
