@@ -18,7 +18,7 @@
 TTryForm::TTryForm(TMainForm& form) : QDialog(nullptr), m_form(form) {
     setObjectName(QStringLiteral("TryForm"));
     setWindowTitle(QStringLiteral("Try Map"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     // Closed by Close, Esc or the close box, the window is destroyed.
     setAttribute(Qt::WA_DeleteOnClose);
