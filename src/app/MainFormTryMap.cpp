@@ -9,13 +9,6 @@
 #include <QComboBox>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <algorithm>
-
-namespace {
-int viewExtent(std::int32_t blocks) {
-    return int(std::clamp<std::int64_t>(std::int64_t(TilesetState::kBlockSize) * blocks, 0, QWIDGETSIZE_MAX));
-}
-} // namespace
 
 void TMainForm::TryMap1Click() {
     auto* tester = new TTryForm(*this);
@@ -54,7 +47,6 @@ void TMainForm::showMapTest(const MapTestReport& report) {
     refreshViewHints();
     eventPage().showNoEventsNote();
     wildPage().showNoWildData();
-    MapBox->resize(viewExtent(m_state.map.MapWidth), viewExtent(m_state.map.MapHeight));
+    showMapView();
     MapBox->update();
-    MapScrollBox->show();
 }

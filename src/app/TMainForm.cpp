@@ -402,10 +402,6 @@ void TMainForm::About1Click() {
     about.exec();
 }
 
-void TMainForm::notAvailableYet() {
-    m_prompts.information(QStringLiteral("This tool is not part of this version of Tolvane yet."));
-}
-
 bool TMainForm::FormCloseQuery() {
     if (!m_state.MapChanged && !m_state.RomChanged) return true;
     const QString question = QStringLiteral("Save changes to file \"%1\"?").arg(m_state.RomFileName);

@@ -87,6 +87,8 @@ public:
     // returns false when the tileset was refused (after its message box).
     bool showTileset(const TilesetReport& report);
     void showMapLoad(const MapLoadReport& report);
+    // Sizes the map view to the map held and shows it.
+    void showMapView();
     void MainBoxClick();
     void SubBoxChange();
     void MapBoxPaint(QPainter& painter, const QRect& region);
@@ -168,7 +170,4 @@ public:
     PaintSurface* BlockPalette = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
-
-    // Commands of later menus that have not been built yet report so instead of doing nothing.
-    void notAvailableYet();
 };
