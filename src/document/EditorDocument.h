@@ -24,10 +24,11 @@ public:
 // and calls the notify functions below for what it changed. MapChanged follows the history: it
 // is set exactly while a map edit lies between the stack's index and its clean index, the point
 // last written into the ROM image (saveMap and saveRom set it; a map load and a ROM opened start
-// a new history there), so commands leave it alone. Edits of ROM bytes outside the map's own
-// data (block tiles, tweaks, rebuilt event tables) derive from RomEditCommand: they are steps of
-// the history but never make the map count as changed. A command that changes ROM bytes itself
-// sets RomChanged.
+// a new history there; a map test starts one there too, or, while MapChanged is set, one with
+// no written point until the next write), so commands leave it alone. Edits of ROM bytes outside
+// the map's own data (block tiles, tweaks, rebuilt event tables) derive from RomEditCommand: they
+// are steps of the history but never make the map count as changed. A command that changes ROM
+// bytes itself sets RomChanged.
 //
 // The map session (openRom, loadMap, saveMap, saveRom) runs the core sequences of MapSession.h
 // on the state, keeps the history and the flags right and announces what changed; it needs no
