@@ -169,7 +169,7 @@ void TMainForm::buildMenus() {
     TryMap1 =
         addMenuItem(tools, "TryMap1", QStringLiteral("Map Tester"),
                     QStringLiteral("Manually specify a map size and an address to load it from.         "),
-                    {}, false, &TMainForm::notAvailableYet);
+                    {}, false, &TMainForm::TryMap1Click);
     Inieditor1 = addMenuItem(tools, "Inieditor1", QStringLiteral("Ini Editor   "),
                              QStringLiteral("Edit Tolvane's configuration files."),
                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), true, &TMainForm::Inieditor1Click);
@@ -408,10 +408,6 @@ void TMainForm::GridChanged() {
 void TMainForm::About1Click() {
     TAboutForm about;
     about.exec();
-}
-
-void TMainForm::notAvailableYet() {
-    m_prompts.information(QStringLiteral("This tool is not part of this version of Tolvane yet."));
 }
 
 bool TMainForm::FormCloseQuery() {
