@@ -1,6 +1,7 @@
 // Speed, memory and file size of the picture export, set against drawing the whole picture into
 // one QImage and saving it with QImage::save. Each export runs in a child process of its own, so
 // its peak memory is that process's high-water mark.
+#include "BenchWorld.h"
 #include "document/EditorState.h"
 #include "map/MapDrawing.h"
 #include "map/PictureExport.h"
@@ -25,7 +26,6 @@ namespace {
 // Tiles as the editor's tiles pictures hold them: 8 x 8 Game Boy tiles of four shades, drawn at
 // twice their size. Blocks are made of random tiles, the map of random blocks.
 std::unique_ptr<EditorState> makeWorld(int side) {
-    auto state = std::make_unique<EditorState>(QDir::tempPath().toStdString());
     QRandomGenerator random(42);
     QImage tiles(256, 256, QImage::Format_RGB32);
     for (int ty = 0; ty < 16; ++ty)
@@ -40,21 +40,7 @@ std::unique_ptr<EditorState> makeWorld(int side) {
                         tiles.setPixel(16 * tx + 2 * x + d % 2, 16 * ty + 2 * y + d / 2, c);
                 }
         }
-    state->tileset.TilesBitmap = tiles;
-    QByteArray rom(0x100 + 16 * 256 + side * side, '\0');
-    for (char& b : rom)
-        b = char(random.bounded(256));
-    for (int i = 0x100 + 16 * 256; i < rom.size(); ++i)
-        rom[i] = char(1 + random.bounded(255));
-    state->rom.setBytes(rom);
-    state->tileset.BlocksetOffset = 0x100;
-    state->tileset.BlockCount = 256;
-    buildBlockImages(*state, 1);
-    state->map.MapOffset = 0x100 + 16 * 256;
-    state->map.MapWidth = side;
-    state->map.MapHeight = side;
-    state->map.MapData = rom.mid(state->map.MapOffset);
-    return state;
+    return benchWorld(side, tiles, random);
 }
 
 qint64 highWaterKiB() {

@@ -1,5 +1,6 @@
 // Speed of the map engine: building block images, drawing the map, one paint step, each set
 // against a plain copy of the same number of pixels.
+#include "BenchWorld.h"
 #include "document/EditorState.h"
 #include "map/MapDrawing.h"
 #include "map/MapPainting.h"
@@ -23,27 +24,12 @@ constexpr QRect kScreen(0, 0, 1024, 768);
 // A 256-block tileset with its images built and a square map of the given side, every byte a
 // random legal block.
 std::unique_ptr<EditorState> makeWorld(int side) {
-    auto state = std::make_unique<EditorState>(QDir::tempPath().toStdString());
     QRandomGenerator random(42);
     QImage tiles(256, 256, QImage::Format_RGB32);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
             tiles.setPixel(x, y, random.generate() | 0xFF000000u);
-    state->tileset.TilesBitmap = tiles;
-    QByteArray rom(0x100 + 16 * 256 + side * side, '\0');
-    for (char& b : rom)
-        b = char(random.bounded(256));
-    for (int i = 0x100 + 16 * 256; i < rom.size(); ++i)
-        rom[i] = char(1 + random.bounded(255));
-    state->rom.setBytes(rom);
-    state->tileset.BlocksetOffset = 0x100;
-    state->tileset.BlockCount = 256;
-    buildBlockImages(*state, 1);
-    state->map.MapOffset = 0x100 + 16 * 256;
-    state->map.MapWidth = side;
-    state->map.MapHeight = side;
-    state->map.MapData = rom.mid(state->map.MapOffset);
-    return state;
+    return benchWorld(side, tiles, random);
 }
 
 QImage& canvasFor(int side) {

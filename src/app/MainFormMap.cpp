@@ -30,6 +30,11 @@ int viewExtent(std::int32_t blocks) {
 }
 } // namespace
 
+void TMainForm::showMapView() {
+    MapBox->resize(viewExtent(m_state.map.MapWidth), viewExtent(m_state.map.MapHeight));
+    MapScrollBox->show();
+}
+
 bool TMainForm::LoadTileset(std::uint8_t n) {
     return showTileset(loadTileset(m_state, n));
 }
@@ -67,10 +72,7 @@ void TMainForm::showMapLoad(const MapLoadReport& report) {
     if (report.hintsSet) refreshViewHints();
     if (report.outcome == Outcome::NotFound || report.outcome == Outcome::TooBig)
         m_prompts.warning(report.message);
-    if (report.mapRead) {
-        MapBox->resize(viewExtent(m_state.map.MapWidth), viewExtent(m_state.map.MapHeight));
-        MapScrollBox->show();
-    }
+    if (report.mapRead) showMapView();
     if (report.eventsRead) eventPage().showLoadedEvents(report.hasEventTables);
     if (report.wildRead) wildPage().showLoadedSlots(report.wild);
     if (report.error) throw *report.error;

@@ -7,6 +7,9 @@
 #include "app/TAboutForm.h"
 #include "common/TolvaneError.h"
 #include "events/EventPage.h"
+#include "events/TPeopleForm.h"
+#include "events/TSingpostForm.h"
+#include "events/TWarpForm.h"
 #include "wild/WildPage.h"
 
 #include <QAction>
@@ -166,7 +169,7 @@ void TMainForm::buildMenus() {
     TryMap1 =
         addMenuItem(tools, "TryMap1", QStringLiteral("Map Tester"),
                     QStringLiteral("Manually specify a map size and an address to load it from.         "),
-                    {}, false, &TMainForm::notAvailableYet);
+                    {}, false, &TMainForm::TryMap1Click);
     Inieditor1 = addMenuItem(tools, "Inieditor1", QStringLiteral("Ini Editor   "),
                              QStringLiteral("Edit Tolvane's configuration files."),
                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), true, &TMainForm::Inieditor1Click);
@@ -342,6 +345,11 @@ void TMainForm::fillAreaList(const QStringList& areas) {
 
 void TMainForm::createPropertyWindows() {
     m_eventPage->createPropertyWindows();
+    // Their fields' edits are steps of the editor's history, so its keys work there too.
+    const QList<QWidget*> windows = {m_eventPage->WarpForm, m_eventPage->SingpostForm,
+                                     m_eventPage->PeopleForm};
+    for (QWidget* window : windows)
+        window->addActions({Undo1, Redo1});
 }
 
 // --- File menu ---
@@ -400,10 +408,6 @@ void TMainForm::GridChanged() {
 void TMainForm::About1Click() {
     TAboutForm about;
     about.exec();
-}
-
-void TMainForm::notAvailableYet() {
-    m_prompts.information(QStringLiteral("This tool is not part of this version of Tolvane yet."));
 }
 
 bool TMainForm::FormCloseQuery() {

@@ -71,6 +71,12 @@ public:
     // Tools (MainFormTools.cpp).
     void GameTweaks1Click();
     void BuildEvents1Click();
+    // The map tester (MainFormTryMap.cpp): each choice opens one more tester window.
+    void TryMap1Click();
+    // Shows the map a tester asks for, after "Accept changes?" when the map shown has unsaved
+    // edits.
+    void testMap(const MapTestRequest& request);
+    void showMapTest(const MapTestReport& report);
 
     // Map engine.
     // Builds the block images of tileset n unless they are the ones built last. Returns false
@@ -81,6 +87,8 @@ public:
     // returns false when the tileset was refused (after its message box).
     bool showTileset(const TilesetReport& report);
     void showMapLoad(const MapLoadReport& report);
+    // Sizes the map view to the map held and shows it.
+    void showMapView();
     void MainBoxClick();
     void SubBoxChange();
     void MapBoxPaint(QPainter& painter, const QRect& region);
@@ -162,7 +170,4 @@ public:
     PaintSurface* BlockPalette = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
-
-    // Commands of later menus that have not been built yet report so instead of doing nothing.
-    void notAvailableYet();
 };

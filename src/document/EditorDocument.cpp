@@ -21,13 +21,21 @@ void EditorDocument::push(QUndoCommand* command) {
 }
 
 void EditorDocument::resetHistory() {
+    startHistory(false);
+}
+
+void EditorDocument::startHistory(bool notWritten) {
+    m_startNotWritten = notWritten;
     m_undo.clear();
+    // No point of this history has been written yet.
+    if (notWritten) m_undo.resetClean();
+    followHistory();
 }
 
 bool EditorDocument::mapEditsSinceWritten() const {
     const int clean = m_undo.cleanIndex();
     // The written point was undone and replaced by other steps: it cannot be reached again.
-    if (clean < 0) return m_undo.count() > 0;
+    if (clean < 0) return m_undo.count() > 0 || m_startNotWritten;
     const int now = m_undo.index();
     for (int i = std::min(clean, now); i < std::max(clean, now); ++i)
         if (!dynamic_cast<const RomEditCommand*>(m_undo.command(i))) return true;
@@ -52,6 +60,7 @@ void EditorDocument::markWritten() {
 
 void EditorDocument::openRom(const QString& path) {
     ::openRom(m_state, path);
+    m_startNotWritten = false;
     m_undo.clear();
     m_state.MapChanged = false;
     emit romChanged();
@@ -67,11 +76,28 @@ MapLoadReport EditorDocument::loadMap(const QString& name, AcceptAnswer answer) 
     if (report.savedHeldEdits) markWritten();
     if (report.tileset.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
     if (report.ok()) {
+        m_startNotWritten = false;
         m_undo.clear();
         m_state.MapChanged = false;
     }
     // The map's event tables and wild slots come with it: views refill them on mapReplaced.
     if (report.mapRead) emit mapReplaced();
+    emit flagsChanged();
+    return report;
+}
+
+MapTestReport EditorDocument::checkMapTest(const MapTestRequest& request) const {
+    return ::checkMapTest(m_state, request);
+}
+
+MapTestReport EditorDocument::testMap(const MapTestRequest& request, AcceptAnswer answer) {
+    const MapTestReport report = ::testMap(m_state, request, answer);
+    if (report.savedHeldEdits) markWritten();
+    if (report.tileset.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
+    if (report.shown()) {
+        startHistory(m_state.MapChanged);
+        emit mapReplaced();
+    }
     emit flagsChanged();
     return report;
 }

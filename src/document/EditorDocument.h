@@ -2,6 +2,7 @@
 
 #include "document/EditorState.h"
 #include "document/MapSession.h"
+#include "document/MapTest.h"
 
 #include <QObject>
 #include <QRect>
@@ -23,10 +24,11 @@ public:
 // and calls the notify functions below for what it changed. MapChanged follows the history: it
 // is set exactly while a map edit lies between the stack's index and its clean index, the point
 // last written into the ROM image (saveMap and saveRom set it; a map load and a ROM opened start
-// a new history there), so commands leave it alone. Edits of ROM bytes outside the map's own
-// data (block tiles, tweaks, rebuilt event tables) derive from RomEditCommand: they are steps of
-// the history but never make the map count as changed. A command that changes ROM bytes itself
-// sets RomChanged.
+// a new history there; a map test starts one there too, or, while MapChanged is set, one with
+// no written point until the next write), so commands leave it alone. Edits of ROM bytes outside
+// the map's own data (block tiles, tweaks, rebuilt event tables) derive from RomEditCommand: they
+// are steps of the history but never make the map count as changed. A command that changes ROM
+// bytes itself sets RomChanged.
 //
 // The map session (openRom, loadMap, saveMap, saveRom) runs the core sequences of MapSession.h
 // on the state, keeps the history and the flags right and announces what changed; it needs no
@@ -54,6 +56,12 @@ public:
     bool needsAcceptQuestion() const;
     // Loads map name (see MapSession.h); a map loaded starts a new history.
     MapLoadReport loadMap(const QString& name, AcceptAnswer answer = AcceptAnswer::No);
+    // Whether a map test of request would go ahead (Shown) or what refuses it; changes nothing.
+    MapTestReport checkMapTest(const MapTestRequest& request) const;
+    // Shows a map from a typed address, size and tileset (see MapTest.h). A test shown starts a
+    // new history in which MapChanged keeps the value it had: when it was set, the start of
+    // that history counts as not written, so undoing back to it leaves the flag set.
+    MapTestReport testMap(const MapTestRequest& request, AcceptAnswer answer = AcceptAnswer::No);
     // Writes the loaded map's bytes, events and wild slots into the ROM image.
     void saveMap();
     // Writes what is held into the image, then the image to path, atomically. Throws TolvaneError
@@ -109,7 +117,11 @@ private:
     bool mapEditsSinceWritten() const;
     // The held edits reached the image: that point of the history is the clean one.
     void markWritten();
+    // Forgets every step; notWritten: the state at the start differs from the ROM image.
+    void startHistory(bool notWritten);
 
     EditorState m_state;
     QUndoStack m_undo;
+    // The start of the history holds map edits that were never written (see testMap).
+    bool m_startNotWritten = false;
 };

@@ -117,6 +117,11 @@ void EventPage::showLoadedEvents(bool hasTables) {
     refreshPropertyWindows();
 }
 
+void EventPage::showNoEventsNote() {
+    EventScrollBox->hide();
+    NoEventsLabel->show();
+}
+
 void EventPage::hidePropertyWindows() {
     for (EventKind kind : {EventKind::Warp, EventKind::Signpost, EventKind::Person})
         if (EventWindow* window = windowOf(kind)) window->hide();

@@ -31,6 +31,9 @@ public:
     // Sets the page up for the tables just read (hasTables: the map has event tables).
     void showLoadedEvents(bool hasTables);
     void hidePropertyWindows();
+    // A map shown without event tables of its own (the map tester's): only the note is shown;
+    // the tables held stay as they are.
+    void showNoEventsNote();
     // Mirrors the event view's hint (comment or warning).
     void refreshHint();
     // The tables were changed in memory by someone else (a map file): the open windows show

@@ -80,15 +80,17 @@ QImage readTilesPicture(const std::filesystem::path& programFolder, const QStrin
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+QString tilesetNotFoundText(std::uint8_t n) {
+    return QStringLiteral("Tileset %1 was not found in \"Tilesets.ini\". Loading will be cancelled.").arg(n);
+}
+
 TilesetRequest requestTileset(EditorState& state, std::uint8_t n) {
     TilesetState& ts = state.tileset;
     if (n == ts.CurrentTileset) return {TilesetRequest::Outcome::AlreadyBuilt, {}};
     const TilesetDefinition definition = readTilesetDefinition(state.config.TilesetsIni, n);
     ts.BlocksetOffset = definition.startOffset;
     if (ts.BlocksetOffset == 0)
-        return {TilesetRequest::Outcome::NotDefined,
-                QStringLiteral("Tileset %1 was not found in \"Tilesets.ini\". Loading will be cancelled.")
-                    .arg(n)};
+        return {TilesetRequest::Outcome::NotDefined, tilesetNotFoundText(n)};
     ts.BlockCount = definition.blocks;
     ts.TilesBitmap = readTilesPicture(state.programFolder, definition.tiles);
     return {TilesetRequest::Outcome::Ready, {}};

@@ -51,6 +51,9 @@ void drawBlockFromTiles(QImage& block, const quint8* tileBytes, const std::vecto
 
 inline constexpr unsigned kMissingTileColor = 0xFF000000u; // opaque black
 
+// The error shown when tileset n has no "Start offset".
+QString tilesetNotFoundText(std::uint8_t n);
+
 // The status texts of a build.
 QString loadingTilesetText(std::uint8_t n);
 QString tilesetLoadedText(std::uint8_t n);

@@ -309,6 +309,27 @@ private slots:
         QCOMPARE(history().count(), 1);
     }
 
+    // The property windows are windows of their own; the history's keys work in them too.
+    void undoKeysInAPropertyWindowStepTheHistory() {
+        form->PageControl1->setCurrentIndex(1);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        openEvent({1, 2});
+        TWarpForm* warp = form->eventPage().WarpForm;
+        warp->show();
+        warp->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(warp));
+        const QByteArray before =
+            QByteArray(reinterpret_cast<const char*>(state().events.WarpTable[0].bytes), 5);
+        typeInto(warp->MapSpin, "77");
+        QCOMPARE(history().count(), 1);
+        QTest::keyClick(warp->MapSpin, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(history().index(), 0);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(state().events.WarpTable[0].bytes), 5), before);
+        QTest::keyClick(warp, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(history().index(), 1);
+    }
+
     void aMapLoadStartsANewHistory() {
         stroke({{0, 0}});
         prompts->answerConfirm(Prompts::Answer::No);

@@ -96,6 +96,12 @@ private slots:
         QCOMPARE(shown(1, 1), blockColour(2));
         QCOMPARE(state().map.MapData, QByteArray(5, char(3)) + QByteArray(7, char(2)));
         QCOMPARE(form->document().undoStack().count(), 1);
+        // A file read is an edit that the next map load must not drop without asking.
+        QVERIFY(state().MapChanged);
+        form->document().undoStack().undo();
+        QVERIFY(!state().MapChanged);
+        form->document().undoStack().redo();
+        QVERIFY(state().MapChanged);
 
         // The open dialog starts on the file chosen last.
         prompts->answerFile(path("town.map"));

@@ -1,0 +1,52 @@
+// The main window's side of the map tester.
+#include "app/PaintSurface.h"
+#include "app/Prompts.h"
+#include "app/TMainForm.h"
+#include "events/EventPage.h"
+#include "map/TTryForm.h"
+#include "wild/WildPage.h"
+
+#include <QComboBox>
+#include <QScrollArea>
+#include <QSignalBlocker>
+
+void TMainForm::TryMap1Click() {
+    auto* tester = new TTryForm(*this);
+    tester->show();
+}
+
+void TMainForm::testMap(const MapTestRequest& request) {
+    {
+        // The map list then names no map.
+        const QSignalBlocker blocker(SubBox);
+        SubBox->setCurrentIndex(-1);
+    }
+    AcceptAnswer answer = AcceptAnswer::No;
+    // Asked only for a test that will go ahead: a refused one leaves the map shown as it was.
+    if (m_document.needsAcceptQuestion() && m_document.checkMapTest(request).shown()) {
+        const Prompts::Answer asked = m_prompts.confirm(QStringLiteral("Accept changes?"));
+        if (asked == Prompts::Answer::Cancel) return;
+        if (asked == Prompts::Answer::Yes) answer = AcceptAnswer::Yes;
+    }
+    showMapTest(m_document.testMap(request, answer));
+}
+
+void TMainForm::showMapTest(const MapTestReport& report) {
+    using Outcome = MapTestReport::Outcome;
+    if (!showTileset(report.tileset)) return;
+    if (report.error) throw *report.error;
+    if (report.outcome == Outcome::TilesetNotDefined) {
+        m_prompts.error(report.message);
+        return;
+    }
+    if (!report.shown()) {
+        m_prompts.warning(report.message);
+        return;
+    }
+    setWindowTitle(QString::fromLatin1(kTestMapCaption));
+    refreshViewHints();
+    eventPage().showNoEventsNote();
+    wildPage().showNoWildData();
+    showMapView();
+    MapBox->update();
+}
