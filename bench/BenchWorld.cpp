@@ -4,6 +4,23 @@
 
 #include <QDir>
 
+QImage gameBoyTiles(QRandomGenerator& random) {
+    QImage tiles(256, 256, QImage::Format_RGB32);
+    for (int ty = 0; ty < 16; ++ty)
+        for (int tx = 0; tx < 16; ++tx) {
+            QRgb shades[4];
+            for (QRgb& s : shades)
+                s = random.generate() | 0xFF000000u;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const QRgb c = shades[random.bounded(4)];
+                    for (int d = 0; d < 4; ++d)
+                        tiles.setPixel(16 * tx + 2 * x + d % 2, 16 * ty + 2 * y + d / 2, c);
+                }
+        }
+    return tiles;
+}
+
 std::unique_ptr<EditorState> benchWorld(int side, const QImage& tiles, QRandomGenerator& random) {
     auto state = std::make_unique<EditorState>(QDir::tempPath().toStdString());
     state->tileset.TilesBitmap = tiles;

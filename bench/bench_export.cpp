@@ -23,23 +23,10 @@
 #include <memory>
 
 namespace {
-// Tiles as the editor's tiles pictures hold them: 8 x 8 Game Boy tiles of four shades, drawn at
-// twice their size. Blocks are made of random tiles, the map of random blocks.
+// Blocks are made of random Game Boy tiles, the map of random blocks.
 std::unique_ptr<EditorState> makeWorld(int side) {
     QRandomGenerator random(42);
-    QImage tiles(256, 256, QImage::Format_RGB32);
-    for (int ty = 0; ty < 16; ++ty)
-        for (int tx = 0; tx < 16; ++tx) {
-            QRgb shades[4];
-            for (QRgb& s : shades)
-                s = random.generate() | 0xFF000000u;
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x) {
-                    const QRgb c = shades[random.bounded(4)];
-                    for (int d = 0; d < 4; ++d)
-                        tiles.setPixel(16 * tx + 2 * x + d % 2, 16 * ty + 2 * y + d / 2, c);
-                }
-        }
+    const QImage tiles = gameBoyTiles(random);
     return benchWorld(side, tiles, random);
 }
 

@@ -1,6 +1,7 @@
 // export-all on a world of a few hundred maps: the time on one core and on all of them, and the
 // share of the one-core time spent outside the PNG encoder (loading the maps and drawing their
 // bands, measured alone). Each run is a child process of its own, pinned to the cores it may use.
+#include "BenchWorld.h"
 #include "document/EditorState.h"
 #include "document/MapBatch.h"
 #include "document/MapSession.h"
@@ -29,25 +30,14 @@ constexpr int kBlocksetOffset = 0x4000;
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 // Maps of 16 to 48 blocks a side, of random legal blocks, in ten areas.
 void makeWorld(const QString& folder) {
     QRandomGenerator random(7);
-    QImage tiles(256, 256, QImage::Format_RGB32);
-    for (int ty = 0; ty < 16; ++ty)
-        for (int tx = 0; tx < 16; ++tx) {
-            QRgb shades[4];
-            for (QRgb& s : shades)
-                s = random.generate() | 0xFF000000u;
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x) {
-                    const QRgb c = shades[random.bounded(4)];
-                    for (int d = 0; d < 4; ++d)
-                        tiles.setPixel(16 * tx + 2 * x + d % 2, 16 * ty + 2 * y + d / 2, c);
-                }
-        }
+    const QImage tiles = gameBoyTiles(random);
     tiles.save(folder + QStringLiteral("/tiles.bmp"), "BMP");
 
     QByteArray rom(kBlocksetOffset, '\0');
@@ -164,7 +154,7 @@ int main(int argc, char** argv) {
     std::printf("\nexport-all of %d maps (16 to 48 blocks a side, random blocks), best of 3:\n", kMaps);
     std::printf("  1 core:    %7.3f s  (%.1f maps/s)\n", one, kMaps / one);
     std::printf("  %2d cores:  %7.3f s  (%.1f maps/s), speed-up %.2f\n", cores, all, kMaps / all, one / all);
-    std::printf("  outside the encoder (loading and drawing, 1 core): %.3f s, %.0f%% of the 1-core time\n", ours,
-                100.0 * ours / one);
+    std::printf("  outside the encoder (loading and drawing, 1 core): %.3f s, %.0f%% of the 1-core time\n",
+                ours, 100.0 * ours / one);
     return 0;
 }
