@@ -1,5 +1,6 @@
 #include "events/TEventBuilderForm.h"
 
+#include "app/DialogButtons.h"
 #include "app/Prompts.h"
 #include "app/SpinEdit.h"
 #include "app/TMainForm.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -71,24 +71,14 @@ TEventBuilderForm::TEventBuilderForm(TMainForm& form, std::function<void()> relo
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(5, 1);
 
-    Button1 = new QPushButton(QStringLiteral("Adjust Events "), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button1->setMinimumSize(89, 23);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setMinimumSize(75, 23);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(5);
-    buttons->addStretch();
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
+    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("Adjust Events "), 89);
+    Button1 = buttons.action;
+    Button2 = buttons.cancel;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 7, 7);
     column->setSpacing(7);
     column->addWidget(GroupBox1);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Button1, &QPushButton::clicked, this, [this] { m_form.guarded([this] { Button1Click(); }); });

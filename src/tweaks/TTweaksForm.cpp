@@ -1,12 +1,12 @@
 #include "tweaks/TTweaksForm.h"
 
+#include "app/DialogButtons.h"
 #include "app/Prompts.h"
 #include "app/TMainForm.h"
 #include "common/TolvaneError.h"
 #include "tweaks/ApplyTweaksCommand.h"
 #include "tweaks/Tweaks.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,24 +22,14 @@ TTweaksForm::TTweaksForm(TMainForm& form) : m_form(form) {
     TweakList->setObjectName(QStringLiteral("TweakList"));
     TweakList->setSortingEnabled(false);
     TweakList->setMinimumSize(313, 217);
-    Button1 = new QPushButton(QStringLiteral("Apply Tweaks"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button1->setMinimumSize(91, 23);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setMinimumSize(75, 23);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(5);
-    buttons->addStretch();
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
+    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("Apply Tweaks"), 91);
+    Button1 = buttons.action;
+    Button2 = buttons.cancel;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 7);
     column->setSpacing(7);
     column->addWidget(TweakList);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     // Esc closes through QDialog::reject, as Cancel does.
