@@ -86,7 +86,9 @@ void pipeBands(QSize size, bool bottomUp, const BandPainter& draw, QImage::Forma
     auto produce = [&](int top) {
         QImage band(size.width(), std::min(bandHeight, size.height() - top), QImage::Format_RGB32);
         drawBand(band, top, draw);
-        return format == band.format() ? band : band.convertToFormat(format);
+        QImage converted = format == band.format() ? std::move(band) : band.convertToFormat(format);
+        // Bottom-up files want each band's rows bottom-up too; flipped in place, off the writer's thread.
+        return bottomUp ? std::move(converted).mirrored(false, true) : converted;
     };
     std::future<QImage> next = std::async(std::launch::async, produce, tops.front());
     for (size_t i = 0; i < tops.size(); ++i) {
@@ -257,16 +259,23 @@ void writeBmp(PictureFile& file, QSize size, const BandPainter& draw) {
     };
     check(file.write(header, headerBytes) == headerBytes);
 
-    QByteArray out;
-    // BGR888 is BMP's byte order; Qt's converter is vectorised.
+    QByteArray padded;
+    // BGR888 is BMP's byte order; Qt's converter is vectorised. Rows without padding (every map
+    // and blocks picture) are written as the band lies in memory; otherwise the padding is zeroed,
+    // since QImage leaves it unset.
     pipeBands(size, true, draw, QImage::Format_BGR888, [&](const QImage& band) {
-        out.resize(qsizetype(rowBytes) * band.height());
-        char* row = out.data();
-        for (int i = band.height() - 1; i >= 0; --i, row += rowBytes) {
+        if (rowBytes == qint64(3) * size.width() && band.bytesPerLine() == rowBytes) {
+            const qint64 bytes = rowBytes * band.height();
+            check(file.write(reinterpret_cast<const char*>(band.constBits()), bytes) == bytes);
+            return;
+        }
+        padded.resize(qsizetype(rowBytes) * band.height());
+        char* row = padded.data();
+        for (int i = 0; i < band.height(); ++i, row += rowBytes) {
             std::memcpy(row, band.constScanLine(i), size_t(3) * size.width());
             std::memset(row + 3 * size.width(), 0, size_t(rowBytes - 3 * size.width()));
         }
-        check(file.write(out.constData(), out.size()) == out.size());
+        check(file.write(padded.constData(), padded.size()) == padded.size());
     });
 }
 } // namespace

@@ -163,6 +163,16 @@ private slots:
             rows += band.height();
         QCOMPARE(rows, height);
         QVERIFY(bands.size() > 1 || height <= 64);
+        if (!bmp) return;
+        // Row padding is zero, never what memory happened to hold.
+        QFile file(path("bands"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const int rowBytes = (width * 3 + 3) & ~3;
+        QCOMPARE(bytes.size(), 54 + rowBytes * height);
+        for (int y = 0; y < height; ++y)
+            for (int b = width * 3; b < rowBytes; ++b)
+                QCOMPARE(int(bytes[54 + y * rowBytes + b]), 0);
     }
 
     void failureMidwayLeavesNoFileAndKeepsTheOldOne() {
