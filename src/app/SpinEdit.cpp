@@ -67,6 +67,7 @@ bool SpinEdit::event(QEvent* event) {
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
-    QAbstractSpinBox::focusOutEvent(event);
+    // The clamp still belongs to the edit the user is leaving, so it comes before editingFinished.
     if (m_ranged && clamped(value()) != value()) setValue(value());
+    QAbstractSpinBox::focusOutEvent(event);
 }

@@ -85,8 +85,9 @@ bool continueEventDrag(EditorDocument& document, EventDrag& drag, int column, in
     return true;
 }
 
-SetEventBytesCommand::SetEventBytesCommand(EditorDocument& document, EventKind kind, int index, Bytes bytes)
-    : m_document(document), m_kind(kind), m_index(index), m_after(std::move(bytes)) {
+SetEventBytesCommand::SetEventBytesCommand(EditorDocument& document, EventKind kind, int index, Bytes bytes,
+                                           int typingRun)
+    : m_document(document), m_kind(kind), m_index(index), m_typingRun(typingRun), m_after(std::move(bytes)) {
     setText(QStringLiteral("Change ") + eventRecordName(kind, index));
     const std::uint8_t* record = document.state().events.recordBytes(kind, index);
     for (const auto& [byte, value] : m_after)
@@ -99,7 +100,8 @@ int SetEventBytesCommand::id() const {
 
 bool SetEventBytesCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const SetEventBytesCommand*>(other);
-    if (next->m_kind != m_kind || next->m_index != m_index || next->m_after.size() != m_after.size())
+    if (next->m_kind != m_kind || next->m_index != m_index || next->m_typingRun != m_typingRun ||
+        next->m_after.size() != m_after.size())
         return false;
     for (std::size_t i = 0; i < m_after.size(); ++i)
         if (next->m_after[i].first != m_after[i].first) return false;

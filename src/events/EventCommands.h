@@ -42,11 +42,12 @@ bool beginEventDrag(EditorDocument& document, EventDrag& drag, int x, int y);
 bool continueEventDrag(EditorDocument& document, EventDrag& drag, int column, int row);
 
 // A field of a property window: the bytes of one record it sets. Consecutive changes of the
-// same field (the same record and bytes) merge into one step, so typing "123" is one step.
+// same field (the same record and bytes) in one typing run merge into one step, so typing "123"
+// is one step; the window starts a new run when the user leaves a field.
 class SetEventBytesCommand : public QUndoCommand {
 public:
     using Bytes = std::vector<std::pair<int, std::uint8_t>>; // byte index, value
-    SetEventBytesCommand(EditorDocument& document, EventKind kind, int index, Bytes bytes);
+    SetEventBytesCommand(EditorDocument& document, EventKind kind, int index, Bytes bytes, int typingRun = 0);
 
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
@@ -59,6 +60,7 @@ private:
     EditorDocument& m_document;
     EventKind m_kind;
     int m_index;
+    int m_typingRun;
     Bytes m_before;
     Bytes m_after;
 };

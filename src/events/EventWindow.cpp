@@ -60,8 +60,8 @@ void EventWindow::store(int byte, int value) {
         return;
     }
     m_storing = true;
-    m_document.push(
-        new SetEventBytesCommand(m_document, m_kind, m_index, {{byte, static_cast<std::uint8_t>(value)}}));
+    m_document.push(new SetEventBytesCommand(m_document, m_kind, m_index,
+                                             {{byte, static_cast<std::uint8_t>(value)}}, m_typingRun));
     m_storing = false;
 }
 
@@ -78,6 +78,7 @@ SpinEdit* EventWindow::addSpin(const char* name, int x, int y, int width, int by
     spin->setGeometry(x, y, width, 22);
     if (ranged) spin->setRange(0, 255);
     connect(spin, &SpinEdit::valueChanged, this, [this, byte](int value) { store(byte, value); });
+    connect(spin, &SpinEdit::editingFinished, this, [this] { ++m_typingRun; });
     return spin;
 }
 

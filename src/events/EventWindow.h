@@ -70,6 +70,8 @@ private:
     int m_index = -1;
     bool m_filling = false;
     bool m_storing = false;
+    // Bumped whenever the user leaves a field, so a later edit of it is a step of its own.
+    int m_typingRun = 0;
     bool m_shownBefore = false;
     bool m_fitted = false;
 };

@@ -11,8 +11,9 @@ bool validSlot(int slot) {
 } // namespace
 
 SetWildSlotCommand::SetWildSlotCommand(EditorDocument& document, TimeOfDay time, int slot, Field field,
-                                       WildSlot after)
-    : m_document(document), m_time(time), m_slot(slot), m_field(field), m_after(after) {
+                                       WildSlot after, int typingRun)
+    : m_document(document), m_time(time), m_slot(slot), m_field(field), m_typingRun(typingRun),
+      m_after(after) {
     setText(field == Field::Species ? QStringLiteral("Pick Species") : QStringLiteral("Change Level"));
     m_before = document.state().wild.table(time)[std::size_t(slot)];
 }
@@ -24,7 +25,7 @@ int SetWildSlotCommand::id() const {
 bool SetWildSlotCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const SetWildSlotCommand*>(other);
     if (m_field != Field::Level || next->m_field != Field::Level || next->m_time != m_time ||
-        next->m_slot != m_slot)
+        next->m_slot != m_slot || next->m_typingRun != m_typingRun)
         return false;
     m_after = next->m_after;
     return true;
@@ -73,12 +74,13 @@ bool pickSpecies(EditorDocument& document, TimeOfDay time, int slot, int species
     return true;
 }
 
-bool changeLevel(EditorDocument& document, TimeOfDay time, int slot, int level) {
+bool changeLevel(EditorDocument& document, TimeOfDay time, int slot, int level, int typingRun) {
     if (!validSlot(slot)) return false;
     WildSlot after = document.state().wild.table(time)[std::size_t(slot)];
     if (after.level == std::uint8_t(level)) return false;
     after.level = std::uint8_t(level);
-    document.push(new SetWildSlotCommand(document, time, slot, SetWildSlotCommand::Field::Level, after));
+    document.push(
+        new SetWildSlotCommand(document, time, slot, SetWildSlotCommand::Field::Level, after, typingRun));
     return true;
 }
 

@@ -8,12 +8,14 @@
 
 class EditorDocument;
 
-// One slot's species pick or level change. Consecutive level changes of the same slot merge
-// into one step, so typing "42" is one step; a species pick is always a step of its own.
+// One slot's species pick or level change. Consecutive level changes of the same slot in one
+// typing run merge into one step, so typing "42" is one step (the page starts a new run when the
+// user leaves the field); a species pick is always a step of its own.
 class SetWildSlotCommand : public QUndoCommand {
 public:
     enum class Field { Species, Level };
-    SetWildSlotCommand(EditorDocument& document, TimeOfDay time, int slot, Field field, WildSlot after);
+    SetWildSlotCommand(EditorDocument& document, TimeOfDay time, int slot, Field field, WildSlot after,
+                       int typingRun = 0);
 
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
@@ -27,6 +29,7 @@ private:
     TimeOfDay m_time;
     int m_slot;
     Field m_field;
+    int m_typingRun;
     WildSlot m_before;
     WildSlot m_after;
 };
@@ -51,6 +54,6 @@ private:
 // equal to the slot's one is no change and no step (the field shows a slot's level when a line
 // is selected).
 bool pickSpecies(EditorDocument& document, TimeOfDay time, int slot, int species);
-bool changeLevel(EditorDocument& document, TimeOfDay time, int slot, int level);
+bool changeLevel(EditorDocument& document, TimeOfDay time, int slot, int level, int typingRun = 0);
 // Runs the randomizer (randomizeSlots) as one step; returns its refusal, if any.
 std::optional<QString> randomizeAsStep(EditorDocument& document, const RandomizerRanges& ranges);

@@ -193,6 +193,7 @@ void WildPage::connectSlotEditor(TimeOfDay time) {
     QObject::connect(ed.combo, &QComboBox::activated, ed.combo, run(handlers.comboChange));
     // Every change of the text, typed or set when a slot is shown, is stored.
     QObject::connect(ed.level, &SpinEdit::valueChanged, ed.level, run(handlers.levelChange));
+    QObject::connect(ed.level, &SpinEdit::editingFinished, ed.level, [this] { ++m_typingRun; });
 }
 
 void WildPage::showSlotEditors(bool show) {
@@ -262,8 +263,9 @@ void WildPage::storeFieldLevel(TimeOfDay time) {
             updateLines(time);
         return;
     }
-    storeAsStep(
-        [&] { changeLevel(m_form.document(), time, selectedLine(ed.list), spinFieldValue(ed.level)); });
+    storeAsStep([&] {
+        changeLevel(m_form.document(), time, selectedLine(ed.list), spinFieldValue(ed.level), m_typingRun);
+    });
 }
 
 void WildPage::storeAsStep(const std::function<void()>& edit) {

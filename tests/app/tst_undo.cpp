@@ -111,6 +111,11 @@ class TestUndo : public QObject {
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, text);
     }
+    // What the field gets when the user moves on to another control.
+    static void leave(SpinEdit* field) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    }
     void doEdit(const QString& kind) {
         WildPage& wild = form->wildPage();
         if (kind == "paint") {
@@ -307,6 +312,46 @@ private slots:
         QTest::keyClick(wild.NightLevel, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(history().index(), 1); // nothing left to redo
         QCOMPARE(history().count(), 1);
+    }
+
+    // Typing in a field again after leaving it is a step of its own; the clamp on leaving is not.
+    void leavingAFieldEndsItsStep() {
+        form->PageControl1->setCurrentIndex(1);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        openEvent({1, 2});
+        TWarpForm* warp = form->eventPage().WarpForm;
+        warp->show();
+        warp->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(warp));
+        const std::uint8_t* warp0 = state().events.WarpTable[0].bytes;
+        const int before = warp0[2];
+        typeInto(warp->WarpToSpin, "300");
+        leave(warp->WarpToSpin);
+        QCOMPARE(int(warp0[2]), 255);
+        typeInto(warp->WarpToSpin, "12");
+        leave(warp->WarpToSpin);
+        QCOMPARE(int(warp0[2]), 12);
+        QCOMPARE(history().count(), 2);
+        history().undo();
+        QCOMPARE(int(warp0[2]), 255);
+        history().undo();
+        QCOMPARE(int(warp0[2]), before);
+    }
+
+    void leavingALevelFieldEndsItsStep() {
+        WildPage& wild = form->wildPage();
+        wild.NightBox->setCurrentRow(4);
+        const int before = state().wild.NightSlots[4].level;
+        typeInto(wild.NightLevel, "300");
+        leave(wild.NightLevel);
+        typeInto(wild.NightLevel, "12");
+        leave(wild.NightLevel);
+        QCOMPARE(history().count(), 2);
+        history().undo();
+        QCOMPARE(int(state().wild.NightSlots[4].level), 255);
+        history().undo();
+        QCOMPARE(int(state().wild.NightSlots[4].level), before);
     }
 
     // The property windows are windows of their own; the history's keys work in them too.
