@@ -221,6 +221,30 @@ private slots:
         QCOMPARE(w->form->document().undoStack().count(), 0);
     }
 
+    // After a failed load or a map test the map list no longer names the map whose tables are
+    // held: its keys must not go to another section.
+    void refusesWhenTheMapListNamesAnotherMap_data() {
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("no map") << QString();
+        QTest::newRow("another map") << QStringLiteral("Elsewhere");
+    }
+    void refusesWhenTheMapListNamesAnotherMap() {
+        QFETCH(QString, listed);
+        start(exampleLayout());
+        {
+            const QSignalBlocker blocker(w->form->SubBox);
+            w->form->SubBox->addItem(QStringLiteral("Elsewhere"));
+            w->form->SubBox->setCurrentIndex(listed.isEmpty() ? -1 : 1);
+        }
+        auto b = builder();
+        setCounts(*b, 1, 1, 1);
+        b->Button1->click();
+        QCOMPARE(w->prompts.texts(Kind::Confirm), QStringList());
+        QCOMPARE(w->prompts.texts(Kind::Error).size(), 1);
+        QVERIFY(w->prompts.texts(Kind::Error)[0].contains(QStringLiteral("\"%1\"").arg(kMap)));
+        verifyNothingChanged();
+    }
+
     // 255 of each, past the end of the image: the image grows; the undo cuts it back.
     void fullCountsPastTheEndAndUndo() {
         start({2, 4000, 1, 4012, 3, 4018}, patternRom(4096));
