@@ -58,3 +58,11 @@ QList<QPair<QString, QString>> eventKeys(const EventBlock& block, const EventCou
         {QStringLiteral("People offset"), number(block.peopleOffset)},
     };
 }
+
+std::optional<QString> eventSectionMismatch(const QString& listed, const QString& loaded) {
+    if (!listed.isEmpty() && listed.compare(loaded, Qt::CaseInsensitive) == 0) return std::nullopt;
+    const QString shown = listed.isEmpty() ? QStringLiteral("no map") : QStringLiteral("\"%1\"").arg(listed);
+    return QStringLiteral("The event tables held are those of \"%1\", but the map list shows %2. Choose "
+                          "\"%1\" in the map list before adjusting its events.")
+        .arg(loaded, shown);
+}

@@ -39,3 +39,8 @@ bool fitsEventsIni(const EventBlock& block);
 
 // The six Events.ini keys of the block, in the order they are written, values in decimal.
 QList<QPair<QString, QString>> eventKeys(const EventBlock& block, const EventCounts& counts);
+
+// The keys go to the section the map list names (listed); the tables are those of the map loaded
+// last. After a failed load or a map test the two differ, and the keys would point another map
+// (or a section without a name) at these tables: the message refusing that, or nothing.
+std::optional<QString> eventSectionMismatch(const QString& listed, const QString& loaded);

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
-#include <optional>
 
 namespace {
 const QString kTooBigWarning = QStringLiteral(
@@ -111,24 +110,11 @@ void TEventBuilderForm::WarpNumChange() {
     Need->setText(QStringLiteral("Bytes Needed: %1").arg(eventBytesNeeded(counts)));
 }
 
-namespace {
-// The keys go to the section the map list names; the tables are those of the map loaded last.
-// After a failed load or a map test the two differ, and the keys would point another map (or a
-// section without a name) at these tables.
-std::optional<QString> sectionMismatch(const QString& listed, const QString& loaded) {
-    if (!listed.isEmpty() && listed.compare(loaded, Qt::CaseInsensitive) == 0) return std::nullopt;
-    const QString shown = listed.isEmpty() ? QStringLiteral("no map") : QStringLiteral("\"%1\"").arg(listed);
-    return QStringLiteral("The event tables held are those of \"%1\", but the map list shows %2. Choose "
-                          "\"%1\" in the map list before adjusting its events.")
-        .arg(loaded, shown);
-}
-} // namespace
-
 void TEventBuilderForm::Button1Click() {
     EditorState& state = m_form.state();
     Prompts& prompts = m_form.prompts();
     const EventCounts counts{WarpNum->value(), SignNum->value(), PeopNum->value()};
-    if (const auto mismatch = sectionMismatch(m_form.SubBox->currentText(), state.map.CurrentMapName)) {
+    if (const auto mismatch = eventSectionMismatch(m_form.SubBox->currentText(), state.map.CurrentMapName)) {
         prompts.error(*mismatch);
         return reject();
     }
