@@ -67,7 +67,8 @@ bool SpinEdit::event(QEvent* event) {
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
-    // The clamp still belongs to the edit the user is leaving, so it comes before editingFinished.
+    // The clamp still belongs to the edit the user is leaving, so it comes before the run ends.
     if (m_ranged && clamped(value()) != value()) setValue(value());
     QAbstractSpinBox::focusOutEvent(event);
+    ++m_editRun;
 }

@@ -28,6 +28,9 @@ public:
 
     void stepBy(int steps) override;
 
+    // Counts the times the user left the field: edits with the same count belong to one typing run.
+    int editRun() const { return m_editRun; }
+
 signals:
     // Every change of the text: each keystroke, each arrow step, a clamp, setValue.
     void valueChanged(int value);
@@ -41,6 +44,7 @@ protected:
 private:
     int clamped(qint64 value) const;
 
+    int m_editRun = 0;
     bool m_ranged = false;
     int m_minimum = 0;
     int m_maximum = 0;

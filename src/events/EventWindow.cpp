@@ -43,6 +43,13 @@ EventWindow::EventWindow(EditorDocument& document, EventKind kind, const QString
     connect(&document, &EditorDocument::eventsChanged, this, &EventWindow::refreshRecord);
 }
 
+EventWindow::~EventWindow() {
+    // The fields go after the window's own part, and one that loses the focus as it goes clamps
+    // its text: none of their changes may reach the window any more.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 void EventWindow::recordChanged(EventKind kind, int index) {
     if (!m_storing && kind == m_kind && index == m_index) showRecord();
 }
@@ -51,7 +58,7 @@ std::uint8_t* EventWindow::record() {
     return m_state.events.recordBytes(m_kind, m_index);
 }
 
-void EventWindow::store(int byte, int value) {
+void EventWindow::store(int byte, int value, int typingRun) {
     if (m_filling) return;
     std::uint8_t* bytes = record();
     if (!bytes) {
@@ -61,7 +68,7 @@ void EventWindow::store(int byte, int value) {
     }
     m_storing = true;
     m_document.push(new SetEventBytesCommand(m_document, m_kind, m_index,
-                                             {{byte, static_cast<std::uint8_t>(value)}}, m_typingRun));
+                                             {{byte, static_cast<std::uint8_t>(value)}}, typingRun));
     m_storing = false;
 }
 
@@ -77,8 +84,8 @@ SpinEdit* EventWindow::addSpin(const char* name, int x, int y, int width, int by
     spin->setObjectName(QLatin1String(name));
     spin->setGeometry(x, y, width, 22);
     if (ranged) spin->setRange(0, 255);
-    connect(spin, &SpinEdit::valueChanged, this, [this, byte](int value) { store(byte, value); });
-    connect(spin, &SpinEdit::editingFinished, this, [this] { ++m_typingRun; });
+    connect(spin, &SpinEdit::valueChanged, this,
+            [this, byte, spin](int value) { store(byte, value, spin->editRun()); });
     return spin;
 }
 

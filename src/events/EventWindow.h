@@ -20,6 +20,7 @@ public:
     // mainWindow and mapBox place the window right of the map picture when it is shown.
     EventWindow(EditorDocument& document, EventKind kind, const QString& designCaption, QWidget& mainWindow,
                 QWidget& mapBox);
+    ~EventWindow() override;
 
     EventKind kind() const { return m_kind; }
     // The record index the window edits, or -1 when it edits none.
@@ -36,7 +37,8 @@ protected:
     std::uint8_t* record();
     // byte index of the record <- low eight bits of value, unless the controls are being filled:
     // one step, merged with the previous one when that changed the same bytes of the record.
-    void store(int byte, int value);
+    // typingRun: the edit run of the field the value comes from (see SpinEdit::editRun).
+    void store(int byte, int value, int typingRun = 0);
     // Several stores made as one step (a check box that sets two bytes).
     void storeAsOneStep(const std::function<void()>& stores);
     bool filling() const { return m_filling; }
@@ -70,8 +72,6 @@ private:
     int m_index = -1;
     bool m_filling = false;
     bool m_storing = false;
-    // Bumped whenever the user leaves a field, so a later edit of it is a step of its own.
-    int m_typingRun = 0;
     bool m_shownBefore = false;
     bool m_fitted = false;
 };

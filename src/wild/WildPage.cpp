@@ -118,7 +118,16 @@ WildPage::WildPage(PageHost& form, QWidget* page) : m_form(form) {
                      [this] { m_form.guarded([this] { slotsChanged(); }); });
 }
 
-WildPage::~WildPage() = default;
+WildPage::~WildPage() {
+    // The page's widgets outlive it (their parent deletes them later), and a field that loses the
+    // focus as it goes clamps its text: no handler may reach the page any more. Each handler is
+    // connected with its control as its context.
+    for (const SlotEditor& ed : m_editors)
+        for (QObject* control : {static_cast<QObject*>(ed.list), static_cast<QObject*>(ed.combo),
+                                 static_cast<QObject*>(ed.level)})
+            QObject::disconnect(control, nullptr, control, nullptr);
+    QObject::disconnect(RandomizeButton, nullptr, RandomizeButton, nullptr);
+}
 
 void WildPage::buildSlotEditor(TimeOfDay time, QGroupBox* group, const QString& word) {
     const QString prefix = capitalised(word);
@@ -193,7 +202,6 @@ void WildPage::connectSlotEditor(TimeOfDay time) {
     QObject::connect(ed.combo, &QComboBox::activated, ed.combo, run(handlers.comboChange));
     // Every change of the text, typed or set when a slot is shown, is stored.
     QObject::connect(ed.level, &SpinEdit::valueChanged, ed.level, run(handlers.levelChange));
-    QObject::connect(ed.level, &SpinEdit::editingFinished, ed.level, [this] { ++m_typingRun; });
 }
 
 void WildPage::showSlotEditors(bool show) {
@@ -264,7 +272,8 @@ void WildPage::storeFieldLevel(TimeOfDay time) {
         return;
     }
     storeAsStep([&] {
-        changeLevel(m_form.document(), time, selectedLine(ed.list), spinFieldValue(ed.level), m_typingRun);
+        changeLevel(m_form.document(), time, selectedLine(ed.list), spinFieldValue(ed.level),
+                    ed.level->editRun());
     });
 }
 

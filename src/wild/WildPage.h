@@ -96,6 +96,4 @@ private:
     std::array<SlotEditor, 3> m_editors;
     bool m_storing = false;
     bool m_showing = false;
-    // Bumped whenever the user leaves a level field, so a later edit of it is a step of its own.
-    int m_typingRun = 0;
 };
