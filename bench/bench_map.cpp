@@ -1,9 +1,10 @@
 // Speed of the map engine: building block images, drawing the map, one paint step, each set
 // against a plain copy of the same number of pixels.
 #include "BenchWorld.h"
+#include "document/EditorDocument.h"
 #include "document/EditorState.h"
 #include "map/MapDrawing.h"
-#include "map/MapPainting.h"
+#include "map/PaintCommand.h"
 #include "map/TilesetLoader.h"
 
 #include <QDir>
@@ -78,21 +79,28 @@ void ScreenDrawMap(benchmark::State& bench) {
     drawRegion(bench, kScreen.translated(100, 100));
 }
 
-// A press paints one cell; the view then draws that cell from the model.
+// One step of a stroke paints one cell into the stroke's undo step; the view then draws the
+// cell the document announces, from the model.
 void PaintStep(benchmark::State& bench) {
     const int side = int(bench.range(0));
-    auto state = makeWorld(side);
+    EditorDocument document(QDir::tempPath().toStdString());
+    document.state() = *makeWorld(side);
     QImage& canvas = canvasFor(side);
+    QRect changed;
+    QObject::connect(&document, &EditorDocument::cellsChanged,
+                     [&](const QRect& cells) { changed = cellRect(cells.x(), cells.y()); });
     const QPoint at(side * kBlock / 2, side * kBlock / 2);
+    beginPaintStroke(document, at.x(), at.y());
     int block = 1;
     for (auto _ : bench) {
-        state->paint.CurrentBlock = block = block % 255 + 1;
-        const std::optional<QRect> changed = pressPaint(*state, at.x(), at.y());
+        document.state().paint.CurrentBlock = block = block % 255 + 1;
+        continuePaintStroke(document, at.x(), at.y());
         QPainter painter(&canvas);
-        DrawMap(painter, *changed, *state, Qt::white);
+        DrawMap(painter, changed, document.state(), Qt::white);
         painter.end();
         benchmark::DoNotOptimize(canvas.constBits());
     }
+    endPaintStroke(document);
 }
 
 // A plain copy of as many RGB32 pixels as the figure it is compared with.

@@ -1,8 +1,7 @@
 #include "map/MapPainting.h"
 
-#include "document/EditorState.h"
 #include "common/HexText.h"
-#include "map/MapDrawing.h"
+#include "document/EditorState.h"
 
 namespace {
 constexpr int kBlock = TilesetState::kBlockSize;
@@ -35,30 +34,6 @@ QString mapCellStatusText(const EditorState& state, const MapCell& cell) {
         .arg(cell.column)
         .arg(cell.row)
         .arg(hexText(byte, 2), hexText(state.map.MapOffset + cell.index, 2));
-}
-
-QRect paintCell(EditorState& state, const MapCell& cell) {
-    state.map.MapData[qsizetype(cell.index)] = char(state.paint.CurrentBlock & 0xFF);
-    // Painting is only ever started by a press, which marks the map changed; a later map load
-    // while the button is still held must not leave strokes unmarked.
-    state.MapChanged = true;
-    return cellRect(cell.column, cell.row);
-}
-
-std::optional<QRect> pressPaint(EditorState& state, int x, int y) {
-    const std::optional<MapCell> cell = cellAt(state, x, y);
-    if (!cell) return std::nullopt;
-    state.paint.HoverIndex = std::int32_t(cell->index);
-    const QRect rect = paintCell(state, *cell);
-    state.paint.Painting = true;
-    return rect;
-}
-
-std::optional<QRect> dragPaint(EditorState& state, int x, int y) {
-    if (!state.paint.Painting) return std::nullopt;
-    const std::optional<MapCell> cell = cellAt(state, x, y);
-    if (!cell) return std::nullopt;
-    return paintCell(state, *cell);
 }
 
 std::optional<int> pickFromMap(EditorState& state, int x, int y) {

@@ -23,17 +23,6 @@ std::optional<MapCell> cellAt(const EditorState& state, int x, int y);
 // "X: 3 Y: 1 Block: 2A Offset: 40D" for the cell.
 QString mapCellStatusText(const EditorState& state, const MapCell& cell);
 
-// Stores the low 8 bits of CurrentBlock in the cell and marks the map changed; returns the view
-// rectangle to redraw. The cell then shows what its byte names, so a CurrentBlock without an
-// image (0, 256, or above the images built) shows as an illegal cell at once.
-QRect paintCell(EditorState& state, const MapCell& cell);
-
-// A left press on the map view: paints the cell under (x, y) and starts painting. Returns the
-// rectangle to redraw; nothing (and no change) when the point is off the map.
-std::optional<QRect> pressPaint(EditorState& state, int x, int y);
-// A pointer movement: while painting, paints the cell under it. Returns the rectangle to redraw.
-std::optional<QRect> dragPaint(EditorState& state, int x, int y);
-
 // A right or middle press: when the cell under (x, y) holds a legal block number v, makes it the
 // current block and returns v; nothing otherwise. The map is not changed.
 std::optional<int> pickFromMap(EditorState& state, int x, int y);

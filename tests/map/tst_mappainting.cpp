@@ -1,10 +1,13 @@
 // Hover, paint and pick on the map and the palette, without a window.
-#include "support/MapWorld.h"
+#include "document/EditorDocument.h"
 #include "map/MapDrawing.h"
 #include "map/MapLoader.h"
 #include "map/MapPainting.h"
+#include "map/PaintCommand.h"
 #include "map/TilesetLoader.h"
+#include "support/MapWorld.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -17,6 +20,17 @@ std::unique_ptr<EditorState> loadedMap(MapWorld& world, int offset, int width, i
     buildBlockImages(*state, 1);
     if (!readMap(*state, "M").ok()) qFatal("map does not load");
     return state;
+}
+
+// The same map loaded through the document, as the map view paints it.
+std::unique_ptr<EditorDocument> loadedDocument(MapWorld& world, int offset, int width, int height,
+                                               const QByteArray& bytes) {
+    world.addStandardTileset();
+    world.addMap("M", offset, width, height, bytes);
+    auto doc = std::make_unique<EditorDocument>(world.files().folderPath());
+    doc->openRom(world.romPath());
+    if (!doc->loadMap("M", AcceptAnswer::No).ok()) qFatal("map does not load");
+    return doc;
 }
 } // namespace
 
@@ -100,35 +114,44 @@ private slots:
 
     void pressAndDragPaintTheCellsUnderThePointer() {
         MapWorld world;
-        auto state = loadedMap(world, 0x400, 4, 2, filled(8, 1));
-        state->paint.CurrentBlock = 3;
-        QCOMPARE(pressPaint(*state, 10, 70), std::optional<QRect>(QRect(0, 64, 64, 64)));
-        QVERIFY(state->paint.Painting);
-        QVERIFY(state->MapChanged);
-        QCOMPARE(dragPaint(*state, 200, 127), std::optional<QRect>(QRect(192, 64, 64, 64)));
-        QCOMPARE(dragPaint(*state, 256, 70), std::nullopt); // right of the map
-        QCOMPARE(state->map.MapData, QByteArray::fromHex("0101010103010103"));
-        state->paint.Painting = false;
-        QCOMPARE(dragPaint(*state, 70, 70), std::nullopt);
-        QCOMPARE(state->map.MapData, QByteArray::fromHex("0101010103010103"));
+        auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
+        doc->state().paint.CurrentBlock = 3;
+        QSignalSpy repainted(doc.get(), &EditorDocument::cellsChanged);
+        QVERIFY(beginPaintStroke(*doc, 10, 70));
+        QCOMPARE(repainted.takeFirst().at(0).toRect(), QRect(0, 1, 1, 1));
+        QVERIFY(doc->state().paint.Painting);
+        QVERIFY(doc->state().MapChanged);
+        QVERIFY(continuePaintStroke(*doc, 200, 127));
+        QCOMPARE(repainted.takeFirst().at(0).toRect(), QRect(3, 1, 1, 1));
+        QVERIFY(!continuePaintStroke(*doc, 256, 70)); // right of the map
+        QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0101010103010103"));
+        endPaintStroke(*doc);
+        QVERIFY(!continuePaintStroke(*doc, 70, 70));
+        QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0101010103010103"));
+        QVERIFY(repainted.isEmpty());
+        QCOMPARE(doc->undoStack().count(), 1);
     }
 
     void strokeAcrossAMapLoadStaysMarkedChanged() {
         MapWorld world;
-        auto state = loadedMap(world, 0x400, 2, 1, filled(2, 1));
+        auto doc = loadedDocument(world, 0x400, 2, 1, filled(2, 1));
+        doc->state().paint.CurrentBlock = 2;
+        QVERIFY(beginPaintStroke(*doc, 10, 10));
         // A map load while the button is held clears MapChanged but not Painting.
-        state->paint.Painting = true;
-        state->paint.CurrentBlock = 2;
-        QVERIFY(dragPaint(*state, 70, 10));
-        QVERIFY(state->MapChanged);
+        QVERIFY(doc->loadMap("M", AcceptAnswer::No).ok());
+        QVERIFY(!doc->state().MapChanged);
+        QVERIFY(doc->state().paint.Painting);
+        QVERIFY(continuePaintStroke(*doc, 70, 10));
+        QVERIFY(doc->state().MapChanged);
     }
 
     void pressOffTheMapDoesNothing() {
         MapWorld world;
-        auto state = loadedMap(world, 0x400, 2, 2, filled(4, 1));
-        QCOMPARE(pressPaint(*state, 128, 0), std::nullopt);
-        QVERIFY(!state->paint.Painting);
-        QVERIFY(!state->MapChanged);
+        auto doc = loadedDocument(world, 0x400, 2, 2, filled(4, 1));
+        QVERIFY(!beginPaintStroke(*doc, 128, 0));
+        QVERIFY(!doc->state().paint.Painting);
+        QVERIFY(!doc->state().MapChanged);
+        QCOMPARE(doc->undoStack().count(), 0);
     }
 
     void blockWithoutImageStoresItsLowByte_data() {
@@ -142,10 +165,10 @@ private slots:
         QFETCH(int, currentBlock);
         QFETCH(int, byte);
         MapWorld world;
-        auto state = loadedMap(world, 0x400, 2, 1, filled(2, 1));
-        state->paint.CurrentBlock = currentBlock;
-        QVERIFY(pressPaint(*state, 70, 0));
-        QCOMPARE(quint8(state->map.MapData[1]), quint8(byte));
+        auto doc = loadedDocument(world, 0x400, 2, 1, filled(2, 1));
+        doc->state().paint.CurrentBlock = currentBlock;
+        QVERIFY(beginPaintStroke(*doc, 70, 0));
+        QCOMPARE(quint8(doc->state().map.MapData[1]), quint8(byte));
     }
 
     void pickFromMapTakesLegalBlocksOnly_data() {
