@@ -1,14 +1,10 @@
 #include "events/EventLayer.h"
 
-#include "document/EditorState.h"
 #include "common/HexText.h"
 #include "events/EventDrawing.h"
+#include "document/EditorState.h"
 
 namespace {
-QRect cellOfRecord(EventKind kind, const std::uint8_t* bytes) {
-    return eventCellRect(bytes[xByte(kind)], bytes[yByte(kind)]);
-}
-
 QString describe(const EventTables& tables, const EventHit& hit) {
     const int n = hit.index + 1;
     qint64 offset = 0;
@@ -59,22 +55,5 @@ bool pressEvent(EditorState& state, EventDrag& drag, int x, int y) {
     drag.DraggingEvent = true;
     drag.DragColumn = column;
     drag.DragRow = row;
-    state.MapChanged = true;
     return true;
-}
-
-std::optional<DragStep> dragSelectedEvent(EventTables& tables, const EventHit& selected, EventDrag& drag,
-                                          int column, int row) {
-    if (!drag.DraggingEvent || (column == drag.DragColumn && row == drag.DragRow)) return std::nullopt;
-    drag.DragColumn = column;
-    drag.DragRow = row;
-    // The tables may have been replaced under the drag; a record that is gone is not written.
-    std::uint8_t* bytes = tables.recordBytes(selected.kind, selected.index);
-    if (!bytes) return std::nullopt;
-    DragStep step;
-    step.left = cellOfRecord(selected.kind, bytes);
-    bytes[xByte(selected.kind)] = static_cast<std::uint8_t>(column);
-    bytes[yByte(selected.kind)] = static_cast<std::uint8_t>(row);
-    step.entered = cellOfRecord(selected.kind, bytes);
-    return step;
 }

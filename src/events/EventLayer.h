@@ -2,9 +2,7 @@
 
 #include "events/EventTables.h"
 
-#include <QRect>
 #include <QString>
-#include <optional>
 
 struct EditorState;
 
@@ -24,17 +22,6 @@ struct EventDrag {
     int step = 0;
 };
 
-// A left press at pixel (x, y): selects what lies there, and starts a drag (setting
-// MapChanged) when that is an event. Returns whether a drag started.
+// A left press at pixel (x, y): selects what lies there, and starts a drag when that is an
+// event. Returns whether a drag started. The moves are the drag's undo step (beginEventDrag).
 bool pressEvent(EditorState& state, EventDrag& drag, int x, int y);
-
-// The squares a drag step repainted: where the event was and where it is now.
-struct DragStep {
-    QRect left;
-    QRect entered;
-};
-
-// A move to cell (column, row) during a drag: when it is another cell, the selected event is
-// put there (the low eight bits of each number) and the two squares to repaint are returned.
-std::optional<DragStep> dragSelectedEvent(EventTables& tables, const EventHit& selected, EventDrag& drag,
-                                          int column, int row);

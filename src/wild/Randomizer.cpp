@@ -1,7 +1,7 @@
 #include "wild/Randomizer.h"
 
-#include "document/EditorState.h"
 #include "common/NextRandom.h"
+#include "document/EditorState.h"
 
 int RandomInRange(int max, int min) {
     return min + NextRandom(max - min + 1);
@@ -13,10 +13,10 @@ std::optional<QString> rangeRefusal(const RandomizerRanges& ranges) {
     return std::nullopt;
 }
 
-std::optional<QString> randomizeSlots(EditorState& state, const RandomizerRanges& ranges) {
+std::optional<QString> randomizeSlots(WildSlots& wild, const RandomizerRanges& ranges) {
     if (auto refusal = rangeRefusal(ranges)) return refusal;
     for (TimeOfDay time : kTimesOfDay) {
-        for (WildSlot& slot : state.wild.table(time)) {
+        for (WildSlot& slot : wild.table(time)) {
             // The order of the two draws decides which numbers land where.
             const int level = RandomInRange(ranges.MaxLev, ranges.MinLev);
             const int species = RandomInRange(ranges.MaxPoke, ranges.MinPoke);
@@ -24,6 +24,5 @@ std::optional<QString> randomizeSlots(EditorState& state, const RandomizerRanges
             slot.species = std::uint8_t(species);
         }
     }
-    state.MapChanged = true;
     return std::nullopt;
 }

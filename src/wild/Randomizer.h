@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-struct EditorState;
+struct WildSlots;
 
 // The randomizer's two ranges, as its four fields hold them (each 1 to 255).
 struct RandomizerRanges {
@@ -21,6 +21,6 @@ int RandomInRange(int max, int min);
 std::optional<QString> rangeRefusal(const RandomizerRanges& ranges);
 
 // Fills all 21 slots (morning, day, night; slot 1 to 7 in each), drawing the level and then the
-// species of each slot: exactly 42 draws. Sets MapChanged. Refuses, drawing and changing
-// nothing, when rangeRefusal does; returns the refusal then.
-std::optional<QString> randomizeSlots(EditorState& state, const RandomizerRanges& ranges);
+// species of each slot: exactly 42 draws. Refuses, drawing and changing nothing, when
+// rangeRefusal does; returns the refusal then. The user's Randomize is randomizeAsStep.
+std::optional<QString> randomizeSlots(WildSlots& wild, const RandomizerRanges& ranges);

@@ -85,11 +85,9 @@ bool changeLevel(EditorDocument& document, TimeOfDay time, int slot, int level, 
 }
 
 std::optional<QString> randomizeAsStep(EditorDocument& document, const RandomizerRanges& ranges) {
-    EditorState& state = document.state();
-    const WildSlots before = state.wild;
-    if (auto refusal = randomizeSlots(state, ranges)) return refusal;
-    const WildSlots after = state.wild;
-    state.wild = before;
+    const WildSlots& before = document.state().wild;
+    WildSlots after = before;
+    if (auto refusal = randomizeSlots(after, ranges)) return refusal;
     document.push(new RandomizeCommand(document, before, after));
     return std::nullopt;
 }

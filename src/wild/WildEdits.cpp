@@ -9,25 +9,9 @@ WildSlot* slotAt(EditorState& state, TimeOfDay time, int slot) {
 }
 } // namespace
 
-bool storeSpecies(EditorState& state, TimeOfDay time, int slot, int species) {
-    WildSlot* target = slotAt(state, time, slot);
-    if (!target) return false;
-    target->species = std::uint8_t(species);
-    state.MapChanged = true;
-    return true;
-}
-
 bool storeShownLevel(EditorState& state, TimeOfDay time, int slot, int level) {
     WildSlot* target = slotAt(state, time, slot);
     if (!target) return false;
     target->level = std::uint8_t(level);
-    return true;
-}
-
-bool storeLevel(EditorState& state, TimeOfDay time, int slot, int level) {
-    WildSlot* target = slotAt(state, time, slot);
-    if (!target) return false;
-    target->level = std::uint8_t(level);
-    state.MapChanged = true;
     return true;
 }

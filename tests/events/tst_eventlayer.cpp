@@ -1,10 +1,13 @@
 // The event layer's core: which event a cell holds, the status texts, the icons, the drawing
 // of the events over the map and the drag step.
 #include "EventFixture.h"
+#include "document/EditorDocument.h"
+#include "events/EventCommands.h"
 #include "events/EventDrawing.h"
 #include "events/EventIcons.h"
 #include "events/EventLayer.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -53,7 +56,8 @@ class TestEventLayer : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestWorld> world;
-    std::unique_ptr<EditorState> state;
+    std::unique_ptr<EditorDocument> doc;
+    EditorState* state = nullptr;
     EventIcons icons;
     const QColor fill = QColor(212, 208, 200);
 
@@ -73,6 +77,11 @@ class TestEventLayer : public QObject {
         state->events = saved;
         return image;
     }
+    // The view square of the cells an emission of eventCellsChanged names.
+    static QRect repaintedSquare(const QSignalSpy& spy, int i) {
+        const QRect cells = spy.at(i).at(0).toRect();
+        return eventCellRect(cells.x(), cells.y());
+    }
     static QImage cell(const QImage& image, int column, int row) {
         return image.copy(eventCellRect(column, row));
     }
@@ -80,7 +89,8 @@ class TestEventLayer : public QObject {
 private slots:
     void init() {
         world = std::make_unique<TestWorld>();
-        state = std::make_unique<EditorState>(world->folderPath());
+        doc = std::make_unique<EditorDocument>(world->folderPath());
+        state = &doc->state();
         giveMap(*state, 4, 3);
         state->events = exampleTables();
     }
@@ -250,16 +260,18 @@ private slots:
 
     void dragStepMovesTheSelectedRecord() {
         EventDrag drag;
-        QVERIFY(pressEvent(*state, drag, 40, 70));
+        QVERIFY(beginEventDrag(*doc, drag, 40, 70));
         QCOMPARE(int(state->SelectedEvent.kind), int(EventKind::Warp));
         QVERIFY(state->MapChanged);
-        QVERIFY(!dragSelectedEvent(state->events, state->SelectedEvent, drag, 1, 2));
-        const auto step = dragSelectedEvent(state->events, state->SelectedEvent, drag, 2, 2);
-        QVERIFY(step);
-        QCOMPARE(step->left, QRect(32, 64, 32, 32));
-        QCOMPARE(step->entered, QRect(64, 64, 32, 32));
+        QSignalSpy repainted(doc.get(), &EditorDocument::eventCellsChanged);
+        QVERIFY(!continueEventDrag(*doc, drag, 1, 2));
+        QVERIFY(continueEventDrag(*doc, drag, 2, 2));
+        QCOMPARE(repainted.size(), 2);
+        QCOMPARE(repaintedSquare(repainted, 0), QRect(32, 64, 32, 32));
+        QCOMPARE(repaintedSquare(repainted, 1), QRect(64, 64, 32, 32));
         QCOMPARE(int(state->events.WarpTable[0].bytes[1]), 2);
         QCOMPARE(int(state->events.WarpTable[0].bytes[0]), 2);
+        QCOMPARE(doc->undoStack().count(), 1);
     }
 
     void dragPastTheEdgeKeepsTheLowEightBits_data() {
@@ -279,29 +291,29 @@ private slots:
         QFETCH(int, y);
         EventDrag drag;
         // The third person at (7, 1): people keep x in byte 2 and y in byte 1.
-        QVERIFY(pressEvent(*state, drag, 7 * 32 + 5, 32 + 5));
-        const auto step = dragSelectedEvent(state->events, state->SelectedEvent, drag, column, row);
-        QVERIFY(step);
+        QVERIFY(beginEventDrag(*doc, drag, 7 * 32 + 5, 32 + 5));
+        QSignalSpy repainted(doc.get(), &EditorDocument::eventCellsChanged);
+        QVERIFY(continueEventDrag(*doc, drag, column, row));
         QCOMPARE(int(state->events.PeopleTable[2].bytes[2]), x);
         QCOMPARE(int(state->events.PeopleTable[2].bytes[1]), y);
         // The square repainted is where the record now shows, wherever the pointer is.
-        QCOMPARE(step->entered, eventCellRect(x, y));
+        QCOMPARE(repaintedSquare(repainted, repainted.size() - 1), eventCellRect(x, y));
         QCOMPARE(drag.DragColumn, column);
     }
 
     void dragWritesNothingOnceTheRecordIsGone() {
         EventDrag drag;
-        QVERIFY(pressEvent(*state, drag, 224, 32));
+        QVERIFY(beginEventDrag(*doc, drag, 224, 32));
         const EventTables before = state->events;
         state->events.PeopleCount = 2;
-        QVERIFY(!dragSelectedEvent(state->events, state->SelectedEvent, drag, 0, 0));
+        QVERIFY(!continueEventDrag(*doc, drag, 0, 0));
         QCOMPARE(bytesOf(state->events.PeopleTable[2].bytes, 13), bytesOf(before.PeopleTable[2].bytes, 13));
     }
 
     void pressOnEmptyCellSelectsNothing() {
         EventDrag drag;
         state->SelectedEvent = {EventKind::Warp, 1};
-        QVERIFY(!pressEvent(*state, drag, 0, 0));
+        QVERIFY(!beginEventDrag(*doc, drag, 0, 0));
         QCOMPARE(int(state->SelectedEvent.kind), int(EventKind::None));
         QVERIFY(!drag.DraggingEvent);
         QVERIFY(!state->MapChanged);

@@ -2,12 +2,13 @@
 #include "common/NextRandom.h"
 #include "common/TolvaneError.h"
 #include "config/IniFile.h"
+#include "document/EditorDocument.h"
 #include "document/EditorState.h"
 #include "rom/RomImage.h"
 #include "support/TestWorld.h"
 #include "wild/Randomizer.h"
 #include "wild/SpeciesNames.h"
-#include "wild/WildEdits.h"
+#include "wild/WildCommands.h"
 #include "wild/WildIo.h"
 
 #include <QSet>
@@ -237,11 +238,12 @@ private slots:
         QFETCH(int, slot);
         QFETCH(bool, written);
         QFETCH(bool, changed);
-        EditorState state(world->folderPath());
+        EditorDocument doc(world->folderPath());
+        EditorState& state = doc.state();
         const WildSlots before = markedSlots();
         state.wild = before;
-        const bool stored = species ? storeSpecies(state, TimeOfDay::Day, slot, 25)
-                                    : storeLevel(state, TimeOfDay::Day, slot, 42);
+        const bool stored =
+            species ? pickSpecies(doc, TimeOfDay::Day, slot, 25) : changeLevel(doc, TimeOfDay::Day, slot, 42);
         QCOMPARE(stored, written);
         QCOMPARE(state.MapChanged, changed);
         QCOMPARE(tableBytes(state.wild.MorningSlots), tableBytes(before.MorningSlots));
@@ -282,8 +284,9 @@ private slots:
         QFETCH(int, maxPoke);
         QFETCH(int, minLev);
         QFETCH(int, maxLev);
-        EditorState state(world->folderPath());
-        QVERIFY(!randomizeSlots(state, RandomizerRanges{minPoke, maxPoke, minLev, maxLev}));
+        EditorDocument doc(world->folderPath());
+        const EditorState& state = doc.state();
+        QVERIFY(!randomizeAsStep(doc, RandomizerRanges{minPoke, maxPoke, minLev, maxLev}));
         QVERIFY(state.MapChanged);
 
         RandomGenerator expected;
@@ -304,9 +307,9 @@ private slots:
             programRandom().reset();
             for (int i = 0; i < drawsBefore; ++i)
                 NextRandom(640);
-            EditorState state(world->folderPath());
-            randomizeSlots(state, RandomizerRanges{});
-            return state.wild;
+            WildSlots wild;
+            randomizeSlots(wild, RandomizerRanges{});
+            return wild;
         };
         QVERIFY(sameTables(run(0), run(0)));
         QVERIFY(sameTables(run(3), run(3)));
@@ -327,9 +330,10 @@ private slots:
         QFETCH(int, maxPoke);
         QFETCH(int, minLev);
         QFETCH(int, maxLev);
-        EditorState state(world->folderPath());
+        EditorDocument doc(world->folderPath());
+        EditorState& state = doc.state();
         state.wild = markedSlots();
-        const auto refusal = randomizeSlots(state, RandomizerRanges{minPoke, maxPoke, minLev, maxLev});
+        const auto refusal = randomizeAsStep(doc, RandomizerRanges{minPoke, maxPoke, minLev, maxLev});
         QVERIFY(refusal);
         QCOMPARE(*refusal, QStringLiteral("Minmum value must be smaller than maximum value."));
         QVERIFY(sameTables(state.wild, markedSlots()));
