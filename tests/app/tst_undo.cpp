@@ -29,22 +29,14 @@ void buildWorld(MapWorld& world) {
     world.addStandardTileset();
     world.addMap("Town", kTown, 6, 4, filled(24, 1), "Town comment");
     world.addMap("Cave", 0x480, 2, 2, filled(4, 2), "Cave comment");
-    world.setRomBytes(kWarps, QByteArray::fromHex("0201030405")); // y, x first
-    world.setRomBytes(kSignposts, QByteArray::fromHex("0605040506"));
-    world.setRomBytes(kPeople, QByteArray::fromHex("11060712131415161718191A1B"));
-    world.addSection(QStringLiteral("Events.ini"), QStringLiteral("Town"),
-                     {{"Warps", "1"},
-                      {"Warp offset", QString::number(kWarps)},
-                      {"Singposts", "1"},
-                      {"Singpost offset", QString::number(kSignposts)},
-                      {"Peoples", "1"},
-                      {"People offset", QString::number(kPeople)}});
+    // Warp and signpost records hold y, then x.
+    world.addEvents("Town", kWarps, QByteArray::fromHex("0201030405"), kSignposts,
+                    QByteArray::fromHex("0605040506"), kPeople,
+                    QByteArray::fromHex("11060712131415161718191A1B"));
     QByteArray wild;
     for (int i = 0; i < 42; ++i)
         wild.append(char(i % 2 ? 10 + i : 5 + i)); // level, species
-    world.setRomBytes(kWild, wild);
-    world.addSection(QStringLiteral("Pokémons.ini"), QStringLiteral("Town"),
-                     {{"Start offset", QString::number(kWild)}});
+    world.addWild("Town", kWild, wild);
 }
 
 QPoint mapCell(int column, int row) {

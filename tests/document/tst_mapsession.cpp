@@ -37,36 +37,15 @@ void buildWorld(MapWorld& world) {
     world.defineMap("No tileset", 9, 0x480, 2, 2);
     world.defineMap("Big", 1, MapWorld::kRomSize - 3, 2, 2, "Big comment");
     world.defineMap("Wild past the end", 1, 0x480, 2, 2);
-    world.setRomBytes(kWarps, QByteArray::fromHex("0102030405"));
-    world.setRomBytes(kSignposts, QByteArray::fromHex("0203040506"));
     // Person coordinates (bytes 1 and 2) are held 4 lower than the ROM has them.
-    world.setRomBytes(kPeople, QByteArray::fromHex("11060712131415161718191A1B"));
-    world.addSection(QStringLiteral("Events.ini"), QStringLiteral("Town"),
-                     {{"Warps", "1"},
-                      {"Warp offset", QString::number(kWarps)},
-                      {"Singposts", "1"},
-                      {"Singpost offset", QString::number(kSignposts)},
-                      {"Peoples", "1"},
-                      {"People offset", QString::number(kPeople)}});
-    world.setRomBytes(kWild, wildBytes());
-    world.addSection(QStringLiteral("Pokémons.ini"), QStringLiteral("Town"),
-                     {{"Start offset", QString::number(kWild)}});
+    world.addEvents("Town", kWarps, QByteArray::fromHex("0102030405"), kSignposts,
+                    QByteArray::fromHex("0203040506"), kPeople,
+                    QByteArray::fromHex("11060712131415161718191A1B"));
+    world.addWild("Town", kWild, wildBytes());
     world.addSection(QStringLiteral("Pokémons.ini"), QStringLiteral("Wild past the end"),
                      {{"Start offset", QString::number(MapWorld::kRomSize - 10)}});
 }
 
-// An edit of one map byte, as the paint commands make them.
-class SetByte : public QUndoCommand {
-public:
-    SetByte(EditorState& state, int index, char value) : m_state(state), m_index(index), m_value(value) {}
-    void redo() override { std::swap(m_state.map.MapData[m_index], m_value); }
-    void undo() override { redo(); }
-
-private:
-    EditorState& m_state;
-    int m_index;
-    char m_value;
-};
 } // namespace
 
 class TestMapSession : public QObject {
@@ -110,7 +89,7 @@ private slots:
         for (int i = 0; i < bytes.size(); ++i)
             QCOMPARE(picture.pixel(64 * (i % 4), 64 * (i / 4)), blockColour(bytes[i]));
 
-        doc->push(new SetByte(state(), 5, 7));
+        doc->push(new SetMapByte(state(), 5, 7));
         state().events.WarpTable[0].bytes[2] = 0x33;
         state().wild.NightSlots[6].level = 99;
         const QString saved = world->files().filePath("saved.gb");
@@ -146,7 +125,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, hintsSet);
         QVERIFY(doc->loadMap("Town").ok());
-        doc->push(new SetByte(state(), 0, 5));
+        doc->push(new SetMapByte(state(), 0, 5));
         const MapLoadReport report = doc->loadMap(name, AcceptAnswer::No);
         QCOMPARE(int(report.outcome), outcome);
         if (!message.isEmpty()) QCOMPARE(report.message, message);
@@ -176,7 +155,7 @@ private slots:
         QVERIFY(doc->loadMap("Town").ok());
         QCOMPARE(doc->loadMap("Lost").outcome, MapLoadReport::Outcome::NotFound);
         QVERIFY(!state().map.isLoaded());
-        doc->push(new SetByte(state(), 0, 6));
+        doc->push(new SetMapByte(state(), 0, 6));
         state().events.WarpTable[0].bytes[2] = 0x44;
         state().events.PeopleTable[0].bytes[1] = 0x09;
         state().wild.MorningSlots[0].species = 0x77;
@@ -197,7 +176,7 @@ private slots:
         QVERIFY(doc->loadMap("Town").ok());
         QVERIFY(!doc->loadMap("Lost").ok());
         state().events.WarpTable[0].bytes[2] = 0x44;
-        doc->push(new SetByte(state(), 0, 6));
+        doc->push(new SetMapByte(state(), 0, 6));
         QVERIFY(doc->loadMap("Cave", AcceptAnswer::No).ok());
         QCOMPARE(state().rom.bytes(), world->rom());
         QVERIFY(!state().RomChanged);
@@ -206,7 +185,7 @@ private slots:
     void mapChangedFollowsTheHistory() {
         QVERIFY(doc->loadMap("Town").ok());
         QVERIFY(!state().MapChanged);
-        doc->push(new SetByte(state(), 0, 5));
+        doc->push(new SetMapByte(state(), 0, 5));
         QVERIFY(state().MapChanged);
         doc->undoStack().undo();
         QVERIFY(!state().MapChanged);
@@ -226,11 +205,11 @@ private slots:
 
     void aMapLoadAndARomOpenedStartANewHistory() {
         QVERIFY(doc->loadMap("Town").ok());
-        doc->push(new SetByte(state(), 0, 5));
+        doc->push(new SetMapByte(state(), 0, 5));
         QVERIFY(doc->loadMap("Cave", AcceptAnswer::No).ok());
         QCOMPARE(doc->undoStack().count(), 0);
         QVERIFY(!state().MapChanged);
-        doc->push(new SetByte(state(), 0, 5));
+        doc->push(new SetMapByte(state(), 0, 5));
         doc->openRom(world->romPath());
         QCOMPARE(doc->undoStack().count(), 0);
         QVERIFY(!state().MapChanged);
@@ -239,9 +218,9 @@ private slots:
     void flagsChangedIsAnnouncedWhenTheHistoryMovesOffTheCleanPoint() {
         QVERIFY(doc->loadMap("Town").ok());
         QSignalSpy flags(doc.get(), &EditorDocument::flagsChanged);
-        doc->push(new SetByte(state(), 0, 5));
+        doc->push(new SetMapByte(state(), 0, 5));
         QCOMPARE(flags.count(), 1);
-        doc->push(new SetByte(state(), 1, 5));
+        doc->push(new SetMapByte(state(), 1, 5));
         QCOMPARE(flags.count(), 1); // still changed: nothing new to show
         doc->undoStack().setIndex(0);
         QCOMPARE(flags.count(), 2);

@@ -28,22 +28,13 @@ void buildWorld(MapWorld& world) {
     world.setRomBytes(kBlockset5, blockset5);
     world.defineTileset(5, QString::number(kBlockset5), "8", "tiles.bmp");
     world.addMap("Town", kTown, 4, 3, QByteArray::fromHex("010203040506070801020304"), "Town comment");
-    world.setRomBytes(kWarps, QByteArray::fromHex("0102030405"));
-    world.setRomBytes(kSignposts, QByteArray::fromHex("0203040506"));
-    world.setRomBytes(kPeople, QByteArray::fromHex("11060712131415161718191A1B"));
-    world.addSection(QStringLiteral("Events.ini"), QStringLiteral("Town"),
-                     {{"Warps", "1"},
-                      {"Warp offset", QString::number(kWarps)},
-                      {"Singposts", "1"},
-                      {"Singpost offset", QString::number(kSignposts)},
-                      {"Peoples", "1"},
-                      {"People offset", QString::number(kPeople)}});
+    world.addEvents("Town", kWarps, QByteArray::fromHex("0102030405"), kSignposts,
+                    QByteArray::fromHex("0203040506"), kPeople,
+                    QByteArray::fromHex("11060712131415161718191A1B"));
     QByteArray wild;
     for (int i = 0; i < 42; ++i)
         wild.append(char(0x40 + i));
-    world.setRomBytes(kWild, wild);
-    world.addSection(QStringLiteral("Pokémons.ini"), QStringLiteral("Town"),
-                     {{"Start offset", QString::number(kWild)}});
+    world.addWild("Town", kWild, wild);
 }
 
 MapTestRequest request(const QString& offset, int width, int height, int tileset) {
@@ -55,18 +46,6 @@ MapTestRequest request(const QString& offset, int width, int height, int tileset
     return r;
 }
 
-// An edit of one map byte, as the paint commands make them.
-class SetByte : public QUndoCommand {
-public:
-    SetByte(EditorState& state, int index, char value) : m_state(state), m_index(index), m_value(value) {}
-    void redo() override { std::swap(m_state.map.MapData[m_index], m_value); }
-    void undo() override { redo(); }
-
-private:
-    EditorState& m_state;
-    int m_index;
-    char m_value;
-};
 } // namespace
 
 class TestMapTest : public QObject {
@@ -91,7 +70,7 @@ class TestMapTest : public QObject {
         DrawMap(painter, surface.rect(), state(), Qt::white);
         painter.end();
         for (int i = 0; i < map.MapData.size(); ++i)
-            doc->push(new SetByte(state(), i, char(2)));
+            doc->push(new SetMapByte(state(), i, char(2)));
         doc->saveRom(world->romPath());
     }
 
@@ -231,7 +210,7 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(QString, message);
         loadTown();
-        doc->push(new SetByte(state(), 0, char(7)));
+        doc->push(new SetMapByte(state(), 0, char(7)));
         const MapState before = state().map;
         const int wildOffset = state().wild.WildOffset;
 
@@ -260,7 +239,7 @@ private slots:
     void anOffset0TestIsShownButNotWrittenBySave() {
         QVERIFY(doc->testMap(request("000000", 2, 2, 1)).shown());
         QCOMPARE(state().map.MapData, world->rom().left(4));
-        doc->push(new SetByte(state(), 0, char(1)));
+        doc->push(new SetMapByte(state(), 0, char(1)));
         QVERIFY(state().MapChanged);
         doc->saveRom(world->romPath());
         QCOMPARE(romFile(), world->rom());
@@ -272,7 +251,7 @@ private slots:
         state().events.WarpTable[0].bytes[0] = 0x77;
         state().wild.MorningSlots[0].level = 0x55;
         QVERIFY(doc->testMap(request("4A10", 2, 1, 1)).shown());
-        doc->push(new SetByte(state(), 1, char(3)));
+        doc->push(new SetMapByte(state(), 1, char(3)));
         doc->saveRom(world->romPath());
         const QByteArray saved = romFile();
         QCOMPARE(saved.mid(0x4A10, 2), world->rom().mid(0x4A10, 1) + char(3));
@@ -283,13 +262,13 @@ private slots:
 
     void aTestStartsANewHistory() {
         loadTown();
-        doc->push(new SetByte(state(), 0, char(7)));
+        doc->push(new SetMapByte(state(), 0, char(7)));
         QVERIFY(doc->testMap(request("4A10", 2, 2, 1), AcceptAnswer::Yes).shown());
         // Yes wrote Town's edit first.
         QCOMPARE(romBytes(kTown, 1), QByteArray(1, char(7)));
         QVERIFY(!doc->undoStack().canUndo());
         QVERIFY(!state().MapChanged);
-        doc->push(new SetByte(state(), 0, char(2)));
+        doc->push(new SetMapByte(state(), 0, char(2)));
         QVERIFY(state().MapChanged);
         doc->undoStack().undo();
         QVERIFY(!state().MapChanged);
@@ -300,12 +279,12 @@ private slots:
     // Answering No drops the edits, but MapChanged keeps its value: the next load still asks.
     void mapChangedKeepsItsValueAcrossATestAndItsHistory() {
         loadTown();
-        doc->push(new SetByte(state(), 0, char(7)));
+        doc->push(new SetMapByte(state(), 0, char(7)));
         QVERIFY(doc->testMap(request("4A10", 2, 2, 1), AcceptAnswer::No).shown());
         QVERIFY(state().MapChanged);
         QVERIFY(doc->needsAcceptQuestion());
         QVERIFY(!doc->undoStack().canUndo());
-        doc->push(new SetByte(state(), 0, char(2)));
+        doc->push(new SetMapByte(state(), 0, char(2)));
         doc->undoStack().undo();
         QVERIFY(state().MapChanged);
         doc->undoStack().redo();
@@ -323,7 +302,7 @@ private slots:
 
     void aRefusedTestKeepsTheHistory() {
         loadTown();
-        doc->push(new SetByte(state(), 0, char(7)));
+        doc->push(new SetMapByte(state(), 0, char(7)));
         QCOMPARE(doc->testMap(request("$10", 2, 2, 1), AcceptAnswer::Yes).outcome, Outcome::BadAddress);
         // Nothing was written: the question belongs to a test that goes ahead.
         QCOMPARE(romBytes(kTown, 1), world->rom().mid(kTown, 1));

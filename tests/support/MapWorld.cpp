@@ -72,6 +72,26 @@ void MapWorld::addMap(const QString& name, int offset, int width, int height, co
     defineMap(name, 1, offset, width, height, comment);
 }
 
+void MapWorld::addEvents(const QString& map, int warpOffset, const QByteArray& warp, int signpostOffset,
+                         const QByteArray& signpost, int peopleOffset, const QByteArray& person) {
+    setRomBytes(warpOffset, warp);
+    setRomBytes(signpostOffset, signpost);
+    setRomBytes(peopleOffset, person);
+    addSection(QStringLiteral("Events.ini"), map,
+               {{QStringLiteral("Warps"), QStringLiteral("1")},
+                {QStringLiteral("Warp offset"), QString::number(warpOffset)},
+                {QStringLiteral("Singposts"), QStringLiteral("1")},
+                {QStringLiteral("Singpost offset"), QString::number(signpostOffset)},
+                {QStringLiteral("Peoples"), QStringLiteral("1")},
+                {QStringLiteral("People offset"), QString::number(peopleOffset)}});
+}
+
+void MapWorld::addWild(const QString& map, int offset, const QByteArray& slotBytes) {
+    setRomBytes(offset, slotBytes);
+    addSection(QStringLiteral("Pokémons.ini"), map,
+               {{QStringLiteral("Start offset"), QString::number(offset)}});
+}
+
 std::unique_ptr<EditorState> MapWorld::openState() {
     auto state = std::make_unique<EditorState>(m_files.folderPath());
     openRom(*state, romPath());

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QUndoCommand>
 #include <memory>
 
 // A small world for the map engine: a ROM whose bytes the test places, a tiles picture whose tile
@@ -43,6 +44,13 @@ public:
     void addMap(const QString& name, int offset, int width, int height, const QByteArray& bytes,
                 const QString& comment = QString());
 
+    // One warp, one signpost and one person for map in Events.ini, their records placed at the
+    // given offsets (the person as the ROM holds it, with the bias).
+    void addEvents(const QString& map, int warpOffset, const QByteArray& warp, int signpostOffset,
+                   const QByteArray& signpost, int peopleOffset, const QByteArray& person);
+    // The map's 42 wild-slot bytes at offset, and its Pokémons.ini entry.
+    void addWild(const QString& map, int offset, const QByteArray& slotBytes);
+
     // An editor state on this world with the ROM opened.
     std::unique_ptr<EditorState> openState();
 
@@ -52,6 +60,19 @@ private:
     TestWorld m_files;
     QByteArray m_rom;
     QMap<QString, QString> m_ini;
+};
+
+// An edit of one byte of the loaded map, for tests of the history alone.
+class SetMapByte : public QUndoCommand {
+public:
+    SetMapByte(EditorState& state, int index, char value) : m_state(state), m_index(index), m_value(value) {}
+    void redo() override { std::swap(m_state.map.MapData[m_index], m_value); }
+    void undo() override { redo(); }
+
+private:
+    EditorState& m_state;
+    int m_index;
+    char m_value;
 };
 
 // n bytes of value v.
