@@ -458,41 +458,60 @@ private slots:
         QCOMPARE(result.err, QStringLiteral("tolvane-cli: Broken: 'zz' is not a valid integer value.\n"));
     }
 
-    void tweakWritesOnlyWhereTold_data() {
+    // The two commands that change the ROM write it only with --write, or a copy with --output.
+    void romWritesGoOnlyWhereTold_data() {
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("out");
         QTest::addColumn<bool>("romChanged");
         QTest::addColumn<bool>("copyWritten");
-        QTest::newRow("report only")
-            << QStringList{}
-            << "Would change 2 bytes ($0200-$0201).\nNothing was written: give --write to change "
-               "the ROM, or --output FILE for a changed copy.\n"
-            << false << false;
-        QTest::newRow("--write") << QStringList{"--write"} << "Changed 2 bytes ($0200-$0201).\n"
-                                 << true << false;
-        QTest::newRow("--output") << QStringList{"--output", "COPY"}
-                                  << "Wrote \"COPY\": changed 2 bytes ($0200-$0201).\n"
-                                  << false << true;
+        for (const QString& command : {QStringLiteral("tweak"), QStringLiteral("load-map")}) {
+            QTest::addRow("%s, report only", qPrintable(command))
+                << command << QStringList{}
+                << "Would change 2 bytes (RANGE).\nNothing was written: give --write to change the ROM, or "
+                   "--output FILE for a changed copy.\n"
+                << false << false;
+            QTest::addRow("%s, --write", qPrintable(command))
+                << command << QStringList{"--write"} << "Changed 2 bytes (RANGE).\n"
+                << true << false;
+            QTest::addRow("%s, --output", qPrintable(command))
+                << command << QStringList{"--output", "COPY"} << "Wrote \"COPY\": changed 2 bytes (RANGE).\n"
+                << false << true;
+        }
     }
-    void tweakWritesOnlyWhereTold() {
+    void romWritesGoOnlyWhereTold() {
+        QFETCH(QString, command);
         QFETCH(QStringList, options);
         QFETCH(QString, out);
         QFETCH(bool, romChanged);
         QFETCH(bool, copyWritten);
         MapWorld world;
-        buildTweakWorld(world);
+        QStringList arguments;
+        QByteArray after;
+        if (command == QStringLiteral("tweak")) {
+            buildTweakWorld(world);
+            after = world.rom();
+            // "No walls" stays as the ROM has it, neither its DefaultData nor its ChangedData.
+            after.replace(0x200, 2, QByteArray::fromHex("0909"));
+            out.replace(QStringLiteral("RANGE"), QStringLiteral("$0200-$0201"));
+            arguments = {"tweak", "ROM", "fast TEXT", "on"};
+        } else {
+            buildCleanWorld(world);
+            // A map file of the first two cells only: the rest of the map keeps its bytes.
+            world.files().writeBytes(QStringLiteral("in.map"), QByteArray::fromHex("0807"));
+            after = world.rom();
+            after.replace(0x100, 2, QByteArray::fromHex("0807"));
+            out.replace(QStringLiteral("RANGE"), QStringLiteral("$0100-$0101"));
+            arguments = {"load-map", "ROM", "Town", world.files().filePath("in.map")};
+        }
         const QByteArray before = world.rom();
-        QByteArray after = before;
-        after.replace(0x200, 2, QByteArray::fromHex("0909"));
         const QString copy = world.files().filePath(QStringLiteral("copy.gb"));
         options.replaceInStrings(QStringLiteral("COPY"), copy);
         out.replace(QStringLiteral("COPY"), copy);
-        const Result result = runTool(
-            inWorld(QStringList{"tweak", "ROM", "fast TEXT", "on", "--config", "DIR"} + options, world));
+        const Result result = runTool(inWorld(arguments + QStringList{"--config", "DIR"} + options, world));
         QCOMPARE(result.err, QString());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, out);
-        // "No walls" stays as the ROM has it, neither its DefaultData nor its ChangedData.
         QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), romChanged ? after : before);
         QCOMPARE(QFileInfo::exists(copy), copyWritten);
         if (copyWritten) QCOMPARE(world.files().readBytes(QStringLiteral("copy.gb")), after);
@@ -719,49 +738,6 @@ private slots:
         QCOMPARE(bytes.left(21), legalBlocks() + QByteArray::fromHex("0102030405"));
         QCOMPARE(result.out,
                  QStringLiteral("Wrote the map file of \"Town\" (63 bytes) to \"%1\".\n").arg(path));
-    }
-
-    void loadMapWritesOnlyWhereTold_data() {
-        QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QString>("out");
-        QTest::addColumn<bool>("romChanged");
-        QTest::addColumn<bool>("copyWritten");
-        QTest::newRow("report only")
-            << QStringList{}
-            << "Would change 2 bytes ($0100-$0101).\nNothing was written: give --write to change the ROM, or "
-               "--output FILE for a changed copy.\n"
-            << false << false;
-        QTest::newRow("--write") << QStringList{"--write"} << "Changed 2 bytes ($0100-$0101).\n"
-                                 << true << false;
-        QTest::newRow("--output") << QStringList{"--output", "COPY"}
-                                  << "Wrote \"COPY\": changed 2 bytes ($0100-$0101).\n"
-                                  << false << true;
-    }
-    void loadMapWritesOnlyWhereTold() {
-        QFETCH(QStringList, options);
-        QFETCH(QString, out);
-        QFETCH(bool, romChanged);
-        QFETCH(bool, copyWritten);
-        MapWorld world;
-        buildCleanWorld(world);
-        const QByteArray before = world.rom();
-        // A map file of the first two cells only: the rest of the map keeps its bytes.
-        world.files().writeBytes(QStringLiteral("in.map"), QByteArray::fromHex("0807"));
-        QByteArray after = before;
-        after.replace(0x100, 2, QByteArray::fromHex("0807"));
-        const QString copy = world.files().filePath(QStringLiteral("copy.gb"));
-        options.replaceInStrings(QStringLiteral("COPY"), copy);
-        out.replace(QStringLiteral("COPY"), copy);
-        const Result result = runTool(inWorld(
-            QStringList{"load-map", "ROM", "Town", world.files().filePath("in.map"), "--config", "DIR"} +
-                options,
-            world));
-        QCOMPARE(result.err, QString());
-        QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, out);
-        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), romChanged ? after : before);
-        QCOMPARE(QFileInfo::exists(copy), copyWritten);
-        if (copyWritten) QCOMPARE(world.files().readBytes(QStringLiteral("copy.gb")), after);
     }
 
     void loadMapRoundTripsADumpedMap() {
