@@ -51,7 +51,7 @@ void EditorDocument::followHistory() {
 
 void EditorDocument::markWritten() {
     m_undo.setClean();
-    // The stack may already have been clean while MapChanged was set by hand.
+    // What was held is in the image now, whatever the stack announced.
     m_state.MapChanged = false;
     emit flagsChanged();
 }
@@ -60,9 +60,7 @@ void EditorDocument::markWritten() {
 
 void EditorDocument::openRom(const QString& path) {
     ::openRom(m_state, path);
-    m_startNotWritten = false;
-    m_undo.clear();
-    m_state.MapChanged = false;
+    startHistory(false);
     emit romChanged();
     emit flagsChanged();
 }
@@ -75,11 +73,7 @@ MapLoadReport EditorDocument::loadMap(const QString& name, AcceptAnswer answer) 
     const MapLoadReport report = ::loadMap(m_state, name, answer);
     if (report.savedHeldEdits) markWritten();
     if (report.tileset.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
-    if (report.ok()) {
-        m_startNotWritten = false;
-        m_undo.clear();
-        m_state.MapChanged = false;
-    }
+    if (report.ok()) startHistory(false);
     // The map's event tables and wild slots come with it: views refill them on mapReplaced.
     if (report.mapRead) emit mapReplaced();
     emit flagsChanged();
