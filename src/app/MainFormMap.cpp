@@ -35,10 +35,6 @@ void TMainForm::showMapView() {
     MapScrollBox->show();
 }
 
-bool TMainForm::LoadTileset(std::uint8_t n) {
-    return showTileset(loadTileset(m_state, n));
-}
-
 bool TMainForm::showTileset(const TilesetReport& report) {
     if (report.outcome == TilesetReport::Outcome::AlreadyBuilt) return true;
     if (report.outcome == TilesetReport::Outcome::NotDefined) {
@@ -48,7 +44,6 @@ bool TMainForm::showTileset(const TilesetReport& report) {
     setStatusText(loadingTilesetText(report.tileset));
     BlockPaletteScrollBox->show();
     BlockPalette->resize(TilesetState::kBlockSize, viewExtent(m_state.tileset.BlockCount));
-    BlockPalette->update();
     SaveTilesetPic1->setEnabled(true);
     BlockEditor1->setEnabled(true);
     setStatusText(tilesetLoadedText(report.tileset));
@@ -80,7 +75,6 @@ void TMainForm::showMapLoad(const MapLoadReport& report) {
     setWindowTitle(windowCaptionFor(m_state.map.CurrentMapName));
     SaveMapPic1->setEnabled(true);
     eventPage().hidePropertyWindows();
-    MapBox->update();
 }
 
 void TMainForm::MapCellsChanged(const QRect& cells) {

@@ -10,7 +10,6 @@ namespace {
 void reloadMapEvents(TMainForm& form, const QString& name) {
     if (form.state().map.CurrentMapName != name) return;
     form.eventPage().LoadEvents(name);
-    form.document().notifyEventsChanged();
 }
 } // namespace
 

@@ -48,5 +48,4 @@ void TMainForm::showMapTest(const MapTestReport& report) {
     eventPage().showNoEventsNote();
     wildPage().showNoWildData();
     showMapView();
-    MapBox->update();
 }

@@ -71,6 +71,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     buildCentralArea();
     buildStatusBar();
     connect(&m_document, &EditorDocument::cellsChanged, this, &TMainForm::MapCellsChanged);
+    connect(&m_document, &EditorDocument::mapReplaced, MapBox, [this] { MapBox->update(); });
     connect(&m_document, &EditorDocument::gridChanged, this, &TMainForm::GridChanged);
 
     guarded([this] { m_state.grid = readGridSetting(m_state.config); });

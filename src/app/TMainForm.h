@@ -79,9 +79,6 @@ public:
     void showMapTest(const MapTestReport& report);
 
     // Map engine.
-    // Builds the block images of tileset n unless they are the ones built last. Returns false
-    // when it refused (after its own message box) and the calling load must stop.
-    bool LoadTileset(std::uint8_t n);
     void LoadMap(const QString& name);
     // Shows what a tileset build or a map load did, in the order of their steps. showTileset
     // returns false when the tileset was refused (after its message box).

@@ -4,8 +4,8 @@
 #include "config/ConfigFolderOption.h"
 
 #include <QApplication>
-#include <cstdio>
 #include <QTimer>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -74,7 +74,7 @@ MapLoadReport EditorDocument::loadMap(const QString& name, AcceptAnswer answer) 
     if (report.savedHeldEdits) markWritten();
     if (report.tileset.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
     if (report.ok()) startHistory(false);
-    // The map's event tables and wild slots come with it: views refill them on mapReplaced.
+    // The map's event tables and wild slots come with it: views repaint whole on mapReplaced.
     if (report.mapRead) emit mapReplaced();
     emit flagsChanged();
     return report;

@@ -66,6 +66,7 @@ EventPage::EventPage(PageHost& form, QWidget* page) : m_form(form) {
                                cellRect(cells.right(), cells.bottom()).bottomRight()));
     });
     QObject::connect(&document, &EditorDocument::eventsChanged, EventBox, [this] { EventBox->update(); });
+    QObject::connect(&document, &EditorDocument::mapReplaced, EventBox, [this] { EventBox->update(); });
     QObject::connect(&document, &EditorDocument::blocksChanged, EventBox, [this] { EventBox->update(); });
     QObject::connect(&document, &EditorDocument::gridChanged, EventBox, [this] {
         if (m_form.document().state().map.isLoaded()) EventBox->update();
@@ -105,6 +106,7 @@ void EventPage::createPropertyWindows() {
 
 void EventPage::LoadEvents(const QString& name) {
     showLoadedEvents(::LoadEvents(m_form.document().state(), name));
+    m_form.document().notifyEventsChanged();
 }
 
 void EventPage::showLoadedEvents(bool hasTables) {
@@ -113,7 +115,6 @@ void EventPage::showLoadedEvents(bool hasTables) {
     m_form.eventTablesShown(hasTables);
     refreshHint();
     EventBox->resize(m_form.mapView().size());
-    EventBox->update();
     refreshPropertyWindows();
 }
 

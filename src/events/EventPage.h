@@ -26,7 +26,8 @@ public:
 
     // The three property windows, created after the main window at start-up.
     void createPropertyWindows();
-    // Reads the map's event tables and sets the page up (called by the map load).
+    // Reads the map's event tables again, sets the page up and announces the new tables (the
+    // event adjuster's reload).
     void LoadEvents(const QString& name);
     // Sets the page up for the tables just read (hasTables: the map has event tables).
     void showLoadedEvents(bool hasTables);

@@ -64,7 +64,6 @@ class TestEventBuilder : public QObject {
     std::unique_ptr<TEventBuilderForm> builder() {
         return std::make_unique<TEventBuilderForm>(*w->form, [this] {
             w->page().LoadEvents(w->state().map.CurrentMapName);
-            w->form->document().notifyEventsChanged();
         });
     }
     static void setCounts(TEventBuilderForm& b, int warps, int signposts, int people) {
