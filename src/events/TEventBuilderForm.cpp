@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -106,14 +107,25 @@ void TEventBuilderForm::FormShow() {
 }
 
 void TEventBuilderForm::WarpNumChange() {
-    const EventCounts counts{WarpNum->value(), SignNum->value(), PeopNum->value()};
-    Need->setText(QStringLiteral("Bytes Needed: %1").arg(eventBytesNeeded(counts)));
+    Need->setText(QStringLiteral("Bytes Needed: %1").arg(eventBytesNeeded(heldCounts())));
+}
+
+// A box keeps a typed value outside its range until it loses the focus; what counts is the value
+// it can hold.
+EventCounts TEventBuilderForm::heldCounts() const {
+    const auto held = [](const SpinEdit* box) {
+        return std::clamp(box->value(), box->minimum(), box->maximum());
+    };
+    return EventCounts{held(WarpNum), held(SignNum), held(PeopNum)};
 }
 
 void TEventBuilderForm::Button1Click() {
     EditorState& state = m_form.state();
     Prompts& prompts = m_form.prompts();
-    const EventCounts counts{WarpNum->value(), SignNum->value(), PeopNum->value()};
+    // Enter starts the adjustment before the focused box has clamped what was typed into it.
+    for (SpinEdit* box : {WarpNum, SignNum, PeopNum})
+        box->setValue(box->value());
+    const EventCounts counts = heldCounts();
     if (const auto mismatch = eventSectionMismatch(m_form.SubBox->currentText(), state.map.CurrentMapName)) {
         prompts.error(*mismatch);
         return reject();

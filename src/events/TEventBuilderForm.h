@@ -1,5 +1,7 @@
 #pragma once
 
+#include "events/EventBuilder.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -35,6 +37,7 @@ public:
 
 private:
     SpinEdit* countBox(const char* name);
+    EventCounts heldCounts() const;
 
     TMainForm& m_form;
     std::function<void()> m_reloadEvents;

@@ -135,6 +135,65 @@ private slots:
         QCOMPARE(w->form->document().undoStack().count(), 1);
     }
 
+    // The boxes clamp only when they lose the focus; Enter starts the adjustment while the typed
+    // text still stands, and the block, its count bytes and the keys must agree with the box.
+    void typedCountsClampedWhenTheAdjustmentStarts_data() {
+        QTest::addColumn<int>("box"); // 0 warps, 1 signposts, 2 people
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("others");
+        QTest::addColumn<QString>("needWhileTyped");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::newRow("300 warps") << 0 << "300" << QList<int>{1, 1, 1} << "Bytes Needed: 1293"
+                                   << QList<int>{255, 1, 1};
+        QTest::newRow("-5 signposts")
+            << 1 << "-5" << QList<int>{1, 1, 1} << "Bytes Needed: 18" << QList<int>{1, 0, 1};
+        QTest::newRow("999 people") << 2 << "999" << QList<int>{0, 0, 0} << "Bytes Needed: 3315"
+                                    << QList<int>{0, 0, 255};
+        QTest::newRow("256 people") << 2 << "256" << QList<int>{0, 2, 0} << "Bytes Needed: 3325"
+                                    << QList<int>{0, 2, 255};
+    }
+    void typedCountsClampedWhenTheAdjustmentStarts() {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, others);
+        QFETCH(QString, needWhileTyped);
+        QFETCH(QList<int>, counts);
+        start(exampleLayout(), patternRom(8192));
+        auto b = builder();
+        b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.get()));
+        setCounts(*b, others[0], others[1], others[2]);
+        SpinEdit* field = QList<SpinEdit*>{b->WarpNum, b->SignNum, b->PeopNum}[box];
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, typed);
+        QCOMPARE(b->Need->text(), needWhileTyped);
+        if (5 * counts[0] + 5 * counts[1] + 13 * counts[2] > 54) w->prompts.answerConfirm(Answer::Yes);
+        w->prompts.answerConfirm(Answer::Yes);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(b->result(), int(QDialog::Accepted));
+        QVERIFY(w->prompts.allAnswersUsed());
+        QCOMPARE(QList<int>({b->WarpNum->value(), b->SignNum->value(), b->PeopNum->value()}), counts);
+        QCOMPARE(field->text(), QString::number(counts[box]));
+
+        const int w0 = counts[0], s0 = counts[1], p0 = counts[2];
+        const int signpostCount = 999 + 1 + 5 * w0 + 1;
+        const int peopleCount = signpostCount + 1 + 5 * s0;
+        const int end = peopleCount + 1 + 13 * p0;
+        QCOMPARE(std::uint8_t(rom()[999]), std::uint8_t(w0));
+        QCOMPARE(std::uint8_t(rom()[signpostCount]), std::uint8_t(s0));
+        QCOMPARE(std::uint8_t(rom()[peopleCount]), std::uint8_t(p0));
+        // Nothing after the block the counts describe.
+        QCOMPARE(rom().mid(end), romBefore.mid(end));
+        QCOMPARE(keyValues(), QStringList({QString::number(w0), "1000", QString::number(s0),
+                                           QString::number(signpostCount + 1), QString::number(p0),
+                                           QString::number(peopleCount + 1)}));
+        QCOMPARE(w->events().WarpCount, w0);
+        QCOMPARE(w->events().SignpostCount, s0);
+        QCOMPARE(w->events().PeopleCount, p0);
+    }
+
     void noAtEitherQuestionChangesNothing_data() {
         QTest::addColumn<int>("warps");
         QTest::addColumn<QList<int>>("answers");
