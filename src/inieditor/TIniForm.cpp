@@ -7,9 +7,9 @@
 #include "events/HideShowNames.h"
 #include "inieditor/IniEditorRules.h"
 #include "inieditor/MapClipboard.h"
+#include "inieditor/SelectingList.h"
 #include "map/AreaMaps.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -227,14 +227,10 @@ QPushButton* TIniForm::addButton(QWidget* parent, const char* name, const QStrin
 }
 
 QListWidget* TIniForm::addList(QWidget* parent, const char* name, QRect rect, void (TIniForm::*handler)()) {
-    auto* list = new QListWidget(parent);
+    auto* list = new SelectingList(parent);
     list->setObjectName(QLatin1String(name));
     place(list, rect);
-    connect(list, &QListWidget::itemClicked, this, [this, handler] { run(handler); });
-    // Keyboard moves are clicks too; a mouse press is answered by itemClicked.
-    connect(list, &QListWidget::currentRowChanged, this, [this, handler] {
-        if (QApplication::mouseButtons() == Qt::NoButton) run(handler);
-    });
+    list->setClickHandler([this, handler] { run(handler); });
     return list;
 }
 

@@ -71,6 +71,23 @@ class TestIniEditor : public QObject {
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
     }
+    QPoint entryCentre(QListWidget* l, const QString& text) {
+        const auto found = l->findItems(text, Qt::MatchExactly);
+        if (found.isEmpty()) qFatal("no entry %s", qPrintable(text));
+        l->scrollToItem(found.first());
+        return l->visualItemRect(found.first()).center();
+    }
+    // A press on one entry, dragged to another and released there.
+    void pressDragRelease(const char* listName, const QString& from, const QString& to) {
+        QListWidget* l = list(listName);
+        QTest::mousePress(l->viewport(), Qt::LeftButton, {}, entryCentre(l, from));
+        QTest::mouseMove(l->viewport(), entryCentre(l, to));
+        QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, entryCentre(l, to));
+    }
+    void activate() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
     QByteArray file(const QString& name) { return world->files().readBytes(name); }
     IniFile ini(const QString& name) { return IniFile(world->files().folderPath() / name.toStdString()); }
     void expectPlatformError(const QString& text) {
@@ -322,6 +339,132 @@ private slots:
         QVERIFY(control<QPushButton>("NewEventButton")->isEnabled());
         QVERIFY(!control<QPushButton>("SaveEventButton")->isEnabled());
         QVERIFY(!control<QPushButton>("DeleteEventButton")->isEnabled());
+    }
+
+    // The fields follow the entry highlighted at the release, and Save writes that map.
+    void pressDraggedToAnotherMap() {
+        open();
+        clickEntry("MapList", "Cave");
+        pressDragRelease("MapList", "Town", "Route");
+        QCOMPARE(list("MapList")->currentItem()->text(), QStringLiteral("Route"));
+        QCOMPARE(edit("NameEdit")->text(), QStringLiteral("Route"));
+        QCOMPARE(edit("StartAddressEdit")->text(), QStringLiteral("200"));
+        QCOMPARE(spin("TilesetNumberSpin")->value(), 2);
+        // Route has no event entry: the buttons say so.
+        QVERIFY(control<QPushButton>("NewEventButton")->isEnabled());
+        QVERIFY(!control<QPushButton>("SaveEventButton")->isEnabled());
+        click("SaveMapButton");
+        const IniFile maps = ini("Maps.Ini");
+        QCOMPARE(maps.ReadSections(), (QStringList{"Town", "Cave", "Route"}));
+        QCOMPARE(maps.ReadInteger("Route", "Start Offset", 0), 0x200);
+        QCOMPARE(maps.ReadInteger("Route", "Tileset", 0), 2);
+        QCOMPARE(maps.ReadInteger("Town", "Start Offset", 0), 18960);
+        QCOMPARE(maps.ReadString("Town", "Comment", {}), QStringLiteral("home"));
+    }
+
+    void pressDragReleaseInEveryList_data() {
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("areas") << "CategoryList"
+                               << "east"
+                               << "West"
+                               << "CategoryNameEdit"
+                               << "West";
+        QTest::newRow("maps of the area") << "ContentsList"
+                                          << "Town"
+                                          << "Cave"
+                                          << "NameEdit"
+                                          << "Cave";
+        QTest::newRow("events") << "EventList"
+                                << "Town"
+                                << "Route"
+                                << "WarpsAddressEdit"
+                                << "10";
+        QTest::newRow("wild data") << "PokemonList"
+                                   << "Town"
+                                   << "Settings"
+                                   << "PokemonAddress"
+                                   << "0";
+        QTest::newRow("hide/show") << "ShowHideList"
+                                   << "ball"
+                                   << "2"
+                                   << "ShowHideDescriptionEdit"
+                                   << "2";
+    }
+    void pressDragReleaseInEveryList() {
+        QFETCH(QString, listName);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Route"),
+                          {{"Warps", "1"}, {"Warp Offset", "$10"}});
+        open();
+        const QByteArray name = listName.toLatin1();
+        pressDragRelease(name.constData(), from, to);
+        QCOMPARE(list(name.constData())->currentItem()->text(), to);
+        QCOMPARE(edit(field.toLatin1().constData())->text(), shown);
+    }
+
+    void keysMoveTheFields() {
+        open();
+        clickEntry("MapList", "Cave");
+        QCOMPARE(edit("NameEdit")->text(), QStringLiteral("Cave"));
+        QTest::keyClick(list("MapList"), Qt::Key_Down);
+        QCOMPARE(edit("NameEdit")->text(), QStringLiteral("Route"));
+        QTest::keyClick(list("MapList"), Qt::Key_End);
+        QCOMPARE(edit("NameEdit")->text(), QStringLiteral("Town"));
+        QCOMPARE(edit("WarpsAddressEdit")->text(), QStringLiteral("1000"));
+        QTest::keyClick(list("ShowHideList"), Qt::Key_Down);
+        QTest::keyClick(list("ShowHideList"), Qt::Key_Down);
+        QCOMPARE(list("ShowHideList")->currentRow(), 1);
+        QCOMPARE(edit("ShowHideDescriptionEdit")->text(), QStringLiteral("1"));
+    }
+
+    // A click on the entry already selected reads it again: the fields drop what was typed.
+    void clickOnTheSelectedMapReadsItAgain() {
+        open();
+        clickEntry("MapList", "Town");
+        type(edit("CommentEdit"), "typed");
+        clickEntry("MapList", "Town");
+        QCOMPARE(edit("CommentEdit")->text(), QStringLiteral("home"));
+    }
+
+    void tabbingIntoAListWithNothingSelected_data() {
+        QTest::addColumn<QString>("listName");
+        for (const char* name : {"CategoryList", "MapList", "EventList", "PokemonList", "ShowHideList"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void tabbingIntoAListWithNothingSelected() {
+        QFETCH(QString, listName);
+        open();
+        activate();
+        QListWidget* l = list(listName.toLatin1().constData());
+        {
+            const QSignalBlocker blocker(l);
+            l->setCurrentRow(-1);
+            l->clearSelection();
+        }
+        const QByteArray before = file("Main.Ini") + file("Maps.Ini") + file("Events.ini") +
+                                  file("Pokémons.ini") + file("HideShow.ini");
+        const QStringList fieldsBefore = {
+            edit("CategoryNameEdit")->text(), edit("NameEdit")->text(),
+            edit("StartAddressEdit")->text(), edit("WarpsAddressEdit")->text(),
+            edit("PokemonAddress")->text(),   edit("ShowHideDescriptionEdit")->text()};
+        l->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(l->hasFocus());
+        QVERIFY(l->selectedItems().isEmpty());
+        QCOMPARE(prompts->texts(Kind::PlatformError), QStringList{});
+        QCOMPARE((QStringList{edit("CategoryNameEdit")->text(), edit("NameEdit")->text(),
+                              edit("StartAddressEdit")->text(), edit("WarpsAddressEdit")->text(),
+                              edit("PokemonAddress")->text(), edit("ShowHideDescriptionEdit")->text()}),
+                 fieldsBefore);
+        QCOMPARE(file("Main.Ini") + file("Maps.Ini") + file("Events.ini") + file("Pokémons.ini") +
+                     file("HideShow.ini"),
+                 before);
     }
 
     void nothingSelected_data() {
