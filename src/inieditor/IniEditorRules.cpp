@@ -3,6 +3,7 @@
 #include "common/HexText.h"
 #include "common/TolvaneError.h"
 #include "config/IniFile.h"
+#include "config/IniText.h"
 #include "config/NumberForms.h"
 
 #include <algorithm>
@@ -52,6 +53,18 @@ int parseHexField(const QString& fieldText) {
     const std::optional<int> value = digitsOnly ? parseIntegerText(text) : std::nullopt;
     if (!value) throw TolvaneError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return *value;
+}
+
+QString storedName(const QString& name) {
+    // Latin-1 gives one byte a character, so the trimmed bytes mark the characters kept.
+    const QByteArray bytes = name.toLatin1();
+    const QByteArrayView kept = IniText::trimmed(bytes);
+    if (kept.isEmpty()) return QString();
+    return name.mid(kept.data() - bytes.constData(), kept.size());
+}
+
+bool sameStoredName(const QString& a, const QString& b) {
+    return QString::compare(storedName(a), storedName(b), Qt::CaseInsensitive) == 0;
 }
 
 void requireStorable(const IniFile& file, const QString& section, const QStringList& values) {

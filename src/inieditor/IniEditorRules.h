@@ -20,6 +20,12 @@ QString endOffsetCaption(qint64 start, int width, int height);
 // The field's text read as "$" + text; throws the platform's conversion error otherwise.
 int parseHexField(const QString& fieldText);
 
+// A name as the INI files store it: without the blanks around it.
+QString storedName(const QString& name);
+// Whether two names are one section of the INI files: the blanks around them and the letter case
+// do not count.
+bool sameStoredName(const QString& a, const QString& b);
+
 // Throws a clear refusal when the section name or one of the values would break the file's
 // structure or holds a character the single-byte file cannot store.
 void requireStorable(const IniFile& file, const QString& section, const QStringList& values = {});

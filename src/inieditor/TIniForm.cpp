@@ -24,10 +24,11 @@
 #include <cmath>
 
 namespace {
-// Look-ups in every list ignore letter case.
+// Look-ups in every list compare names as the files store them: letter case and the blanks
+// around a name do not count.
 int findRow(const QListWidget* list, const QString& name) {
     for (int row = 0; row < list->count(); ++row)
-        if (QString::compare(list->item(row)->text(), name, Qt::CaseInsensitive) == 0) return row;
+        if (sameStoredName(list->item(row)->text(), name)) return row;
     return -1;
 }
 
@@ -38,11 +39,12 @@ int sortedRow(const QListWidget* list, const QString& name) {
     return row;
 }
 
-// Adds the name at its sorted place without moving the selection.
+// Adds the name as the files store it, at its sorted place, without moving the selection.
 int insertSorted(QListWidget* list, const QString& name) {
     const QSignalBlocker blocker(list);
-    const int row = sortedRow(list, name);
-    list->insertItem(row, name);
+    const QString stored = storedName(name);
+    const int row = sortedRow(list, stored);
+    list->insertItem(row, stored);
     return row;
 }
 
@@ -51,6 +53,18 @@ void renameSelected(QListWidget* list, const QString& name) {
     const QSignalBlocker blocker(list);
     delete list->takeItem(list->currentRow());
     list->setCurrentRow(insertSorted(list, name));
+}
+
+// Renames one entry, moving it to its sorted place, without moving the selection.
+void renameRow(QListWidget* list, int row, const QString& name) {
+    const QSignalBlocker blocker(list);
+    QListWidgetItem* selected = list->currentItem();
+    const bool wasSelected = selected && selected->isSelected();
+    QListWidgetItem* renamed = list->takeItem(row);
+    if (renamed == selected) selected = nullptr;
+    delete renamed;
+    insertSorted(list, name);
+    if (selected && wasSelected) list->setCurrentItem(selected);
 }
 
 void fillSorted(QListWidget* list, const QStringList& names) {
@@ -82,8 +96,9 @@ void setFieldText(SpinEdit* spin, const QString& text) {
     spin->findChild<QLineEdit*>()->setText(text);
 }
 
+// A name in a message, as the files store it.
 QString quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
+    return QLatin1Char('"') + storedName(name) + QLatin1Char('"');
 }
 
 const QString kBlank = QStringLiteral(" ");
@@ -328,7 +343,7 @@ void TIniForm::FormDeactivate() {
 }
 
 bool TIniForm::usesLoadedMap(const QString& mapName) const {
-    return QString::compare(mapName, m_main.state().map.CurrentMapName, Qt::CaseInsensitive) == 0;
+    return sameStoredName(mapName, m_main.state().map.CurrentMapName);
 }
 
 void TIniForm::definitionChanged(const QString& mapName) {
@@ -438,18 +453,36 @@ void TIniForm::saveMap(bool moveEventEntry) {
     requireStorable(config.MapsIni, newName, {map.startOffset, map.comment});
 
     const int eventRow = findRow(EventList, oldName);
-    selectRow(EventList, eventRow);
-    if (eventRow >= 0 && moveEventEntry) {
-        requireStorable(config.EventsIni, newName, eventFieldTexts());
-        DeleteEventButtonClick();
-        NewEventButtonClick();
-        SaveEventButtonClick();
+    if (eventRow >= 0 && moveEventEntry && !sameStoredName(m_eventFieldsEntry, oldName)) {
+        // The event fields show another map's entry: this map's own entry keeps its own values,
+        // and the event group goes on showing the other one.
+        moveEventEntryAsStored(eventRow, newName);
+    } else {
+        selectRow(EventList, eventRow);
+        if (eventRow >= 0 && moveEventEntry) {
+            requireStorable(config.EventsIni, newName, eventFieldTexts());
+            DeleteEventButtonClick();
+            NewEventButtonClick();
+            SaveEventButtonClick();
+        }
     }
     config.MapsIni.EraseSection(oldName);
     writeMapDefinition(config.MapsIni, newName, map);
     renameSelected(MapList, newName);
     // The loaded map may be the old name or the new one.
     definitionChanged(usesLoadedMap(oldName) ? oldName : newName);
+}
+
+void TIniForm::moveEventEntryAsStored(int row, const QString& newName) {
+    IniFile& eventsIni = m_main.state().config.EventsIni;
+    const QString oldName = EventList->item(row)->text();
+    const EventEntry entry = readEventEntry(eventsIni, oldName);
+    requireStorable(eventsIni, newName, {entry.warpsAddress, entry.signpostsAddress, entry.peopleAddress});
+    eventsIni.EraseSection(oldName);
+    writeEventEntry(eventsIni, newName, entry);
+    renameRow(EventList, row, newName);
+    definitionChanged(oldName);
+    definitionChanged(newName);
 }
 
 void TIniForm::NewMapButtonClick() {
@@ -483,7 +516,9 @@ void TIniForm::DeleteMapButtonClick() {
 // --- Events ---
 
 void TIniForm::EventListClick() {
-    const EventEntry entry = readEventEntry(m_main.state().config.EventsIni, selectedText(EventList));
+    const QString name = selectedText(EventList);
+    const EventEntry entry = readEventEntry(m_main.state().config.EventsIni, name);
+    m_eventFieldsEntry = name;
     NumberOfWarpsSpin->setValue(entry.warps);
     NumberOfSingpostsSpin->setValue(entry.signposts);
     NumberOfPeopleSpin->setValue(entry.people);
@@ -502,6 +537,8 @@ void TIniForm::NewEventButtonClick() {
 void TIniForm::SaveEventButtonClick() {
     const QString name = selectedText(EventList);
     writeEventEntry(m_main.state().config.EventsIni, name, eventFields());
+    // The entry now holds what the fields show.
+    m_eventFieldsEntry = name;
     definitionChanged(name);
 }
 
@@ -613,6 +650,7 @@ void TIniForm::PasteMapButtonClick() {
     WarpsAddressEdit->setText(lines.at(10));
     SingpostsAddressEdit->setText(lines.at(11));
     PeopleAddressEdit->setText(lines.at(12));
+    m_eventFieldsEntry = name;
     if (!hasSelection(EventList)) {
         NewEventButtonClick();
     } else if (m_main.prompts().confirm(

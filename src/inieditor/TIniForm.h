@@ -76,6 +76,8 @@ private:
     void run(void (TIniForm::*handler)());
 
     void saveMap(bool moveEventEntry);
+    // Rewrites the event entry of the list's row under newName from what the file holds.
+    void moveEventEntryAsStored(int row, const QString& newName);
     EventEntry eventFields() const;
     QStringList mapFieldTexts() const;
     QStringList eventFieldTexts() const;
@@ -84,6 +86,8 @@ private:
     bool usesLoadedMap(const QString& mapName) const;
 
     TMainForm& m_main;
+    // The event entry whose values the event fields were filled from (or last saved to).
+    QString m_eventFieldsEntry;
     struct Placed {
         QWidget* widget;
         QRect design;

@@ -467,6 +467,167 @@ private slots:
                  before);
     }
 
+    // The event fields show another map's entry when the map is saved: the map's own entry keeps
+    // its own values (under the new name when renamed), the other entry is not touched, and the
+    // event group goes on showing the other entry.
+    void mapSaveWhileTheEventFieldsShowAnotherEntry_data() {
+        QTest::addColumn<QString>("newName");
+        QTest::newRow("same name") << "Route";
+        QTest::newRow("renamed") << "Road";
+    }
+    void mapSaveWhileTheEventFieldsShowAnotherEntry() {
+        QFETCH(QString, newName);
+        world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Route"),
+                          {{"Warps", "1"}, {"Warp Offset", "$10"}, {"Singposts", "2"}, {"Peoples", "0"}});
+        open();
+        const QByteArray townBefore = ini("Events.ini").ReadSection("Town").join(',').toLatin1();
+        clickEntry("MapList", "Route");
+        QCOMPARE(edit("WarpsAddressEdit")->text(), QStringLiteral("10"));
+        clickEntry("EventList", "Town");
+        QCOMPARE(edit("WarpsAddressEdit")->text(), QStringLiteral("1000"));
+        type(edit("NameEdit"), newName);
+        click("SaveMapButton");
+
+        const IniFile events = ini("Events.ini");
+        if (newName != "Route") QVERIFY(!events.ReadSections().contains("Route"));
+        QCOMPARE(events.ReadSection(newName), (QStringList{"Warps", "Singposts", "Peoples", "Warp Offset",
+                                                           "Singpost Offset", "People Offset"}));
+        const QStringList own = {"1", "2", "0", "$10", "$0", "$0"};
+        QStringList values;
+        for (const QString& key : events.ReadSection(newName))
+            values << events.ReadString(newName, key, {});
+        QCOMPARE(values, own);
+        // Town's entry as it was, with its unknown key and its count above 255.
+        QCOMPARE(events.ReadSection("Town").join(',').toLatin1(), townBefore);
+        QCOMPARE(events.ReadString("Town", "Singposts", {}), QStringLiteral("300"));
+        QCOMPARE(ini("Maps.Ini").ReadInteger(newName, "Start Offset", 0), 0x200);
+
+        // The event group still shows Town, and its Save writes Town's entry, not the map's.
+        QCOMPARE(items(list("EventList")), (QStringList{newName, "Town"}));
+        QCOMPARE(list("EventList")->currentItem()->text(), QStringLiteral("Town"));
+        QVERIFY(list("EventList")->currentItem()->isSelected());
+        QCOMPARE(edit("WarpsAddressEdit")->text(), QStringLiteral("1000"));
+        type(edit("PeopleAddressEdit"), "3100");
+        click("SaveEventButton");
+        QCOMPARE(ini("Events.ini").ReadInteger("Town", "People Offset", 0), 0x3100);
+        QCOMPARE(ini("Events.ini").ReadString(newName, "Warp Offset", {}), QStringLiteral("$10"));
+        QCOMPARE(ini("Events.ini").ReadString(newName, "People Offset", {}), QStringLiteral("$0"));
+    }
+
+    // Saving right after clicking the map and saving after clicking another event entry in
+    // between give the same files.
+    void mapSaveSameFilesWhicheverEntryIsShown_data() { mapSaveWhileTheEventFieldsShowAnotherEntry_data(); }
+    void mapSaveSameFilesWhicheverEntryIsShown() {
+        QFETCH(QString, newName);
+        world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Route"),
+                          {{"Warps", "1"}, {"Warp Offset", "$10"}, {"Extra", "y"}});
+        const QByteArray mapsBefore = file("Maps.Ini");
+        const QByteArray eventsBefore = file("Events.ini");
+        const auto save = [&](bool clickOtherEntry) {
+            world->files().writeBytes("Maps.Ini", mapsBefore);
+            world->files().writeBytes("Events.ini", eventsBefore);
+            form.reset();
+            main.reset();
+            open();
+            clickEntry("MapList", "Route");
+            if (clickOtherEntry) clickEntry("EventList", "Town");
+            type(edit("NameEdit"), newName);
+            click("SaveMapButton");
+            return std::pair{file("Maps.Ini"), file("Events.ini")};
+        };
+        const auto direct = save(false);
+        QVERIFY(direct.second != eventsBefore);
+        QCOMPARE(save(true), direct);
+    }
+
+    // The map's own entry, shown and edited in the fields, is saved from the fields.
+    void mapSaveWritesItsOwnShownEntryFromTheFields() {
+        open();
+        clickEntry("MapList", "Cave");
+        clickEntry("MapList", "Town");
+        type(spin("NumberOfWarpsSpin"), "7");
+        click("SaveMapButton");
+        QCOMPARE(ini("Events.ini").ReadInteger("Town", "Warps", 0), 7);
+        QCOMPARE(ini("Events.ini").ReadString("Town", "Singpost Offset", {}), QStringLiteral("$2000"));
+    }
+
+    // Blanks around a name and its letter case do not make another map: the files store the
+    // name trimmed and compare it without regard to case.
+    void existingNameWithBlanks_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("blank after") << "Town "
+                                     << "Town";
+        QTest::newRow("blank before, other case") << " town"
+                                                  << "town";
+        QTest::newRow("tab and blanks") << "\tTOWN  "
+                                        << "TOWN";
+    }
+    void existingNameWithBlanks() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        open();
+        const QByteArray before = file("Maps.Ini") + file("Events.ini");
+        edit("NameEdit")->setText(typed);
+        type(edit("StartAddressEdit"), "ABC");
+        click("NewMapButton");
+        QCOMPARE(prompts->texts(Kind::Error),
+                 QStringList{QStringLiteral("Map \"%1\" already exists.").arg(shown)});
+        QCOMPARE(file("Maps.Ini") + file("Events.ini"), before);
+        QCOMPARE(items(list("MapList")), (QStringList{"Cave", "Route", "Town"}));
+
+        // A pasted definition under that name is the existing map: asked first, No keeps it.
+        prompts->setClipboardText(QStringLiteral("Querrel Clipboard Data\r\n%1\r\n100\r\n2\r\n3\r\n4\r\nc\r\n"
+                                                 "1\r\n1\r\n1\r\n10\r\n20\r\n30\r\n")
+                                      .arg(typed));
+        prompts->answerConfirm(Answer::No);
+        click("PasteMapButton");
+        QCOMPARE(
+            prompts->texts(Kind::Confirm),
+            QStringList{
+                QStringLiteral("Map \"%1\" already exits. Do you want to overwrite it's info?").arg(shown)});
+        QCOMPARE(file("Maps.Ini") + file("Events.ini"), before);
+        QCOMPARE(items(list("MapList")), (QStringList{"Cave", "Route", "Town"}));
+
+        // Yes, twice: the one map and its one event entry take the pasted values.
+        prompts->answerConfirm(Answer::Yes);
+        prompts->answerConfirm(Answer::Yes);
+        click("PasteMapButton");
+        QCOMPARE(prompts->texts(Kind::Confirm).last(),
+                 QStringLiteral("Events for \"%1\" already exits. Do you want to overwrite event info?")
+                     .arg(shown));
+        const IniFile maps = ini("Maps.Ini");
+        QCOMPARE(maps.ReadSections().size(), 3);
+        QCOMPARE(maps.ReadInteger("Town", "Start Offset", 0), 0x100);
+        QCOMPARE(maps.ReadInteger("Town", "Tileset", 0), 4);
+        QCOMPARE(ini("Events.ini").ReadSections(), QStringList{"Town"});
+        QCOMPARE(ini("Events.ini").ReadInteger("Town", "People Offset", 0), 0x30);
+        QCOMPARE(items(list("MapList")), (QStringList{"Cave", "Route", shown}));
+        QCOMPARE(items(list("EventList")), QStringList{"Town"});
+    }
+
+    void existingAreaWithBlanks() {
+        open();
+        edit("CategoryNameEdit")->setText(" West ");
+        click("NewCategoryButton");
+        QCOMPARE(prompts->texts(Kind::Error), QStringList{"Category \"West\" already exists."});
+        QCOMPARE(items(list("CategoryList")), (QStringList{"east", "West"}));
+    }
+
+    // A new name with blanks around it is listed as the files store it.
+    void newNameListedAsStored() {
+        open();
+        edit("NameEdit")->setText("  Lake ");
+        type(edit("StartAddressEdit"), "1F0");
+        click("NewMapButton");
+        QCOMPARE(items(list("MapList")), (QStringList{"Cave", "Lake", "Route", "Town"}));
+        QCOMPARE(list("MapList")->currentItem()->text(), QStringLiteral("Lake"));
+        QCOMPARE(ini("Maps.Ini").ReadInteger("Lake", "Start Offset", 0), 0x1F0);
+        clickEntry("MapList", "Lake");
+        QCOMPARE(edit("NameEdit")->text(), QStringLiteral("Lake"));
+        QCOMPARE(edit("StartAddressEdit")->text(), QStringLiteral("1F0"));
+    }
+
     void nothingSelected_data() {
         QTest::addColumn<QString>("button");
         for (const char* b : {"SaveCategotyButton", "DeleteCategoryButton", "AddContentButton",

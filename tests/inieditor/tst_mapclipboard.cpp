@@ -100,6 +100,46 @@ private slots:
         QCOMPARE(hexDisplay(0), QStringLiteral("0"));
     }
 
+    // A name is compared as the INI file stores it: written under one spelling, the section is
+    // found under the other exactly when the editor calls the two the same name.
+    void namesAsStored_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("looked");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("blank after, blank before") << "Harbor Town "
+                                                   << " Harbor Town"
+                                                   << "Harbor Town" << true;
+        QTest::newRow("case") << "harbor town"
+                              << "HARBOR TOWN"
+                              << "harbor town" << true;
+        QTest::newRow("tabs") << "\tCave\t"
+                              << "cave"
+                              << "Cave" << true;
+        QTest::newRow("inner blanks count") << "Harbor  Town"
+                                            << "Harbor Town"
+                                            << "Harbor  Town" << false;
+        QTest::newRow("no-break space is a character")
+            << QString::fromUtf8("Cave\u00A0") << "Cave" << QString::fromUtf8("Cave\u00A0") << false;
+        QTest::newRow("other name") << "Cave"
+                                    << "Cove"
+                                    << "Cave" << false;
+    }
+    void namesAsStored() {
+        QFETCH(QString, written);
+        QFETCH(QString, looked);
+        QFETCH(QString, stored);
+        QFETCH(bool, same);
+        TestWorld world;
+        IniFile file(world.folderPath() / "Maps.Ini");
+        file.WriteString(written, QStringLiteral("X Size"), QStringLiteral("4"));
+        QCOMPARE(file.ReadSections(), QStringList{stored});
+        QCOMPARE(storedName(written), stored);
+        QCOMPARE(sameStoredName(written, looked), same);
+        QCOMPARE(sameStoredName(looked, written), same);
+        QCOMPARE(file.ReadInteger(looked, QStringLiteral("X Size"), 0) == 4, same);
+    }
+
     void storable_data() {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("value");
