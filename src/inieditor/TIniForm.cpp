@@ -4,6 +4,7 @@
 #include "app/SortedLists.h"
 #include "app/SpinEdit.h"
 #include "app/TMainForm.h"
+#include "common/TolvaneError.h"
 #include "events/HideShowNames.h"
 #include "inieditor/IniEditorRules.h"
 #include "inieditor/MapClipboard.h"
@@ -94,6 +95,15 @@ bool hasSelection(const QListWidget* list) {
 // The paste sets a number field's text as it is, without clamping.
 void setFieldText(SpinEdit* spin, const QString& text) {
     spin->findChild<QLineEdit*>()->setText(text);
+}
+
+// Puts back the text a field held before a refused edit, the cursor where the edit began.
+void restoreField(QLineEdit* field, const QString& previous) {
+    const int inserted = std::max<qsizetype>(0, field->text().size() - previous.size());
+    const int cursor = std::max(0, field->cursorPosition() - inserted);
+    const QSignalBlocker blocker(field);
+    field->setText(previous);
+    field->setCursorPosition(cursor);
 }
 
 // A name in a message, as the files store it.
@@ -597,7 +607,13 @@ void TIniForm::ShowHideDescriptionEditChange() {
     if (!hasSelection(ShowHideList)) return;
     const int flag = ShowHideList->currentRow();
     const QString name = ShowHideDescriptionEdit->text();
-    writeHideShowName(m_main.state().config.HideShowIni, flag, name);
+    try {
+        writeHideShowName(m_main.state().config.HideShowIni, flag, name);
+    } catch (const TolvaneError&) {
+        // Back to the name stored, so the refusal comes once and the next keys go on from there.
+        restoreField(ShowHideDescriptionEdit, ShowHideList->currentItem()->text());
+        throw;
+    }
     ShowHideList->currentItem()->setText(name);
     m_main.document().notifyHideShowNamesChanged();
 }

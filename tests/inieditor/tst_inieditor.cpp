@@ -198,19 +198,59 @@ private slots:
         QCOMPARE(list("ShowHideList")->count(), 256);
     }
 
+    // Refused once; the field goes back to what it held before the character, so the next keys
+    // are taken as usual.
+    void hideShowNameOutsideLatin1Refused_data() {
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("at the end") << 4 << "ballx";
+        QTest::newRow("in the middle") << 2 << "baxll";
+        QTest::newRow("at the start") << 0 << "xball";
+    }
     void hideShowNameOutsideLatin1Refused() {
+        QFETCH(int, cursor);
+        QFETCH(QString, after);
         open();
+        QComboBox* when = main->eventPage().PeopleForm->WhenBox;
         clickEntry("ShowHideList", "ball");
         const QByteArray before = file("HideShow.ini");
         QLineEdit* field = edit("ShowHideDescriptionEdit");
         field->setFocus();
-        QTest::keyClick(field, Qt::Key_End);
+        field->setCursorPosition(cursor);
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUtf8("€"), Qt::NoModifier);
-        QCOMPARE(field->text(), QString::fromUtf8("ball€"));
+        QCOMPARE(field->text(), QStringLiteral("ball"));
+        QCOMPARE(field->cursorPosition(), cursor);
+        QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
         QVERIFY(prompts->texts(Kind::PlatformError).last().contains("U+20AC"));
         prompts->clear();
         QCOMPARE(file("HideShow.ini"), before);
         QCOMPARE(list("ShowHideList")->item(0)->text(), QStringLiteral("ball"));
+        QCOMPARE(when->itemText(0), QStringLiteral("ball"));
+
+        QTest::keyClick(field, Qt::Key_X);
+        QCOMPARE(prompts->texts(Kind::PlatformError), QStringList{});
+        QCOMPARE(field->text(), after);
+        QCOMPARE(ini("HideShow.ini").ReadString("Hidden/Shown", "0", {}), after);
+        QCOMPARE(list("ShowHideList")->item(0)->text(), after);
+        QCOMPARE(when->itemText(0), after);
+    }
+
+    // A paste holding such a character is refused whole.
+    void hideShowPasteOutsideLatin1Refused() {
+        open();
+        clickEntry("ShowHideList", "ball");
+        QLineEdit* field = edit("ShowHideDescriptionEdit");
+        field->setFocus();
+        field->selectAll();
+        prompts->clear();
+        field->insert(QString::fromUtf8("Süd→Nord"));
+        QCOMPARE(field->text(), QStringLiteral("ball"));
+        QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
+        prompts->clear();
+        QCOMPARE(ini("HideShow.ini").ReadString("Hidden/Shown", "0", {}), QStringLiteral("ball"));
+        field->selectAll();
+        field->insert(QString::fromUtf8("Süd"));
+        QCOMPARE(ini("HideShow.ini").ReadString("Hidden/Shown", "0", {}), QString::fromUtf8("Süd"));
     }
 
     void mapShownInHexSavedWithDollar() {
