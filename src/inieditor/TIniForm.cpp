@@ -622,9 +622,19 @@ void TIniForm::ShowHideDescriptionEditChange() {
 
 void TIniForm::CopyMapButtonClick() {
     const int eventRow = findRow(EventList, NameEdit->text());
-    selectRow(EventList, eventRow);
     std::optional<QStringList> events;
-    if (eventRow >= 0) events = eventFieldTexts();
+    if (eventRow >= 0 && !sameStoredName(m_eventFieldsEntry, NameEdit->text())) {
+        // The event fields show another map's entry: this map's entry goes as the file holds it,
+        // and the event group goes on showing the other one.
+        const EventEntry stored =
+            readEventEntry(m_main.state().config.EventsIni, EventList->item(eventRow)->text());
+        events = QStringList{QString::number(stored.warps),  QString::number(stored.signposts),
+                             QString::number(stored.people), stored.warpsAddress,
+                             stored.signpostsAddress,        stored.peopleAddress};
+    } else {
+        selectRow(EventList, eventRow);
+        if (eventRow >= 0) events = eventFieldTexts();
+    }
     m_main.prompts().setClipboardText(MapClipboard::text(mapFieldTexts(), events));
 }
 

@@ -795,6 +795,39 @@ private slots:
             QStringLiteral("Querrel Clipboard Data\r\nRoute\r\n200\r\n4\r\n4\r\n2\r\n\r\nno events\r\n"));
     }
 
+    // The event fields show another map's entry: the copy carries the map's own entry as stored,
+    // and the event group goes on showing the other one.
+    void copyWhileTheEventFieldsShowAnotherEntry() {
+        world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Route"),
+                          {{"Warps", "1"}, {"Warp Offset", "$10"}, {"Singposts", "2"}});
+        open();
+        clickEntry("MapList", "Route");
+        clickEntry("EventList", "Town");
+        click("CopyMapButton");
+        QCOMPARE(prompts->clipboardText(),
+                 QStringLiteral("Querrel Clipboard Data\r\nRoute\r\n200\r\n4\r\n4\r\n2\r\n\r\n"
+                                "1\r\n2\r\n0\r\n10\r\n0\r\n0\r\n"));
+        QCOMPARE(list("EventList")->currentItem()->text(), QStringLiteral("Town"));
+        QVERIFY(list("EventList")->currentItem()->isSelected());
+        QCOMPARE(edit("WarpsAddressEdit")->text(), QStringLiteral("1000"));
+
+        prompts->setClipboardText(prompts->clipboardText().replace("\r\nRoute\r\n", "\r\nRoad\r\n"));
+        click("PasteMapButton");
+        QCOMPARE(ini("Events.ini").ReadInteger("Road", "Warps", 0), 1);
+        QCOMPARE(ini("Events.ini").ReadInteger("Road", "Singposts", 0), 2);
+        QCOMPARE(ini("Events.ini").ReadInteger("Road", "Warp Offset", 0), 0x10);
+        QCOMPARE(ini("Events.ini").ReadString("Town", "Singposts", {}), QStringLiteral("300"));
+    }
+
+    // The map's own entry, shown in the fields, is copied as the fields stand, edits included.
+    void copyTheOwnEntryAsTheFieldsStand() {
+        open();
+        clickEntry("MapList", "Town");
+        type(edit("PeopleAddressEdit"), "3100");
+        click("CopyMapButton");
+        QVERIFY(prompts->clipboardText().endsWith("\r\n3\r\n255\r\n1\r\n1000\r\n2000\r\n3100\r\n"));
+    }
+
     void pasteNewNameCreatesBothSections() {
         open();
         clickEntry("MapList", "Town");
