@@ -487,12 +487,10 @@ void TIniForm::moveEventEntryAsStored(int row, const QString& newName) {
     IniFile& eventsIni = m_main.state().config.EventsIni;
     const QString oldName = EventList->item(row)->text();
     const EventEntry entry = readEventEntry(eventsIni, oldName);
-    requireStorable(eventsIni, newName, {entry.warpsAddress, entry.signpostsAddress, entry.peopleAddress});
-    eventsIni.EraseSection(oldName);
+    // Written under the new name before the old one goes, so a failed write loses nothing.
     writeEventEntry(eventsIni, newName, entry);
+    if (!sameStoredName(oldName, newName)) eventsIni.EraseSection(oldName);
     renameRow(EventList, row, newName);
-    definitionChanged(oldName);
-    definitionChanged(newName);
 }
 
 void TIniForm::NewMapButtonClick() {

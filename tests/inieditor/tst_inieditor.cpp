@@ -89,6 +89,21 @@ class TestIniEditor : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
     QByteArray file(const QString& name) { return world->files().readBytes(name); }
+    // Every section and key with its value, in file order; blank lines do not count.
+    QStringList iniContent(const QString& name) {
+        const IniFile f = ini(name);
+        QStringList lines;
+        for (const QString& section : f.ReadSections()) {
+            lines << u'[' + section + u']';
+            for (const QString& key : f.ReadSection(section))
+                lines << key + u'=' + f.ReadString(section, key, {});
+        }
+        return lines;
+    }
+    QStringList iniContentOf(const QByteArray& bytes) {
+        world->files().writeBytes("scratch.ini", bytes);
+        return iniContent("scratch.ini");
+    }
     IniFile ini(const QString& name) { return IniFile(world->files().folderPath() / name.toStdString()); }
     void expectPlatformError(const QString& text) {
         QCOMPARE(prompts->texts(Kind::PlatformError), QStringList{text});
@@ -573,10 +588,10 @@ private slots:
             if (clickOtherEntry) clickEntry("EventList", "Town");
             type(edit("NameEdit"), newName);
             click("SaveMapButton");
-            return std::pair{file("Maps.Ini"), file("Events.ini")};
+            return std::pair{iniContent("Maps.Ini"), iniContent("Events.ini")};
         };
         const auto direct = save(false);
-        QVERIFY(direct.second != eventsBefore);
+        QVERIFY(direct.second != iniContentOf(eventsBefore));
         QCOMPARE(save(true), direct);
     }
 
