@@ -495,6 +495,41 @@ private slots:
         QCOMPARE(form->statusText(0), QStringLiteral("Y: 2 X: 1 No event"));
     }
 
+    // Picking the species a slot holds changes no byte: no step, though it marks the map changed.
+    void pickingTheSameSpeciesIsNoStep() {
+        WildPage& wild = form->wildPage();
+        doEdit("level");
+        form->Undo1->trigger();
+        QVERIFY(!state().MapChanged);
+        wild.DayBox->setCurrentRow(2);
+        const int shown = wild.DayCombo->currentIndex();
+        QVERIFY(shown >= 0);
+        emit wild.DayCombo->activated(shown);
+        QCOMPARE(history().count(), 1);
+        QVERIFY(history().canRedo());
+        QVERIFY(state().MapChanged);
+    }
+
+    // A level typed back to what the slot held is no step; typing after a redo is a new one.
+    void levelStepsEndWithTheUsersTyping() {
+        WildPage& wild = form->wildPage();
+        wild.NightBox->setCurrentRow(4);
+        const int before = state().wild.NightSlots[4].level;
+        typeInto(wild.NightLevel, QString::number(before));
+        QCOMPARE(history().count(), 0);
+        typeInto(wild.NightLevel, "42");
+        QCOMPARE(history().count(), 1);
+        form->Undo1->trigger();
+        form->Redo1->trigger();
+        QCOMPARE(wild.NightLevel->value(), 42);
+        QTest::keyClick(wild.NightLevel, Qt::Key_End);
+        QTest::keyClick(wild.NightLevel, Qt::Key_Backspace);
+        QCOMPARE(int(state().wild.NightSlots[4].level), 4);
+        QCOMPARE(history().count(), 2);
+        form->Undo1->trigger();
+        QCOMPARE(int(state().wild.NightSlots[4].level), 42);
+    }
+
     void aMapLoadStartsANewHistory() {
         state().paint.CurrentBlock = 2;
         stroke({{0, 0}});
