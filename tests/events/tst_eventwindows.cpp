@@ -453,6 +453,9 @@ private slots:
         QCOMPARE(history.count(), 1);
         QTest::keyClick(window->WhenBox, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(history.index(), 0);
+        // The step was undone, not the text: it is there to be redone.
+        QCOMPARE(history.count(), 1);
+        QVERIFY(history.canRedo());
         QCOMPARE(int(p.bytes[11]), 12);
         QCOMPARE(window->WhenBox->currentText(), QStringLiteral("12"));
         QTest::keyClick(window->WhenBox, Qt::Key_Y, Qt::ControlModifier);
