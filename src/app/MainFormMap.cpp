@@ -122,7 +122,6 @@ void TMainForm::MapBoxMouseMove(int x, int y) {
     continuePaintStroke(m_document, x, y);
 }
 
-
 void TMainForm::MapBoxMouseDown(Qt::MouseButton button, int x, int y) {
     if (button == Qt::LeftButton) {
         beginPaintStroke(m_document, x, y);

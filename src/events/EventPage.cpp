@@ -172,9 +172,8 @@ EventHit EventPage::GetEventData(int column, int row) const {
 void EventPage::EventBoxMouseMove(int x, int y) {
     if (x < 0 || y < 0) return;
     EditorState& state = m_form.document().state();
-    m_form.setPointerStatusText(eventStatusText(state.events, x, y), [&state, x, y] {
-        return eventStatusText(state.events, x, y);
-    });
+    m_form.setPointerStatusText(eventStatusText(state.events, x, y),
+                                [&state, x, y] { return eventStatusText(state.events, x, y); });
     continueEventDrag(m_form.document(), m_drag, x / kEventCellSize, y / kEventCellSize);
 }
 

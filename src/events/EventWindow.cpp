@@ -79,7 +79,8 @@ void EventWindow::push(SetEventBytesCommand::Bytes bytes, int typingRun) {
         m_body->setEnabled(false);
         return;
     }
-    auto command = std::make_unique<SetEventBytesCommand>(m_document, m_kind, m_index, std::move(bytes), typingRun);
+    auto command =
+        std::make_unique<SetEventBytesCommand>(m_document, m_kind, m_index, std::move(bytes), typingRun);
     // Nothing to undo, and the steps that could be redone stay.
     if (!command->changesAnything()) return;
     m_storing = true;

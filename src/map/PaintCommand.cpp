@@ -83,7 +83,8 @@ bool PaintCommand::mergeWith(const QUndoCommand* other) {
             m_cells.push_back(cell);
     }
     // A block picked during the stroke may have painted every cell back.
-    setObsolete(std::all_of(m_cells.begin(), m_cells.end(), [](const Cell& c) { return c.before == c.after; }));
+    setObsolete(
+        std::all_of(m_cells.begin(), m_cells.end(), [](const Cell& c) { return c.before == c.after; }));
     return true;
 }
 
@@ -130,7 +131,8 @@ bool continuePaintStroke(EditorDocument& document, int x, int y) {
     // The first cell is where the pointer was: it was painted then, if it lies on the map.
     std::vector<MapCell> cells;
     for (std::size_t i = 1; i < line.size(); ++i)
-        if (const std::optional<MapCell> cell = mapCell(state, line[i].x(), line[i].y())) cells.push_back(*cell);
+        if (const std::optional<MapCell> cell = mapCell(state, line[i].x(), line[i].y()))
+            cells.push_back(*cell);
     const std::optional<MapCell> under = cellAt(state, x, y);
     if (under) paint.HoverIndex = std::int32_t(under->index);
     if (!cells.empty()) paintCells(document, cells);

@@ -74,13 +74,15 @@ QString offsetText(std::int64_t offset) {
 } // namespace
 
 QString tweaksNotWrittenText(const QList<TweakOutside>& tweaks, std::int64_t romSize) {
-    QString text = QStringLiteral("These checked tweaks were not written: their bytes do not lie inside the ROM, ");
+    QString text =
+        QStringLiteral("These checked tweaks were not written: their bytes do not lie inside the ROM, ");
     text += romSize > 0 ? QStringLiteral("which holds offsets 0 to %1.").arg(hexText(romSize - 1, 1))
                         : QStringLiteral("which is empty.");
     for (const TweakOutside& tweak : tweaks)
         text += QStringLiteral("\n\"%1\": %2 %3 at offset %4")
                     .arg(tweak.name)
                     .arg(tweak.size)
-                    .arg(tweak.size == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"), offsetText(tweak.offset));
+                    .arg(tweak.size == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
+                         offsetText(tweak.offset));
     return text;
 }

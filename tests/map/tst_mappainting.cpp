@@ -8,8 +8,8 @@
 #include "support/MapWorld.h"
 
 #include <QSignalSpy>
-#include <cstdlib>
 #include <QtTest>
+#include <cstdlib>
 
 namespace {
 std::unique_ptr<EditorState> loadedMap(MapWorld& world, int offset, int width, int height,
@@ -141,32 +141,37 @@ private slots:
         QTest::addColumn<QList<QPoint>>("positions");
         QTest::addColumn<QByteArray>("painted");
         // The map is 6 x 4 cells of block 1; the stroke paints block 3 ("3" in the rows below).
-        QTest::newRow("along a row") << QList<QPoint>{{10, 70}, {360, 100}} << QByteArray("111111"
-                                                                                          "333333"
-                                                                                          "111111"
-                                                                                          "111111");
-        QTest::newRow("down a column") << QList<QPoint>{{140, 10}, {150, 250}} << QByteArray("113111"
-                                                                                             "113111"
-                                                                                             "113111"
-                                                                                             "113111");
-        QTest::newRow("diagonal") << QList<QPoint>{{10, 10}, {230, 230}} << QByteArray("311111"
-                                                                                       "131111"
-                                                                                       "113111"
-                                                                                       "111311");
-        QTest::newRow("shallow slope") << QList<QPoint>{{10, 10}, {330, 140}} << QByteArray("331111"
-                                                                                            "113311"
-                                                                                            "111133"
-                                                                                            "111111");
+        QTest::newRow("along a row") << QList<QPoint>{{10, 70}, {360, 100}}
+                                     << QByteArray("111111"
+                                                   "333333"
+                                                   "111111"
+                                                   "111111");
+        QTest::newRow("down a column") << QList<QPoint>{{140, 10}, {150, 250}}
+                                       << QByteArray("113111"
+                                                     "113111"
+                                                     "113111"
+                                                     "113111");
+        QTest::newRow("diagonal") << QList<QPoint>{{10, 10}, {230, 230}}
+                                  << QByteArray("311111"
+                                                "131111"
+                                                "113111"
+                                                "111311");
+        QTest::newRow("shallow slope") << QList<QPoint>{{10, 10}, {330, 140}}
+                                       << QByteArray("331111"
+                                                     "113311"
+                                                     "111133"
+                                                     "111111");
         QTest::newRow("several moves") << QList<QPoint>{{10, 10}, {330, 10}, {330, 230}, {10, 230}}
                                        << QByteArray("333333"
                                                      "111113"
                                                      "111113"
                                                      "333333");
         // Off the map on the right: the row's cells up to the edge, nothing of the next row.
-        QTest::newRow("out on the right") << QList<QPoint>{{10, 70}, {700, 70}} << QByteArray("111111"
-                                                                                              "333333"
-                                                                                              "111111"
-                                                                                              "111111");
+        QTest::newRow("out on the right") << QList<QPoint>{{10, 70}, {700, 70}}
+                                          << QByteArray("111111"
+                                                        "333333"
+                                                        "111111"
+                                                        "111111");
         // Coming back from the left, from negative positions: the line's cells on the map.
         QTest::newRow("in from the left") << QList<QPoint>{{200, 10}, {-300, 10}, {200, 200}}
                                           << QByteArray("333311"
@@ -174,10 +179,11 @@ private slots:
                                                         "331111"
                                                         "113311");
         // A press and a move within the same cell paint that cell only.
-        QTest::newRow("one cell") << QList<QPoint>{{70, 70}, {120, 120}} << QByteArray("111111"
-                                                                                       "131111"
-                                                                                       "111111"
-                                                                                       "111111");
+        QTest::newRow("one cell") << QList<QPoint>{{70, 70}, {120, 120}}
+                                  << QByteArray("111111"
+                                                "131111"
+                                                "111111"
+                                                "111111");
     }
     void fastStrokePaintsEveryCellOnItsLine() {
         QFETCH(QList<QPoint>, positions);

@@ -268,10 +268,11 @@ private slots:
         check(tweaks, 0, true);
         tweaks.Button1->click();
         QCOMPARE(rom(), smallRom());
-        QCOMPARE(prompts->texts(Kind::Warning),
-                 QStringList{QStringLiteral("These checked tweaks were not written: their bytes do not lie inside "
-                                            "the ROM, which holds offsets 0 to 3F.\n") +
-                             named});
+        QCOMPARE(
+            prompts->texts(Kind::Warning),
+            QStringList{QStringLiteral("These checked tweaks were not written: their bytes do not lie inside "
+                                       "the ROM, which holds offsets 0 to 3F.\n") +
+                        named});
         QCOMPARE(prompts->shown().size(), 1);
         QCOMPARE(tweaks.result(), int(QDialog::Accepted));
     }
@@ -292,11 +293,12 @@ private slots:
         expected[5] = char(0xBB);
         QCOMPARE(rom(), expected);
         QCOMPARE(form->document().undoStack().count(), 1);
-        QCOMPARE(prompts->texts(Kind::Warning),
-                 QStringList{QStringLiteral("These checked tweaks were not written: their bytes do not lie inside "
-                                            "the ROM, which holds offsets 0 to 3F.\n"
-                                            "\"Beyond\": 5 bytes at offset 3C\n"
-                                            "\"Far\": 1 byte at offset 10000")});
+        QCOMPARE(
+            prompts->texts(Kind::Warning),
+            QStringList{QStringLiteral("These checked tweaks were not written: their bytes do not lie inside "
+                                       "the ROM, which holds offsets 0 to 3F.\n"
+                                       "\"Beyond\": 5 bytes at offset 3C\n"
+                                       "\"Far\": 1 byte at offset 10000")});
         QCOMPARE(tweaks.result(), int(QDialog::Accepted));
     }
 
