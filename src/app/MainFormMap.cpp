@@ -112,9 +112,13 @@ void TMainForm::BlockPalettePaint(QPainter& painter, const QRect& region) {
 }
 
 void TMainForm::MapBoxMouseMove(int x, int y) {
-    const std::optional<MapCell> cell = hoverCell(m_state, x, y);
-    if (!cell) return;
-    setStatusText(mapCellStatusText(m_state, *cell));
+    if (const std::optional<MapCell> cell = hoverCell(m_state, x, y)) {
+        setPointerStatusText(mapCellStatusText(m_state, *cell), [this, x, y] {
+            const std::optional<MapCell> now = cellAt(m_state, x, y);
+            return now ? mapCellStatusText(m_state, *now) : QString();
+        });
+    }
+    // Off the map too: the next position's line starts where the pointer really was.
     continuePaintStroke(m_document, x, y);
 }
 

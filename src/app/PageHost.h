@@ -18,6 +18,9 @@ public:
     // Runs a command, showing an error raised by the platform or a stream (see TMainForm).
     virtual bool guarded(const std::function<void()>& command) = 0;
     virtual void setStatusText(const QString& text) = 0;
+    // A status text that tells what lies under the pointer: after an undo or redo, describe()
+    // gives it anew, as long as no other text has replaced it.
+    virtual void setPointerStatusText(const QString& text, std::function<QString()> describe) = 0;
     // The views' hints changed (an illegal block drawn on any of them warns on the map view).
     virtual void refreshViewHints() = 0;
     // The event page shows event tables (the event adjuster can rebuild them) or none.

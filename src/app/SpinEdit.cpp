@@ -1,5 +1,7 @@
 #include "app/SpinEdit.h"
 
+#include "app/HistoryKeys.h"
+
 #include <QKeyEvent>
 
 #include <QLineEdit>
@@ -56,9 +58,7 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
 
 bool SpinEdit::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+        if (isHistoryKey(static_cast<QKeyEvent*>(event))) {
             event->ignore();
             return false;
         }

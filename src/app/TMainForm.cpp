@@ -73,6 +73,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     connect(&m_document, &EditorDocument::cellsChanged, this, &TMainForm::MapCellsChanged);
     connect(&m_document, &EditorDocument::mapReplaced, MapBox, [this] { MapBox->update(); });
     connect(&m_document, &EditorDocument::gridChanged, this, &TMainForm::GridChanged);
+    connect(&m_document, &EditorDocument::historyStepped, this, &TMainForm::refreshPointerStatus);
 
     guarded([this] { m_state.grid = readGridSetting(m_state.config); });
     Grid1->setChecked(m_state.grid);
@@ -317,6 +318,21 @@ void TMainForm::buildStatusBar() {
 
 void TMainForm::setStatusText(const QString& text) {
     StatusPanel1->setText(text);
+}
+
+void TMainForm::setPointerStatusText(const QString& text, std::function<QString()> describe) {
+    setStatusText(text);
+    m_pointerStatusText = text;
+    m_describePointer = std::move(describe);
+}
+
+void TMainForm::refreshPointerStatus() {
+    if (!m_describePointer || statusText(0) != m_pointerStatusText) return;
+    const QString text = m_describePointer();
+    // The place may lie off what is shown now.
+    if (text.isNull()) return;
+    setStatusText(text);
+    m_pointerStatusText = text;
 }
 
 QString TMainForm::statusText(int panel) const {

@@ -36,6 +36,7 @@ public:
 
     // The status bar's two panels (0: status texts, 1: hints).
     void setStatusText(const QString& text) override;
+    void setPointerStatusText(const QString& text, std::function<QString()> describe) override;
     QString statusText(int panel) const;
     bool gridOn() const;
     // Shows the views' hints (map comment or warning) as their status tips, and in the second
@@ -95,6 +96,8 @@ public:
     void MapBoxMouseUp(Qt::MouseButton button, int x, int y);
     // Repaints the map cells an edit or its undo changed.
     void MapCellsChanged(const QRect& cells);
+    // After an undo or redo: the status text over a view tells what lies under the pointer now.
+    void refreshPointerStatus();
     // Repaints the views that draw the grid.
     void GridChanged();
     void BlockPaletteMouseMove(int x, int y);
@@ -130,6 +133,9 @@ private:
     QString m_openDialogPath;
     QString m_saveDialogPath;
     QString m_mapFileDialogPath;
+    // The status text last written for the pointer's place over a view, and how to write it anew.
+    QString m_pointerStatusText;
+    std::function<QString()> m_describePointer;
 
     std::unique_ptr<EventPage> m_eventPage;
     std::unique_ptr<WildPage> m_wildPage;

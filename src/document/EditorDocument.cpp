@@ -7,7 +7,7 @@
 
 EditorDocument::EditorDocument(std::filesystem::path configFolder, QObject* parent)
     : QObject(parent), m_state(std::move(configFolder)) {
-    connect(&m_undo, &QUndoStack::indexChanged, this, &EditorDocument::followHistory);
+    connect(&m_undo, &QUndoStack::indexChanged, this, &EditorDocument::indexMoved);
     connect(&m_undo, &QUndoStack::cleanChanged, this, &EditorDocument::followHistory);
 }
 
@@ -17,7 +17,34 @@ EditorDocument::~EditorDocument() {
 }
 
 void EditorDocument::push(QUndoCommand* command) {
+    m_pushingOrClearing = true;
     m_undo.push(command);
+    m_pushingOrClearing = false;
+}
+
+void EditorDocument::indexMoved() {
+    followHistory();
+    if (m_pushingOrClearing) return;
+    ++m_historyMoves;
+    emit historyStepped();
+}
+
+void EditorDocument::beginTouch() {
+    m_touching = true;
+    m_touchIndex = m_undo.index();
+    followHistory();
+}
+
+void EditorDocument::endTouch() {
+    if (!m_touching) return;
+    m_touching = false;
+    if (m_undo.index() == m_touchIndex) m_touched = true;
+    followHistory();
+}
+
+void EditorDocument::markTouched() {
+    m_touched = true;
+    followHistory();
 }
 
 void EditorDocument::resetHistory() {
@@ -26,7 +53,11 @@ void EditorDocument::resetHistory() {
 
 void EditorDocument::startHistory(bool notWritten) {
     m_startNotWritten = notWritten;
+    m_touching = false;
+    m_touched = false;
+    m_pushingOrClearing = true;
     m_undo.clear();
+    m_pushingOrClearing = false;
     // No point of this history has been written yet.
     if (notWritten) m_undo.resetClean();
     followHistory();
@@ -43,13 +74,15 @@ bool EditorDocument::mapEditsSinceWritten() const {
 }
 
 void EditorDocument::followHistory() {
-    const bool changed = mapEditsSinceWritten();
+    const bool changed = m_touching || m_touched || mapEditsSinceWritten();
     if (m_state.MapChanged == changed) return;
     m_state.MapChanged = changed;
     emit flagsChanged();
 }
 
 void EditorDocument::markWritten() {
+    m_touching = false;
+    m_touched = false;
     m_undo.setClean();
     // What was held is in the image now, whatever the stack announced.
     m_state.MapChanged = false;

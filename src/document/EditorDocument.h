@@ -47,6 +47,18 @@ public:
     void push(QUndoCommand* command);
     // Forgets every step: a map load, a ROM opened, a map test start a new history.
     void resetHistory();
+    // Counts the undos and redos run so far. A step merges only with one made since the same
+    // undo or redo, so an edit after an undo or redo is a step of its own.
+    int historyMoves() const { return m_historyMoves; }
+
+    // A left press on the map or on an event is an edit from the moment it happens, also when
+    // it changes no byte: MapChanged is set at once. When the gesture it starts ends
+    // (endTouch), the mark stays only if the gesture left no step in the history; a step tells
+    // from then on, so undoing it can reach the written point again.
+    void beginTouch();
+    void endTouch();
+    // A pick that counts as an edit although it changed no byte.
+    void markTouched();
 
     // --- The map session ---
     // Reads the ROM file; clears both flags and starts a new history. Throws TolvaneError when
@@ -86,6 +98,8 @@ public:
     void notifyHideShowNamesChanged();
 
 signals:
+    // An undo or redo ran: texts that describe what lies under the pointer describe it again.
+    void historyStepped();
     // Map cells (columns and rows, not pixels) whose blocks changed.
     void cellsChanged(const QRect& cells);
     // Another map (or another size) is shown, with its event tables and wild slots: views resize,
@@ -119,9 +133,18 @@ private:
     void markWritten();
     // Forgets every step; notWritten: the state at the start differs from the ROM image.
     void startHistory(bool notWritten);
+    void indexMoved();
 
     EditorState m_state;
     QUndoStack m_undo;
     // The start of the history holds map edits that were never written (see testMap).
     bool m_startNotWritten = false;
+    // Pushing and clearing move the index too; only an undo or redo counts as a move.
+    bool m_pushingOrClearing = false;
+    int m_historyMoves = 0;
+    // A gesture's press is under way (see beginTouch) at this index of the history.
+    bool m_touching = false;
+    int m_touchIndex = 0;
+    // A press or pick that changed no byte since the map was last written or replaced.
+    bool m_touched = false;
 };

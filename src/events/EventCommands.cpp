@@ -22,7 +22,8 @@ QString eventRecordName(EventKind kind, int index) {
 
 MoveEventCommand::MoveEventCommand(EditorDocument& document, int drag, EventHit event, std::uint8_t column,
                                    std::uint8_t row)
-    : m_document(document), m_drag(drag), m_event(event), m_toColumn(column), m_toRow(row) {
+    : m_document(document), m_drag(drag), m_historyMoves(document.historyMoves()), m_event(event),
+      m_toColumn(column), m_toRow(row) {
     setText(QStringLiteral("Move ") + eventRecordName(event.kind, event.index));
     if (const std::uint8_t* bytes = document.state().events.recordBytes(event.kind, event.index)) {
         m_fromColumn = bytes[xByte(event.kind)];
@@ -36,9 +37,11 @@ int MoveEventCommand::id() const {
 
 bool MoveEventCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const MoveEventCommand*>(other);
-    if (next->m_drag != m_drag) return false;
+    if (next->m_drag != m_drag || next->m_historyMoves != m_historyMoves) return false;
     m_toColumn = next->m_toColumn;
     m_toRow = next->m_toRow;
+    // Back where the drag started: the drag changed nothing.
+    setObsolete(m_toColumn == m_fromColumn && m_toRow == m_fromRow);
     return true;
 }
 
@@ -63,14 +66,9 @@ void MoveEventCommand::undo() {
 }
 
 bool beginEventDrag(EditorDocument& document, EventDrag& drag, int x, int y) {
-    EditorState& state = document.state();
-    if (!pressEvent(state, drag, x, y)) return false;
+    if (!pressEvent(document.state(), drag, x, y)) return false;
     drag.step = nextDrag();
-    const std::uint8_t* bytes = state.events.recordBytes(state.SelectedEvent.kind, state.SelectedEvent.index);
-    if (!bytes) return true;
-    document.push(new MoveEventCommand(document, drag.step, state.SelectedEvent,
-                                       bytes[xByte(state.SelectedEvent.kind)],
-                                       bytes[yByte(state.SelectedEvent.kind)]));
+    document.beginTouch();
     return true;
 }
 
@@ -79,15 +77,26 @@ bool continueEventDrag(EditorDocument& document, EventDrag& drag, int column, in
     drag.DragColumn = column;
     drag.DragRow = row;
     const EventHit selected = document.state().SelectedEvent;
-    if (!document.state().events.recordBytes(selected.kind, selected.index)) return false;
-    document.push(
-        new MoveEventCommand(document, drag.step, selected, std::uint8_t(column), std::uint8_t(row)));
+    const std::uint8_t* bytes = document.state().events.recordBytes(selected.kind, selected.index);
+    if (!bytes) return false;
+    const auto toColumn = std::uint8_t(column), toRow = std::uint8_t(row);
+    // A cell 256 columns or rows away holds the same bytes: no change, no step.
+    if (bytes[xByte(selected.kind)] == toColumn && bytes[yByte(selected.kind)] == toRow) return true;
+    document.push(new MoveEventCommand(document, drag.step, selected, toColumn, toRow));
+    return true;
+}
+
+bool endEventDrag(EditorDocument& document, EventDrag& drag) {
+    if (!drag.DraggingEvent) return false;
+    drag.DraggingEvent = false;
+    document.endTouch();
     return true;
 }
 
 SetEventBytesCommand::SetEventBytesCommand(EditorDocument& document, EventKind kind, int index, Bytes bytes,
                                            int typingRun)
-    : m_document(document), m_kind(kind), m_index(index), m_typingRun(typingRun), m_after(std::move(bytes)) {
+    : m_document(document), m_kind(kind), m_index(index), m_typingRun(typingRun),
+      m_historyMoves(document.historyMoves()), m_after(std::move(bytes)) {
     setText(QStringLiteral("Change ") + eventRecordName(kind, index));
     const std::uint8_t* record = document.state().events.recordBytes(kind, index);
     for (const auto& [byte, value] : m_after)
@@ -100,12 +109,14 @@ int SetEventBytesCommand::id() const {
 
 bool SetEventBytesCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const SetEventBytesCommand*>(other);
-    if (next->m_kind != m_kind || next->m_index != m_index || next->m_typingRun != m_typingRun ||
+    if (m_typingRun == kOwnStep || next->m_typingRun != m_typingRun || next->m_kind != m_kind ||
+        next->m_index != m_index || next->m_historyMoves != m_historyMoves ||
         next->m_after.size() != m_after.size())
         return false;
     for (std::size_t i = 0; i < m_after.size(); ++i)
         if (next->m_after[i].first != m_after[i].first) return false;
     m_after = next->m_after;
+    setObsolete(!changesAnything());
     return true;
 }
 

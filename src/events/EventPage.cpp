@@ -172,7 +172,8 @@ EventHit EventPage::GetEventData(int column, int row) const {
 void EventPage::EventBoxMouseMove(int x, int y) {
     if (x < 0 || y < 0) return;
     EditorState& state = m_form.document().state();
-    m_form.setStatusText(eventStatusText(state.events, x, y));
+    m_form.setPointerStatusText(eventStatusText(state.events, x, y),
+                                [&state, x, y] { return eventStatusText(state.events, x, y); });
     continueEventDrag(m_form.document(), m_drag, x / kEventCellSize, y / kEventCellSize);
 }
 
@@ -182,8 +183,7 @@ void EventPage::EventBoxMouseDown(Qt::MouseButton button, int x, int y) {
 }
 
 void EventPage::EventBoxMouseUp(Qt::MouseButton, int, int) {
-    if (!m_drag.DraggingEvent) return;
-    m_drag.DraggingEvent = false;
+    if (!endEventDrag(m_form.document(), m_drag)) return;
     showPropertyWindow(m_form.document().state().SelectedEvent.kind);
 }
 

@@ -15,10 +15,12 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <memory>
 
 EventWindow::EventWindow(EditorDocument& document, EventKind kind, const QString& designCaption,
                          QWidget& mainWindow, QWidget& mapBox)
-    : QWidget(&mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A tool window of the main window: the desktop keeps it above the main window.
+    : QWidget(&mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
       m_document(document), m_state(document.state()), m_kind(kind), m_mainWindow(mainWindow),
@@ -60,23 +62,30 @@ std::uint8_t* EventWindow::record() {
 
 void EventWindow::store(int byte, int value, int typingRun) {
     if (m_filling) return;
-    std::uint8_t* bytes = record();
-    if (!bytes) {
+    push({{byte, static_cast<std::uint8_t>(value)}}, typingRun);
+}
+
+void EventWindow::storeBytes(const std::vector<std::pair<int, int>>& bytes) {
+    if (m_filling) return;
+    SetEventBytesCommand::Bytes values;
+    for (const auto& [byte, value] : bytes)
+        values.emplace_back(byte, static_cast<std::uint8_t>(value));
+    push(std::move(values), SetEventBytesCommand::kOwnStep);
+}
+
+void EventWindow::push(SetEventBytesCommand::Bytes bytes, int typingRun) {
+    if (!record()) {
         // The record is gone (the tables changed under the window): it edits nothing now.
         m_body->setEnabled(false);
         return;
     }
+    auto command =
+        std::make_unique<SetEventBytesCommand>(m_document, m_kind, m_index, std::move(bytes), typingRun);
+    // Nothing to undo, and the steps that could be redone stay.
+    if (!command->changesAnything()) return;
     m_storing = true;
-    m_document.push(new SetEventBytesCommand(m_document, m_kind, m_index,
-                                             {{byte, static_cast<std::uint8_t>(value)}}, typingRun));
+    m_document.push(command.release());
     m_storing = false;
-}
-
-void EventWindow::storeAsOneStep(const std::function<void()>& stores) {
-    QUndoStack& undo = m_document.undoStack();
-    undo.beginMacro(QStringLiteral("Change ") + eventRecordName(m_kind, m_index));
-    stores();
-    undo.endMacro();
 }
 
 SpinEdit* EventWindow::addSpin(const char* name, int x, int y, int width, int byte, bool ranged) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "events/EventCommands.h"
 #include "events/EventTables.h"
 
 #include <QString>
 #include <QWidget>
-#include <functional>
+#include <utility>
+#include <vector>
 
 class EditorDocument;
 struct EditorState;
@@ -35,12 +37,13 @@ public:
 protected:
     // The bound record's bytes, or nullptr when the window edits none (any longer).
     std::uint8_t* record();
-    // byte index of the record <- low eight bits of value, unless the controls are being filled:
-    // one step, merged with the previous one when that changed the same bytes of the record.
-    // typingRun: the edit run of the field the value comes from (see SpinEdit::editRun).
-    void store(int byte, int value, int typingRun = 0);
-    // Several stores made as one step (a check box that sets two bytes).
-    void storeAsOneStep(const std::function<void()>& stores);
+    // byte index of the record <- low eight bits of value, unless the controls are being filled.
+    // A change that leaves the byte as it is makes no step. typingRun: the edit run of the field
+    // the value comes from (see SpinEdit::editRun), whose changes merge into one step; a click
+    // or a pick (SetEventBytesCommand::kOwnStep) is a step of its own.
+    void store(int byte, int value, int typingRun);
+    // Several bytes set by one click, as one step of its own.
+    void storeBytes(const std::vector<std::pair<int, int>>& bytes);
     bool filling() const { return m_filling; }
 
     // A spin box at (x, y), width x 22, whose every change stores into byte; ranged: 0 to 255.
@@ -60,6 +63,7 @@ protected:
     QWidget* m_body = nullptr;
 
 private:
+    void push(SetEventBytesCommand::Bytes bytes, int typingRun);
     void showRecord();
     // An undo or redo changed the record: the controls show it again.
     void recordChanged(EventKind kind, int index);

@@ -1,9 +1,11 @@
 #include "events/TPeopleForm.h"
 
+#include "app/HistoryKeys.h"
 #include "app/SpinEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -56,6 +58,10 @@ TPeopleForm::TPeopleForm(EditorDocument& document, QWidget& mainWindow, QWidget&
     // change all the same: the typed text is replaced by that entry.
     connect(WhenBox, &QComboBox::activated, this, &TPeopleForm::WhenBoxChange);
     connect(WhenBox->lineEdit(), &QLineEdit::textEdited, this, &TPeopleForm::WhenBoxTyped);
+    WhenBox->installEventFilter(this);
+    // The history's keys undo steps here too, never the field's own text.
+    leaveHistoryKeysToWindow(WhenBox);
+    leaveHistoryKeysToWindow(WhenBox->lineEdit());
 
     const struct {
         const char* label;
@@ -98,27 +104,33 @@ void TPeopleForm::fillControls(const std::uint8_t* bytes) {
 }
 
 void TPeopleForm::HiddenCheckClick(bool checked) {
-    storeAsOneStep([&] {
-        if (checked) {
-            store(12, kTriggered);
+    // Both bytes in one step: its undo gives back the state before the click, whole.
+    if (checked) {
+        {
+            const QSignalBlocker blocker(WhenBox);
             WhenBox->setCurrentIndex(kFirstEntry);
-            store(11, WhenBox->currentIndex());
-            WhenBox->setEnabled(true);
-        } else {
-            store(12, kNone);
-            store(11, kNone);
-            WhenBox->setEnabled(false);
         }
-    });
+        storeBytes({{12, kTriggered}, {11, WhenBox->currentIndex()}});
+        WhenBox->setEnabled(true);
+    } else {
+        storeBytes({{12, kNone}, {11, kNone}});
+        WhenBox->setEnabled(false);
+    }
 }
 
 void TPeopleForm::WhenBoxChange() {
     const int selected = WhenBox->currentIndex();
-    store(11, selected < 0 ? kNone : selected);
+    store(11, selected < 0 ? kNone : selected, SetEventBytesCommand::kOwnStep);
 }
 
 void TPeopleForm::WhenBoxTyped(const QString& text) {
     // A typed text selects the entry it spells out, if any.
     const int entry = WhenBox->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    store(11, entry < 0 ? kNone : entry);
+    store(11, entry < 0 ? kNone : entry, m_whenTypingRun);
+}
+
+bool TPeopleForm::eventFilter(QObject* watched, QEvent* event) {
+    // Typing in the field again after leaving it is a new step.
+    if (watched == WhenBox && event->type() == QEvent::FocusOut) ++m_whenTypingRun;
+    return EventWindow::eventFilter(watched, event);
 }

@@ -34,9 +34,13 @@ public:
 
 protected:
     void fillControls(const std::uint8_t* bytes) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void HiddenCheckClick(bool checked);
     void WhenBoxChange();
     void WhenBoxTyped(const QString& text);
+
+    // Counts the times the user left WhenBox: what is typed between two of them is one step.
+    int m_whenTypingRun = 0;
 };

@@ -26,5 +26,5 @@ void TSingpostForm::fillControls(const std::uint8_t* bytes) {
 }
 
 void TSingpostForm::HiddenCheckClick(bool checked) {
-    store(2, checked ? 7 : 0);
+    store(2, checked ? 7 : 0, SetEventBytesCommand::kOwnStep);
 }

@@ -27,4 +27,7 @@ struct PaintState {
     bool Painting = false;
     // Numbers the strokes, so that the cells of one stroke merge into one step.
     int stroke = 0;
+    // The pointer position the stroke last painted at, where the next movement's line starts.
+    int strokeX = 0;
+    int strokeY = 0;
 };

@@ -2,25 +2,69 @@
 
 #include "document/EditorDocument.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
 namespace {
 constexpr int kPaintCommandId = 1;
+constexpr int kBlock = TilesetState::kBlockSize;
 
-bool paintUnder(EditorDocument& document, int x, int y) {
+// Cells of pixels left of or above the map are negative, so that a line through them bends at
+// the map's edge as the pointer did.
+int floorCell(int pixel) {
+    return pixel >= 0 ? pixel / kBlock : -((-(pixel + 1)) / kBlock) - 1;
+}
+
+std::optional<MapCell> mapCell(const EditorState& state, int column, int row) {
+    if (column < 0 || row < 0) return std::nullopt;
+    return cellAt(state, column * kBlock, row * kBlock);
+}
+
+// Writes the cells as part of the running stroke: a step for the bytes that change; a cell
+// that already holds the block is redrawn all the same, as every cell painted is.
+void paintCells(EditorDocument& document, const std::vector<MapCell>& cells) {
     EditorState& state = document.state();
-    const std::optional<MapCell> cell = cellAt(state, x, y);
-    if (!cell) return false;
-    state.paint.HoverIndex = std::int32_t(cell->index);
-    document.push(
-        new PaintCommand(document, state.paint.stroke, *cell, std::uint8_t(state.paint.CurrentBlock & 0xFF)));
-    return true;
+    const auto block = std::uint8_t(state.paint.CurrentBlock & 0xFF);
+    auto command = std::make_unique<PaintCommand>(document, state.paint.stroke, cells, block);
+    for (const MapCell& cell : cells)
+        if (std::uint8_t(state.map.MapData.at(qsizetype(cell.index))) == block)
+            document.notifyCellsChanged(QRect(cell.column, cell.row, 1, 1));
+    if (command->changesAnything()) document.push(command.release());
 }
 } // namespace
 
-PaintCommand::PaintCommand(EditorDocument& document, int stroke, const MapCell& cell, std::uint8_t block)
-    : m_document(document), m_stroke(stroke) {
+std::vector<QPoint> cellsOnLine(int c0, int r0, int c1, int r1) {
+    std::vector<QPoint> cells;
+    const int dc = std::abs(c1 - c0), dr = -std::abs(r1 - r0);
+    const int stepC = c0 < c1 ? 1 : -1, stepR = r0 < r1 ? 1 : -1;
+    int error = dc + dr;
+    cells.reserve(std::size_t(std::max(dc, -dr)) + 1);
+    for (;;) {
+        cells.emplace_back(c0, r0);
+        if (c0 == c1 && r0 == r1) break;
+        const int twice = 2 * error;
+        if (twice >= dr) {
+            error += dr;
+            c0 += stepC;
+        }
+        if (twice <= dc) {
+            error += dc;
+            r0 += stepR;
+        }
+    }
+    return cells;
+}
+
+PaintCommand::PaintCommand(EditorDocument& document, int stroke, const std::vector<MapCell>& cells,
+                           std::uint8_t block)
+    : m_document(document), m_stroke(stroke), m_historyMoves(document.historyMoves()) {
     setText(QStringLiteral("Paint"));
-    const auto before = std::uint8_t(document.state().map.MapData.at(qsizetype(cell.index)));
-    m_cells.push_back({cell, before, block});
+    const QByteArray& data = document.state().map.MapData;
+    for (const MapCell& cell : cells) {
+        const auto before = std::uint8_t(data.at(qsizetype(cell.index)));
+        if (before != block) m_cells.push_back({cell, before, block});
+    }
 }
 
 int PaintCommand::id() const {
@@ -29,7 +73,7 @@ int PaintCommand::id() const {
 
 bool PaintCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const PaintCommand*>(other);
-    if (next->m_stroke != m_stroke) return false;
+    if (next->m_stroke != m_stroke || next->m_historyMoves != m_historyMoves) return false;
     for (const Cell& cell : next->m_cells) {
         auto known = std::find_if(m_cells.begin(), m_cells.end(),
                                   [&](const Cell& c) { return c.at.index == cell.at.index; });
@@ -38,6 +82,9 @@ bool PaintCommand::mergeWith(const QUndoCommand* other) {
         else
             m_cells.push_back(cell);
     }
+    // A block picked during the stroke may have painted every cell back.
+    setObsolete(
+        std::all_of(m_cells.begin(), m_cells.end(), [](const Cell& c) { return c.before == c.after; }));
     return true;
 }
 
@@ -59,16 +106,37 @@ void PaintCommand::undo() {
 }
 
 bool beginPaintStroke(EditorDocument& document, int x, int y) {
-    PaintState& paint = document.state().paint;
+    EditorState& state = document.state();
+    PaintState& paint = state.paint;
     ++paint.stroke;
-    if (!paintUnder(document, x, y)) return false;
+    const std::optional<MapCell> cell = cellAt(state, x, y);
+    if (!cell) return false;
+    paint.HoverIndex = std::int32_t(cell->index);
+    paint.strokeX = x;
+    paint.strokeY = y;
+    document.beginTouch();
+    paintCells(document, {*cell});
     paint.Painting = true;
     return true;
 }
 
 bool continuePaintStroke(EditorDocument& document, int x, int y) {
-    if (!document.state().paint.Painting) return false;
-    return paintUnder(document, x, y);
+    EditorState& state = document.state();
+    PaintState& paint = state.paint;
+    if (!paint.Painting) return false;
+    const std::vector<QPoint> line =
+        cellsOnLine(floorCell(paint.strokeX), floorCell(paint.strokeY), floorCell(x), floorCell(y));
+    paint.strokeX = x;
+    paint.strokeY = y;
+    // The first cell is where the pointer was: it was painted then, if it lies on the map.
+    std::vector<MapCell> cells;
+    for (std::size_t i = 1; i < line.size(); ++i)
+        if (const std::optional<MapCell> cell = mapCell(state, line[i].x(), line[i].y()))
+            cells.push_back(*cell);
+    const std::optional<MapCell> under = cellAt(state, x, y);
+    if (under) paint.HoverIndex = std::int32_t(under->index);
+    if (!cells.empty()) paintCells(document, cells);
+    return under.has_value();
 }
 
 void endPaintStroke(EditorDocument& document) {
@@ -76,4 +144,5 @@ void endPaintStroke(EditorDocument& document) {
     paint.Painting = false;
     // A later press starts a new step even when no other step came between.
     ++paint.stroke;
+    document.endTouch();
 }

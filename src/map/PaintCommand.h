@@ -8,12 +8,17 @@
 
 class EditorDocument;
 
-// One paint stroke, press to release: the cells it painted, each once, with the block each held
-// before the stroke and the one it holds now. The single-cell commands of one stroke merge into
-// the first, so the stroke is one step however many cells it covers.
+// One paint stroke, press to release: the cells it changed, each once, with the block each held
+// before the stroke and the one it holds now. The commands of one stroke merge into the first,
+// so the stroke is one step however many cells it covers; a stroke that ends up changing no
+// byte is no step.
 class PaintCommand : public QUndoCommand {
 public:
-    PaintCommand(EditorDocument& document, int stroke, const MapCell& cell, std::uint8_t block);
+    // Paints block into those of cells whose byte differs from it.
+    PaintCommand(EditorDocument& document, int stroke, const std::vector<MapCell>& cells, std::uint8_t block);
+
+    // Whether the command changes any byte; one that does not is never pushed.
+    bool changesAnything() const { return !m_cells.empty(); }
 
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
@@ -32,13 +37,21 @@ private:
 
     EditorDocument& m_document;
     int m_stroke;
+    int m_historyMoves;
     std::vector<Cell> m_cells;
 };
 
 // A left press on the map view: paints the cell under (x, y) with the low 8 bits of
-// CurrentBlock as a new step and starts painting. Returns false (and changes nothing) when the
-// point is off the map. A press counts as an edit even when the cell held that block already.
+// CurrentBlock and starts painting. Returns false (and changes nothing) when the point is off
+// the map. A press counts as an edit even when the cell held that block already: MapChanged is
+// set, though no step is made for it.
 bool beginPaintStroke(EditorDocument& document, int x, int y);
-// A pointer movement while painting: paints the cell under it into the same step.
+// A pointer movement while painting: paints every cell on the line from the stroke's last
+// position to (x, y), the cell under the pointer included, into the same step, so a fast
+// movement leaves no gap. Returns whether the cell under the pointer lies on the map.
 bool continuePaintStroke(EditorDocument& document, int x, int y);
 void endPaintStroke(EditorDocument& document);
+
+// The cells (column, row) of the line from cell (c0, r0) to cell (c1, r1), both ends included,
+// each once, each a neighbour of the one before (sides or corners).
+std::vector<QPoint> cellsOnLine(int c0, int r0, int c1, int r1);

@@ -70,6 +70,9 @@ void TTweaksForm::Button1Click() {
         document.push(command.get());
         command.release();
     }
+    // The others are written; the user learns which were not, and why, before the window goes.
+    if (!computed.notInside.isEmpty())
+        m_form.prompts().warning(tweaksNotWrittenText(computed.notInside, document.state().rom.size()));
     if (stopped) throw TolvaneError(computed.error);
     accept();
 }

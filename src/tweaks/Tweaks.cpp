@@ -1,5 +1,6 @@
 #include "tweaks/Tweaks.h"
 
+#include "common/HexText.h"
 #include "common/TolvaneError.h"
 #include "config/IniFile.h"
 #include "rom/RomImage.h"
@@ -53,9 +54,35 @@ TweakWrites tweakWrites(const IniFile& tweaksIni, const QStringList& names, cons
             result.error = e.text();
             return result;
         }
-        const QByteArray& bytes = i < checked.size() && checked[i] ? changed : defaults;
-        if (!bytes.isEmpty() && liesInside(rom, offset, bytes.size())) result.writes.add(offset, bytes);
+        const bool on = i < checked.size() && checked[i];
+        const QByteArray& bytes = on ? changed : defaults;
+        if (!bytes.isEmpty()) {
+            if (liesInside(rom, offset, bytes.size()))
+                result.writes.add(offset, bytes);
+            else if (on)
+                result.notInside.append({names[i], offset, int(bytes.size())});
+        }
         result.computed = int(i) + 1;
     }
     return result;
+}
+
+namespace {
+QString offsetText(std::int64_t offset) {
+    return offset < 0 ? QStringLiteral("-") + hexText(-offset, 1) : hexText(offset, 1);
+}
+} // namespace
+
+QString tweaksNotWrittenText(const QList<TweakOutside>& tweaks, std::int64_t romSize) {
+    QString text =
+        QStringLiteral("These checked tweaks were not written: their bytes do not lie inside the ROM, ");
+    text += romSize > 0 ? QStringLiteral("which holds offsets 0 to %1.").arg(hexText(romSize - 1, 1))
+                        : QStringLiteral("which is empty.");
+    for (const TweakOutside& tweak : tweaks)
+        text += QStringLiteral("\n\"%1\": %2 %3 at offset %4")
+                    .arg(tweak.name)
+                    .arg(tweak.size)
+                    .arg(tweak.size == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
+                         offsetText(tweak.offset));
+    return text;
 }

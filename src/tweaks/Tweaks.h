@@ -29,10 +29,19 @@ struct TweakStates {
 // cannot be switched there), is unchecked.
 TweakStates tweakStates(const IniFile& tweaksIni, const QStringList& names, const RomImage& rom);
 
+// A checked tweak whose ChangedData could not be written: it does not lie wholly inside the image.
+struct TweakOutside {
+    QString name;
+    std::int64_t offset = 0;
+    int size = 0;
+};
+
 struct TweakWrites {
     // For each tweak from the first, its ChangedData when checked, else its DefaultData; a list
     // that does not lie wholly inside the image is left out, so nothing is written past its end.
     RomWrites writes;
+    // The checked tweaks left out that way, in list order.
+    QList<TweakOutside> notInside;
     // How many tweaks were computed before a conversion error, and that error (empty when all were).
     int computed = 0;
     QString error;
@@ -40,3 +49,6 @@ struct TweakWrites {
 
 TweakWrites tweakWrites(const IniFile& tweaksIni, const QStringList& names, const QList<bool>& checked,
                         const RomImage& rom);
+
+// Tells the user which checked tweaks were not written and why, naming each one's bytes.
+QString tweaksNotWrittenText(const QList<TweakOutside>& tweaks, std::int64_t romSize);

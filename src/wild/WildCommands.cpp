@@ -13,7 +13,7 @@ bool validSlot(int slot) {
 SetWildSlotCommand::SetWildSlotCommand(EditorDocument& document, TimeOfDay time, int slot, Field field,
                                        WildSlot after, int typingRun)
     : m_document(document), m_time(time), m_slot(slot), m_field(field), m_typingRun(typingRun),
-      m_after(after) {
+      m_historyMoves(document.historyMoves()), m_after(after) {
     setText(field == Field::Species ? QStringLiteral("Pick Species") : QStringLiteral("Change Level"));
     m_before = document.state().wild.table(time)[std::size_t(slot)];
 }
@@ -25,9 +25,10 @@ int SetWildSlotCommand::id() const {
 bool SetWildSlotCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const SetWildSlotCommand*>(other);
     if (m_field != Field::Level || next->m_field != Field::Level || next->m_time != m_time ||
-        next->m_slot != m_slot || next->m_typingRun != m_typingRun)
+        next->m_slot != m_slot || next->m_typingRun != m_typingRun || next->m_historyMoves != m_historyMoves)
         return false;
     m_after = next->m_after;
+    setObsolete(m_after.level == m_before.level && m_after.species == m_before.species);
     return true;
 }
 
@@ -69,6 +70,10 @@ void RandomizeCommand::undo() {
 bool pickSpecies(EditorDocument& document, TimeOfDay time, int slot, int species) {
     if (!validSlot(slot)) return false;
     WildSlot after = document.state().wild.table(time)[std::size_t(slot)];
+    if (after.species == std::uint8_t(species)) {
+        document.markTouched();
+        return false;
+    }
     after.species = std::uint8_t(species);
     document.push(new SetWildSlotCommand(document, time, slot, SetWildSlotCommand::Field::Species, after));
     return true;

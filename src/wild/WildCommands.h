@@ -10,7 +10,8 @@ class EditorDocument;
 
 // One slot's species pick or level change. Consecutive level changes of the same slot in one
 // typing run merge into one step, so typing "42" is one step (the page starts a new run when the
-// user leaves the field); a species pick is always a step of its own.
+// user leaves the field, and an undo or redo ends the run too); a species pick is always a step
+// of its own. A run that brings the level back to what it was is no step.
 class SetWildSlotCommand : public QUndoCommand {
 public:
     enum class Field { Species, Level };
@@ -30,6 +31,7 @@ private:
     int m_slot;
     Field m_field;
     int m_typingRun;
+    int m_historyMoves;
     WildSlot m_before;
     WildSlot m_after;
 };
@@ -52,7 +54,8 @@ private:
 // The user's edits of a slot as steps (see WildEdits.h for the rules). slot is the selected
 // line, 0 to 6; -1 gives nothing to write. Both return whether a slot was written. A level
 // equal to the slot's one is no change and no step (the field shows a slot's level when a line
-// is selected).
+// is selected); picking the species the slot holds is no step either, but it marks the map
+// changed as every pick does.
 bool pickSpecies(EditorDocument& document, TimeOfDay time, int slot, int species);
 bool changeLevel(EditorDocument& document, TimeOfDay time, int slot, int level, int typingRun = 0);
 // Runs the randomizer (randomizeSlots) as one step; returns its refusal, if any.

@@ -1,5 +1,6 @@
 // Undo and redo as a user meets them: every kind of edit is one step, undone and redone exactly,
 // and what Save writes follows the history.
+#include "app/PaintSurface.h"
 #include "app/SpinEdit.h"
 #include "app/TMainForm.h"
 #include "events/EventPage.h"
@@ -89,13 +90,13 @@ class TestUndo : public QObject {
             page.EventBoxMouseMove(eventCell(c.x(), c.y()).x(), eventCell(c.x(), c.y()).y());
         page.EventBoxMouseUp(Qt::LeftButton, 0, 0);
     }
-    // Selects the warp or person at the cell, opening its window, without moving it.
+    // Selects the warp or person at the cell, opening its window, without moving it: a click
+    // marks the map changed but changes no byte, so it is no step.
     void openEvent(QPoint cell) {
         const auto before = history().count();
         dragEvent(cell, {});
-        // The press is a step of its own (it marks the map changed); the test wants only the edit.
-        QCOMPARE(history().count(), before + 1);
-        history().undo();
+        QCOMPARE(history().count(), before);
+        QVERIFY(state().MapChanged);
     }
     static void typeInto(SpinEdit* field, const QString& text) {
         field->setFocus(Qt::MouseFocusReason);
@@ -272,6 +273,7 @@ private slots:
     }
 
     void undoingBackToTheLoadedMapClearsMapChanged() {
+        state().paint.CurrentBlock = 2;
         stroke({{0, 0}});
         dragEvent({1, 2}, {{1, 3}});
         QVERIFY(state().MapChanged);
@@ -367,8 +369,171 @@ private slots:
         QCOMPARE(history().index(), 1);
     }
 
+    // A press on an event that does not move it changes no byte: no step, whether a click, a
+    // double-click or a drag that comes back to its cell; the press still marks the map
+    // changed. A click leaves the step that could be redone; a drag moved the event on its way,
+    // an edit after which there is nothing to redo.
+    void aClickOnAnEventIsNoStep_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("redoKept");
+        QTest::newRow("click") << "click" << true;
+        QTest::newRow("double-click") << "double-click" << true;
+        QTest::newRow("drag back to its cell") << "drag back" << false;
+    }
+    void aClickOnAnEventIsNoStep() {
+        QFETCH(QString, gesture);
+        QFETCH(bool, redoKept);
+        form->PageControl1->setCurrentIndex(1);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        doEdit("paint");
+        form->Undo1->trigger();
+        QVERIFY(!state().MapChanged);
+        const QByteArray before = snapshot();
+        QWidget* view = form->eventPage().EventBox;
+        const QPoint warp = eventCell(1, 2);
+        if (gesture == "click") {
+            QTest::mouseClick(view, Qt::LeftButton, {}, warp);
+        } else if (gesture == "double-click") {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, warp);
+        } else {
+            QTest::mousePress(view, Qt::LeftButton, {}, warp);
+            QTest::mouseMove(view, eventCell(2, 2));
+            QTest::mouseMove(view, eventCell(3, 3));
+            QTest::mouseMove(view, warp);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, warp);
+        }
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(history().count(), redoKept ? 1 : 0);
+        QCOMPARE(history().index(), 0);
+        QVERIFY(!form->Undo1->isEnabled());
+        QCOMPARE(form->Redo1->text(), redoKept ? QStringLiteral("Redo Paint") : QStringLiteral("Redo"));
+        QVERIFY(state().MapChanged);
+        prompts->answerConfirm(Prompts::Answer::Cancel);
+        form->LoadMap("Cave");
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Confirm), QStringList{"Accept changes?"});
+        QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
+    }
+
+    // A drag that moves the event is one step, and undoing it reaches the loaded map again.
+    void aDragIsOneStepFromItsFirstMove() {
+        dragEvent({1, 2}, {{1, 2}, {2, 2}, {2, 3}});
+        QCOMPARE(history().count(), 1);
+        QCOMPARE(int(state().events.WarpTable[0].bytes[1]), 2);
+        QCOMPARE(int(state().events.WarpTable[0].bytes[0]), 3);
+        form->Undo1->trigger();
+        QCOMPARE(int(state().events.WarpTable[0].bytes[1]), 1);
+        QCOMPARE(int(state().events.WarpTable[0].bytes[0]), 2);
+        QVERIFY(!state().MapChanged);
+    }
+
+    // Typing the value a field holds already, or stepping up and back down, changes no byte.
+    void aFieldBackToItsByteIsNoStep() {
+        openEvent({1, 2});
+        TWarpForm* warp = form->eventPage().WarpForm;
+        form->Undo1->trigger(); // nothing to undo
+        typeInto(warp->MapSpin, "5");
+        warp->MapBankSpin->setFocus();
+        warp->MapBankSpin->stepBy(1);
+        warp->MapBankSpin->stepBy(-1);
+        QCOMPARE(int(state().events.WarpTable[0].bytes[4]), 5);
+        QCOMPARE(int(state().events.WarpTable[0].bytes[3]), 4);
+        QCOMPARE(history().count(), 0);
+    }
+
+    // Typing after an undo or a redo starts a step of its own: undoing it gives back the value
+    // the undo or redo had shown.
+    void typingAfterAnUndoOrRedoIsANewStep_data() {
+        QTest::addColumn<bool>("redone");
+        QTest::newRow("after a redo") << true;
+        QTest::newRow("after an undo") << false;
+    }
+    void typingAfterAnUndoOrRedoIsANewStep() {
+        QFETCH(bool, redone);
+        openEvent({1, 2});
+        TWarpForm* warp = form->eventPage().WarpForm;
+        typeInto(warp->MapSpin, "12");
+        typeInto(warp->MapBankSpin, "40");
+        typeInto(warp->MapSpin, "23"); // a run of its own
+        QCOMPARE(history().count(), 3);
+        form->Undo1->trigger();
+        if (redone) form->Redo1->trigger();
+        const int shown = redone ? 23 : 12;
+        QCOMPARE(warp->MapSpin->value(), shown);
+        QTest::keyClick(warp->MapSpin, Qt::Key_End);
+        QTest::keyClick(warp->MapSpin, Qt::Key_7);
+        QCOMPARE(int(state().events.WarpTable[0].bytes[4]), (shown * 10 + 7) & 0xFF);
+        form->Undo1->trigger();
+        QCOMPARE(int(state().events.WarpTable[0].bytes[4]), shown);
+        QCOMPARE(warp->MapSpin->value(), shown);
+    }
+
+    // After an undo or redo the status text over the map tells the cell's byte as it is now,
+    // without waiting for the pointer to move; a text of another view is left alone.
+    void statusTextOverTheMapFollowsUndoAndRedo() {
+        state().paint.CurrentBlock = 3;
+        stroke({{2, 1}});
+        form->MapBoxMouseMove(mapCell(2, 1).x(), mapCell(2, 1).y());
+        QCOMPARE(form->statusText(0), QStringLiteral("X: 2 Y: 1 Block: 03 Offset: 408"));
+        form->Undo1->trigger();
+        QCOMPARE(form->statusText(0), QStringLiteral("X: 2 Y: 1 Block: 01 Offset: 408"));
+        form->Redo1->trigger();
+        QCOMPARE(form->statusText(0), QStringLiteral("X: 2 Y: 1 Block: 03 Offset: 408"));
+        form->BlockPaletteMouseMove(10, 130);
+        form->Undo1->trigger();
+        QCOMPARE(form->statusText(0), QStringLiteral("Block: 03 Offset: 820"));
+    }
+
+    void statusTextOverTheEventsFollowsUndoAndRedo() {
+        dragEvent({1, 2}, {{2, 2}});
+        EventPage& page = form->eventPage();
+        page.EventBoxMouseMove(eventCell(1, 2).x(), eventCell(1, 2).y());
+        QCOMPARE(form->statusText(0), QStringLiteral("Y: 2 X: 1 No event"));
+        form->Undo1->trigger();
+        QCOMPARE(form->statusText(0), QStringLiteral("Y: 2 X: 1 Warp1 Offset: 500"));
+        form->Redo1->trigger();
+        QCOMPARE(form->statusText(0), QStringLiteral("Y: 2 X: 1 No event"));
+    }
+
+    // Picking the species a slot holds changes no byte: no step, though it marks the map changed.
+    void pickingTheSameSpeciesIsNoStep() {
+        WildPage& wild = form->wildPage();
+        doEdit("level");
+        form->Undo1->trigger();
+        QVERIFY(!state().MapChanged);
+        wild.DayBox->setCurrentRow(2);
+        const int shown = wild.DayCombo->currentIndex();
+        QVERIFY(shown >= 0);
+        emit wild.DayCombo->activated(shown);
+        QCOMPARE(history().count(), 1);
+        QVERIFY(history().canRedo());
+        QVERIFY(state().MapChanged);
+    }
+
+    // A level typed back to what the slot held is no step; typing after a redo is a new one.
+    void levelStepsEndWithTheUsersTyping() {
+        WildPage& wild = form->wildPage();
+        wild.NightBox->setCurrentRow(4);
+        const int before = state().wild.NightSlots[4].level;
+        typeInto(wild.NightLevel, QString::number(before));
+        QCOMPARE(history().count(), 0);
+        typeInto(wild.NightLevel, "42");
+        QCOMPARE(history().count(), 1);
+        form->Undo1->trigger();
+        form->Redo1->trigger();
+        QCOMPARE(wild.NightLevel->value(), 42);
+        QTest::keyClick(wild.NightLevel, Qt::Key_End);
+        QTest::keyClick(wild.NightLevel, Qt::Key_Backspace);
+        QCOMPARE(int(state().wild.NightSlots[4].level), 4);
+        QCOMPARE(history().count(), 2);
+        form->Undo1->trigger();
+        QCOMPARE(int(state().wild.NightSlots[4].level), 42);
+    }
+
     void aMapLoadStartsANewHistory() {
+        state().paint.CurrentBlock = 2;
         stroke({{0, 0}});
+        QCOMPARE(history().count(), 1);
         prompts->answerConfirm(Prompts::Answer::No);
         form->LoadMap("Cave");
         QCOMPARE(history().count(), 0);

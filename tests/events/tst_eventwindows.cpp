@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
+#include <QUndoStack>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -371,6 +373,123 @@ private slots:
         QCOMPARE(int(p.bytes[12]), 6);
         QCOMPARE(window->WhenBox->currentIndex(), 64);
         QVERIFY(window->WhenBox->isEnabled());
+    }
+
+    // Each click of the check box is a step of its own, and the history's keys step through
+    // them from the check box itself.
+    void eachHiddenItemClickIsAStep() {
+        start();
+        w->events().SignpostTable[0].bytes[2] = 3;
+        TSingpostForm* window = static_cast<TSingpostForm*>(open({5, 0}));
+        QVERIFY(window);
+        QUndoStack& history = w->form->document().undoStack();
+        std::uint8_t& hidden = w->events().SignpostTable[0].bytes[2];
+        clickCheck(window->HiddenCheck);
+        clickCheck(window->HiddenCheck);
+        QCOMPARE(int(hidden), 7);
+        QCOMPARE(history.count(), 2);
+        QVERIFY(window->HiddenCheck->hasFocus());
+        QTest::keyClick(window->HiddenCheck, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(int(hidden), 0);
+        QVERIFY(!window->HiddenCheck->isChecked());
+        QTest::keyClick(window->HiddenCheck, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(int(hidden), 3);
+        QVERIFY(window->HiddenCheck->isChecked());
+        QTest::keyClick(window->HiddenCheck, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(int(hidden), 0);
+        QTest::keyClick(window->HiddenCheck, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(int(hidden), 7);
+        QVERIFY(window->HiddenCheck->isChecked());
+        QCOMPARE(history.count(), 2);
+    }
+
+    // Unchecking, checking and each pick in the list: one step each, undone one by one.
+    void eachTriggerClickAndPickIsAStep() {
+        start();
+        TPeopleForm* window = static_cast<TPeopleForm*>(open({0, 5}));
+        QVERIFY(window);
+        QUndoStack& history = w->form->document().undoStack();
+        PersonRecord& p = w->events().PeopleTable[0];
+        // Bytes 11 and 12, as 256 * byte 11 + byte 12.
+        const auto trigger = [&] { return 256 * p.bytes[11] + p.bytes[12]; };
+        const QByteArray shown = bytesOf(p.bytes, 13);
+        clickCheck(window->HiddenCheck);
+        clickCheck(window->HiddenCheck);
+        window->WhenBox->setFocus();
+        QTest::keyClick(window->WhenBox, Qt::Key_Down);
+        QTest::keyClick(window->WhenBox, Qt::Key_Down);
+        QCOMPARE(trigger(), 256 * 66 + 6);
+        QCOMPARE(history.count(), 4);
+
+        history.undo();
+        QCOMPARE(trigger(), 256 * 65 + 6);
+        QCOMPARE(window->WhenBox->currentIndex(), 65);
+        history.undo();
+        QCOMPARE(trigger(), 256 * 64 + 6);
+        QCOMPARE(window->WhenBox->currentIndex(), 64);
+        history.undo();
+        QCOMPARE(trigger(), 256 * 255 + 255);
+        QVERIFY(!window->HiddenCheck->isChecked());
+        QVERIFY(!window->WhenBox->isEnabled());
+        history.undo();
+        QCOMPARE(trigger(), 256 * 12 + 6);
+        QVERIFY(window->HiddenCheck->isChecked());
+        QCOMPARE(window->WhenBox->currentIndex(), 12);
+        QCOMPARE(bytesOf(p.bytes, 13), shown);
+    }
+
+    // What is typed into WhenBox is one step; Ctrl+Z there undoes that step, not the field's
+    // text, and leaves no new edit behind.
+    void whenBoxTypingIsOneStepAndTheHistoryKeysWorkThere() {
+        start(QStringLiteral("[Hidden/Shown]\r\n3=Rival in the lab\r\n"));
+        TPeopleForm* window = static_cast<TPeopleForm*>(open({0, 5}));
+        QVERIFY(window);
+        QUndoStack& history = w->form->document().undoStack();
+        PersonRecord& p = w->events().PeopleTable[0];
+        window->WhenBox->setFocus();
+        window->WhenBox->lineEdit()->selectAll();
+        QTest::keyClicks(window->WhenBox, QStringLiteral("Rival in the lab"));
+        QCOMPARE(int(p.bytes[11]), 3);
+        QCOMPARE(history.count(), 1);
+        QTest::keyClick(window->WhenBox, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(history.index(), 0);
+        // The step was undone, not the text: it is there to be redone.
+        QCOMPARE(history.count(), 1);
+        QVERIFY(history.canRedo());
+        QCOMPARE(int(p.bytes[11]), 12);
+        QCOMPARE(window->WhenBox->currentText(), QStringLiteral("12"));
+        QTest::keyClick(window->WhenBox, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(history.index(), 1);
+        QCOMPARE(int(p.bytes[11]), 3);
+        QCOMPARE(window->WhenBox->currentText(), QStringLiteral("Rival in the lab"));
+        QCOMPARE(history.count(), 1);
+        // Typing after the redo is a step of its own.
+        QTest::keyClicks(window->WhenBox, QStringLiteral("!"));
+        QCOMPARE(int(p.bytes[11]), 255);
+        QCOMPARE(history.count(), 2);
+        history.undo();
+        QCOMPARE(int(p.bytes[11]), 3);
+    }
+
+    // The property windows are tool windows of the main window, so the desktop keeps them
+    // above it, also after a click in the main window.
+    void keptAboveTheMainWindow_data() {
+        QTest::addColumn<QPoint>("cell");
+        QTest::newRow("warp") << QPoint(1, 2);
+        QTest::newRow("signpost") << QPoint(5, 0);
+        QTest::newRow("person") << QPoint(0, 5);
+    }
+    void keptAboveTheMainWindow() {
+        QFETCH(QPoint, cell);
+        start();
+        EventWindow* window = openShown(cell);
+        QVERIFY(window);
+        QCOMPARE(window->windowType(), Qt::Tool);
+        QCOMPARE(window->parentWidget(), w->form.get());
+        QVERIFY(window->windowHandle());
+        QCOMPARE(window->windowHandle()->transientParent(), w->form->windowHandle());
+        QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
     }
 
     void showingPeopleStoresNothing() {

@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <cstdlib>
 
 namespace {
 std::unique_ptr<EditorState> loadedMap(MapWorld& world, int offset, int width, int height,
@@ -121,15 +122,163 @@ private slots:
         QCOMPARE(repainted.takeFirst().at(0).toRect(), QRect(0, 1, 1, 1));
         QVERIFY(doc->state().paint.Painting);
         QVERIFY(doc->state().MapChanged);
+        // The cells between the two positions are painted too.
         QVERIFY(continuePaintStroke(*doc, 200, 127));
-        QCOMPARE(repainted.takeFirst().at(0).toRect(), QRect(3, 1, 1, 1));
+        for (int c = 1; c < 4; ++c)
+            QCOMPARE(repainted.takeFirst().at(0).toRect(), QRect(c, 1, 1, 1));
         QVERIFY(!continuePaintStroke(*doc, 256, 70)); // right of the map
-        QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0101010103010103"));
+        QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0101010103030303"));
         endPaintStroke(*doc);
-        QVERIFY(!continuePaintStroke(*doc, 70, 70));
-        QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0101010103010103"));
+        QVERIFY(!continuePaintStroke(*doc, 10, 10));
+        QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0101010103030303"));
         QVERIFY(repainted.isEmpty());
         QCOMPARE(doc->undoStack().count(), 1);
+    }
+
+    // Pointer positions of one stroke far apart, as a fast hand gives them: every cell on the
+    // line between two successive positions is painted, in one step, and nothing off the map.
+    void fastStrokePaintsEveryCellOnItsLine_data() {
+        QTest::addColumn<QList<QPoint>>("positions");
+        QTest::addColumn<QByteArray>("painted");
+        // The map is 6 x 4 cells of block 1; the stroke paints block 3 ("3" in the rows below).
+        QTest::newRow("along a row") << QList<QPoint>{{10, 70}, {360, 100}}
+                                     << QByteArray("111111"
+                                                   "333333"
+                                                   "111111"
+                                                   "111111");
+        QTest::newRow("down a column") << QList<QPoint>{{140, 10}, {150, 250}}
+                                       << QByteArray("113111"
+                                                     "113111"
+                                                     "113111"
+                                                     "113111");
+        QTest::newRow("diagonal") << QList<QPoint>{{10, 10}, {230, 230}}
+                                  << QByteArray("311111"
+                                                "131111"
+                                                "113111"
+                                                "111311");
+        QTest::newRow("shallow slope") << QList<QPoint>{{10, 10}, {330, 140}}
+                                       << QByteArray("331111"
+                                                     "113311"
+                                                     "111133"
+                                                     "111111");
+        QTest::newRow("several moves") << QList<QPoint>{{10, 10}, {330, 10}, {330, 230}, {10, 230}}
+                                       << QByteArray("333333"
+                                                     "111113"
+                                                     "111113"
+                                                     "333333");
+        // Off the map on the right: the row's cells up to the edge, nothing of the next row.
+        QTest::newRow("out on the right") << QList<QPoint>{{10, 70}, {700, 70}}
+                                          << QByteArray("111111"
+                                                        "333333"
+                                                        "111111"
+                                                        "111111");
+        // Coming back from the left, from negative positions: the line's cells on the map.
+        QTest::newRow("in from the left") << QList<QPoint>{{200, 10}, {-300, 10}, {200, 200}}
+                                          << QByteArray("333311"
+                                                        "111111"
+                                                        "331111"
+                                                        "113311");
+        // A press and a move within the same cell paint that cell only.
+        QTest::newRow("one cell") << QList<QPoint>{{70, 70}, {120, 120}}
+                                  << QByteArray("111111"
+                                                "131111"
+                                                "111111"
+                                                "111111");
+    }
+    void fastStrokePaintsEveryCellOnItsLine() {
+        QFETCH(QList<QPoint>, positions);
+        QFETCH(QByteArray, painted);
+        MapWorld world;
+        auto doc = loadedDocument(world, 0x400, 6, 4, filled(24, 1));
+        doc->state().paint.CurrentBlock = 3;
+        beginPaintStroke(*doc, positions[0].x(), positions[0].y());
+        for (QPoint p : positions.mid(1))
+            continuePaintStroke(*doc, p.x(), p.y());
+        endPaintStroke(*doc);
+        QByteArray expected = painted;
+        for (char& c : expected)
+            c = char(c - '0');
+        QCOMPARE(doc->state().map.MapData, expected);
+        QCOMPARE(doc->undoStack().count(), 1);
+        doc->undoStack().undo();
+        QCOMPARE(doc->state().map.MapData, filled(24, 1));
+        QVERIFY(!doc->state().MapChanged);
+        doc->undoStack().redo();
+        QCOMPARE(doc->state().map.MapData, expected);
+    }
+
+    void cellsOnALineFollowEachOther_data() {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::newRow("same cell") << QPoint(2, 3) << QPoint(2, 3);
+        QTest::newRow("long and flat") << QPoint(-5, 1) << QPoint(40, 7);
+        QTest::newRow("steep, backwards") << QPoint(9, 30) << QPoint(2, -4);
+        QTest::newRow("diagonal") << QPoint(0, 0) << QPoint(-6, -6);
+    }
+    void cellsOnALineFollowEachOther() {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        const std::vector<QPoint> line = cellsOnLine(from.x(), from.y(), to.x(), to.y());
+        QCOMPARE(line.front(), from);
+        QCOMPARE(line.back(), to);
+        QCOMPARE(int(line.size()), std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())) + 1);
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const QPoint step = line[i] - line[i - 1];
+            QVERIFY(std::abs(step.x()) <= 1 && std::abs(step.y()) <= 1 && step != QPoint());
+        }
+    }
+
+    // A press on a cell that holds the block already marks the map changed, as every left press
+    // does, but it changes no byte: no step, and the steps that can be redone stay.
+    void pressWithoutChangeMarksChangedButMakesNoStep() {
+        MapWorld world;
+        auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
+        doc->push(new SetMapByte(doc->state(), 7, 2));
+        doc->undoStack().undo();
+        QVERIFY(!doc->state().MapChanged);
+        doc->state().paint.CurrentBlock = 1;
+        QVERIFY(beginPaintStroke(*doc, 10, 10));
+        QVERIFY(doc->state().MapChanged);
+        QVERIFY(continuePaintStroke(*doc, 70, 10));
+        endPaintStroke(*doc);
+        QCOMPARE(doc->undoStack().count(), 1);
+        QVERIFY(doc->undoStack().canRedo());
+        QVERIFY(doc->state().MapChanged);
+        QVERIFY(doc->needsAcceptQuestion());
+        // Written or replaced, the map counts as unchanged again.
+        doc->saveMap();
+        QVERIFY(!doc->state().MapChanged);
+    }
+
+    // A stroke that starts on a cell holding its block and then changes others is one step; the
+    // press's mark then goes with it, so undoing the step reaches the loaded map again.
+    void strokeStartingOnItsOwnBlockIsOneStep() {
+        MapWorld world;
+        auto doc = loadedDocument(world, 0x400, 4, 2, QByteArray::fromHex("0301010101010101"));
+        doc->state().paint.CurrentBlock = 3;
+        QVERIFY(beginPaintStroke(*doc, 10, 10));
+        QVERIFY(continuePaintStroke(*doc, 140, 10));
+        endPaintStroke(*doc);
+        QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0303030101010101"));
+        QCOMPARE(doc->undoStack().count(), 1);
+        doc->undoStack().undo();
+        QVERIFY(!doc->state().MapChanged);
+    }
+
+    // A block picked during a stroke can paint every changed cell back: the stroke is no step.
+    void strokePaintedBackIsNoStep() {
+        MapWorld world;
+        auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
+        doc->state().paint.CurrentBlock = 3;
+        QVERIFY(beginPaintStroke(*doc, 10, 10));
+        QCOMPARE(doc->undoStack().count(), 1);
+        doc->state().paint.CurrentBlock = 1;
+        QVERIFY(continuePaintStroke(*doc, 70, 10));
+        QVERIFY(continuePaintStroke(*doc, 10, 10));
+        endPaintStroke(*doc);
+        QCOMPARE(doc->state().map.MapData, filled(8, 1));
+        QCOMPARE(doc->undoStack().count(), 0);
+        QVERIFY(doc->state().MapChanged);
     }
 
     void strokeAcrossAMapLoadStaysMarkedChanged() {

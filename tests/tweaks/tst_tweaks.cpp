@@ -246,21 +246,60 @@ private slots:
         QCOMPARE(rom().mid(2, 3), bytes({1, 0xEE, 3}));
     }
 
+    // A checked tweak whose bytes do not lie inside the ROM is not written, and the user is told
+    // which and why before the window closes.
     void neverWritesPastTheEnd_data() {
         QTest::addColumn<QString>("section");
-        QTest::newRow("straddles the end") << "Offset=62\nDefaultData=1\nChangedData=1,2,3";
-        QTest::newRow("past the end") << "Offset=64\nDefaultData=1\nChangedData=5";
-        QTest::newRow("far past the end") << "Offset=$7FFFFFFF\nDefaultData=1\nChangedData=5";
-        QTest::newRow("negative offset") << "Offset=-2\nDefaultData=1\nChangedData=5,6,7";
+        QTest::addColumn<QString>("named");
+        QTest::newRow("straddles the end") << "Offset=62\nDefaultData=1\nChangedData=1,2,3"
+                                           << "\"T\": 3 bytes at offset 3E";
+        QTest::newRow("past the end") << "Offset=64\nDefaultData=1\nChangedData=5"
+                                      << "\"T\": 1 byte at offset 40";
+        QTest::newRow("far past the end") << "Offset=$7FFFFFFF\nDefaultData=1\nChangedData=5"
+                                          << "\"T\": 1 byte at offset 7FFFFFFF";
+        QTest::newRow("negative offset") << "Offset=-2\nDefaultData=1\nChangedData=5,6,7"
+                                         << "\"T\": 3 bytes at offset -2";
     }
     void neverWritesPastTheEnd() {
         QFETCH(QString, section);
+        QFETCH(QString, named);
         start(QStringLiteral("[T]\n") + section + QLatin1Char('\n'));
         TTweaksForm tweaks(*form);
         check(tweaks, 0, true);
         tweaks.Button1->click();
         QCOMPARE(rom(), smallRom());
-        QVERIFY(prompts->shown().isEmpty());
+        QCOMPARE(
+            prompts->texts(Kind::Warning),
+            QStringList{QStringLiteral("These checked tweaks were not written: their bytes do not lie inside "
+                                       "the ROM, which holds offsets 0 to 3F.\n") +
+                        named});
+        QCOMPARE(prompts->shown().size(), 1);
+        QCOMPARE(tweaks.result(), int(QDialog::Accepted));
+    }
+
+    // The tweaks that fit are written; only the checked ones that do not are named.
+    void writesTheOthersAndNamesTheCheckedOnesOutside() {
+        start(QStringLiteral("[Inside]\nOffset=4\nDefaultData=$44\nChangedData=$AA,$BB\n"
+                             "[Beyond]\nOffset=60\nDefaultData=$7C\nChangedData=1,2,3,4,5\n"
+                             "[Off and beyond]\nOffset=100\nDefaultData=1\nChangedData=2\n"
+                             "[Far]\nOffset=$10000\nDefaultData=1\nChangedData=9\n"));
+        TTweaksForm tweaks(*form);
+        check(tweaks, 0, true);
+        check(tweaks, 1, true);
+        check(tweaks, 3, true);
+        tweaks.Button1->click();
+        QByteArray expected = smallRom();
+        expected[4] = char(0xAA);
+        expected[5] = char(0xBB);
+        QCOMPARE(rom(), expected);
+        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(
+            prompts->texts(Kind::Warning),
+            QStringList{QStringLiteral("These checked tweaks were not written: their bytes do not lie inside "
+                                       "the ROM, which holds offsets 0 to 3F.\n"
+                                       "\"Beyond\": 5 bytes at offset 3C\n"
+                                       "\"Far\": 1 byte at offset 10000")});
+        QCOMPARE(tweaks.result(), int(QDialog::Accepted));
     }
 
     void badValueWhileOpening() {
