@@ -129,7 +129,9 @@ private:
 
     QString m_openDialogPath;
     QString m_saveDialogPath;
-    QString m_mapFileDialogPath;
+    // The folder the map-file dialogs used last, and the name the open dialog chose last.
+    QString m_mapFileFolder;
+    QString m_openedMapFileName;
 
     std::unique_ptr<EventPage> m_eventPage;
     std::unique_ptr<WildPage> m_wildPage;
