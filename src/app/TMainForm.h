@@ -116,6 +116,8 @@ private:
     void buildCentralArea();
     void buildMapPage(QWidget* page);
     void buildStatusBar();
+    // Widens the area and map lists to their longest entries, the map list right of the other.
+    void fitAreaAndMapLists();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
                          const QKeySequence& shortcut, bool enabled, void (TMainForm::*handler)());
     void DisplayHint(const QString& hint);

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -201,6 +202,27 @@ private slots:
             }
             QVERIFY(box->viewport()->width() >= metrics.horizontalAdvance(widest + " - 255") + 2);
             QVERIFY(!box->verticalScrollBar()->isVisible());
+        }
+    }
+
+    // Every species name fits the closed species box whole, and the box lies inside its group.
+    void speciesBoxesShowEveryNameWhole() {
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        for (TimeOfDay t : kTimesOfDay) {
+            QComboBox* box = combo(t);
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.frame = box->hasFrame();
+            option.subControls = QStyle::SC_All;
+            // The style keeps a pixel free on each side of the text field.
+            const int room =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() -
+                2;
+            for (const QString& species : SpeciesNames())
+                QVERIFY2(QFontMetrics(box->font()).horizontalAdvance(species) <= room, qPrintable(species));
+            QVERIFY(box->parentWidget()->rect().contains(box->geometry()));
+            QVERIFY(box->geometry().right() < level(t)->parentWidget()->width());
         }
     }
 
