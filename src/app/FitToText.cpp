@@ -94,7 +94,8 @@ QSize ownTextNeed(const QWidget* control) {
     if (qobject_cast<const QAbstractButton*>(control)) return control->sizeHint();
     // A drop-down shows its widest entry whole; an editable box scrolls its text as a field does.
     if (auto* combo = qobject_cast<const QComboBox*>(control)) {
-        const int width = combo->isEditable() ? combo->minimumSizeHint().width() : comboWidthForEntries(combo);
+        const int width =
+            combo->isEditable() ? combo->minimumSizeHint().width() : comboWidthForEntries(combo);
         return QSize(width, combo->sizeHint().height());
     }
     if (auto* spin = qobject_cast<const QAbstractSpinBox*>(control)) return spinNeed(spin);

@@ -17,9 +17,10 @@ void TMainForm::SaveMap1Click() {
         return;
     }
     const QString name = m_state.map.CurrentMapName + QStringLiteral(".map");
-    const auto choice = m_prompts.saveFile(QString(), QString::fromLatin1(kMapFileFilter),
-                                           m_mapFileFolder.isEmpty() ? name : QDir(m_mapFileFolder).filePath(name),
-                                           QString::fromLatin1(kMapFileSuffix));
+    const auto choice =
+        m_prompts.saveFile(QString(), QString::fromLatin1(kMapFileFilter),
+                           m_mapFileFolder.isEmpty() ? name : QDir(m_mapFileFolder).filePath(name),
+                           QString::fromLatin1(kMapFileSuffix));
     if (!choice) return;
     m_mapFileFolder = QFileInfo(choice->path).absolutePath();
     writeMapFile(m_state, choice->path);

@@ -331,9 +331,10 @@ void TMainForm::buildStatusBar() {
     // at the last cell with the highest record number and a six-digit offset, a map cell at a
     // three-digit column and row, a tileset being built. Digits and letters are the widest ones.
     int panelWidth = 200;
-    for (const char* longest : {"Y: 888 X: 888 Singpost 88 Offset: DDDDDD", "Y: 888 X: 888 People 88 Offset: DDDDDD",
-                                "X: 888 Y: 888 Block: DD Offset: DDDDDD", "Loading Tileset 888 please wait...",
-                                "Block: DDD Offset: DDDDDD"})
+    for (const char* longest :
+         {"Y: 888 X: 888 Singpost 88 Offset: DDDDDD", "Y: 888 X: 888 People 88 Offset: DDDDDD",
+          "X: 888 Y: 888 Block: DD Offset: DDDDDD", "Loading Tileset 888 please wait...",
+          "Block: DDD Offset: DDDDDD"})
         panelWidth = std::max(panelWidth, labelWidthFor(StatusPanel1, QLatin1String(longest)));
     StatusPanel1->setFixedWidth(panelWidth);
     StatusPanel2 = new QLabel(QStringLiteral("Open a Yellow ROM.                            "), bar);

@@ -17,10 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStyle>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -280,9 +280,10 @@ void TIniForm::applyLayout() {
     for (const Placed& p : m_placed)
         if (const auto* list = qobject_cast<const QListWidget*>(p.widget))
             for (int row = 0; row < list->count(); ++row)
-                sx = std::max(sx, (fm.horizontalAdvance(list->item(row)->text()) + 8.0 + 2 * list->frameWidth() +
-                                   list->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) /
-                                      p.design.width());
+                sx = std::max(sx,
+                              (fm.horizontalAdvance(list->item(row)->text()) + 8.0 + 2 * list->frameWidth() +
+                               list->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) /
+                                  p.design.width());
     const double sy = std::max(1.0, (fm.height() + 8.0) / 21.0);
     const auto scaled = [&](QRect r) {
         return QRect(int(std::lround(r.x() * sx)), int(std::lround(r.y() * sy)),

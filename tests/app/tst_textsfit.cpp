@@ -1,7 +1,7 @@
 // The main window shows its status texts and list entries whole in the font in use.
+#include "app/PaintSurface.h"
 #include "app/TMainForm.h"
 #include "events/EventPage.h"
-#include "app/PaintSurface.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
@@ -24,8 +24,8 @@ int textRoom(const QComboBox* box) {
     option.editable = box->isEditable();
     option.frame = box->hasFrame();
     option.subControls = QStyle::SC_All;
-    return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() -
-           2;
+    const QStyle* style = box->style();
+    return style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() - 2;
 }
 
 int advance(const QWidget* widget, const QString& text) {
@@ -74,7 +74,8 @@ private slots:
         world->addMap("Town", 0x400, 6, 8, filled(48, 1));
         world->addMap(kLongMap, 0x500, 2, 2, filled(4, 2));
         world->addEvents("Town", 0x600, QByteArray::fromHex("0102030405"), kSignposts,
-                         QByteArray::fromHex("0E0A010000"), 0x620, QByteArray::fromHex("05060701000000000000000000"));
+                         QByteArray::fromHex("0E0A010000"), 0x620,
+                         QByteArray::fromHex("05060701000000000000000000"));
         world->defineArea("Valley", {"Town", kLongMap});
         world->defineArea(kLongArea, {"Town"});
         world->defineArea("Cove", {"Town"});
@@ -92,10 +93,11 @@ private slots:
     // The panel is wide enough for the longest status texts from the start, so it never jumps.
     void statusPanelHoldsTheLongestTexts_data() {
         QTest::addColumn<QString>("text");
-        for (const char* text : {"Y: 14 X: 10 Singpost 1 Offset: 1224B6", "Y: 255 X: 255 Singpost 51 Offset: 7FFFFF",
-                                 "Y: 255 X: 255 People 51 Offset: 7FFFFF", "Y: 255 X: 255 Warp51 Offset: 7FFFFF",
-                                 "X: 255 Y: 255 Block: FF Offset: 7FFFFF", "Loading Tileset 255 please wait...",
-                                 "Tileset 255 loaded.", "Block: 100 Offset: 7FFFFF", "Select map."})
+        for (const char* text :
+             {"Y: 14 X: 10 Singpost 1 Offset: 1224B6", "Y: 255 X: 255 Singpost 51 Offset: 7FFFFF",
+              "Y: 255 X: 255 People 51 Offset: 7FFFFF", "Y: 255 X: 255 Warp51 Offset: 7FFFFF",
+              "X: 255 Y: 255 Block: FF Offset: 7FFFFF", "Loading Tileset 255 please wait...",
+              "Tileset 255 loaded.", "Block: 100 Offset: 7FFFFF", "Select map."})
             QTest::newRow(text) << QString::fromLatin1(text);
     }
     void statusPanelHoldsTheLongestTexts() {

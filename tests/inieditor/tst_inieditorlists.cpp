@@ -14,8 +14,8 @@ namespace {
 const QString kLongMap = QStringLiteral("Celadon Mansion Roof House 2F");
 const QString kLongArea = QStringLiteral("Seafoam Islands Lower Caves");
 const QString kLongName = QStringLiteral("ball by the underground pool in the cave");
-const char* const kLists[] = {"CategoryList", "ContentsList", "MapList", "EventList", "PokemonList",
-                              "ShowHideList"};
+const char* const kLists[] = {"CategoryList", "ContentsList", "MapList",
+                              "EventList",    "PokemonList",  "ShowHideList"};
 } // namespace
 
 class TestIniEditorLists : public QObject {

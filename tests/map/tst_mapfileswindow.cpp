@@ -147,7 +147,8 @@ private slots:
         prompts->answerFile(path("gone"));
         action("LoadMap1")->trigger();
         QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
-        QVERIFY(prompts->texts(Kind::PlatformError)[0].startsWith("Cannot open file \"" + path("gone.map") + "\""));
+        QVERIFY(prompts->texts(Kind::PlatformError)[0].startsWith("Cannot open file \"" + path("gone.map") +
+                                                                  "\""));
         QCOMPARE(state().map.MapData, filled(12, 1));
     }
 

@@ -217,7 +217,9 @@ private slots:
             option.subControls = QStyle::SC_All;
             // The style keeps a pixel free on each side of the text field.
             const int room =
-                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() -
+                box->style()
+                    ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                    .width() -
                 2;
             for (const QString& species : SpeciesNames())
                 QVERIFY2(QFontMetrics(box->font()).horizontalAdvance(species) <= room, qPrintable(species));
@@ -476,7 +478,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, typedLevel);
         QByteArray bytes = romWithSlots();
-        putTables(bytes, kWildOffset, tableOf({{1, 1}}), tableOf({{3, 3}, {slotLevel, 16}}), tableOf({{1, 1}}));
+        putTables(bytes, kWildOffset, tableOf({{1, 1}}), tableOf({{3, 3}, {slotLevel, 16}}),
+                  tableOf({{1, 1}}));
         startEditor(bytes);
         loadMap("Route 1");
         QListWidget* day = list(TimeOfDay::Day);
