@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QVariant>
 #include <algorithm>
@@ -39,7 +40,37 @@ QSize spinNeed(const QAbstractSpinBox* spin) {
 }
 
 QSize ownTextNeed(const QWidget* control);
+
+// The style draws a closed box's text a pixel in from each side of its field; one more keeps
+// the last letter clear of the arrow.
+constexpr int kComboLabelInset = 2;
 } // namespace
+
+int comboWidthForEntries(const QComboBox* combo) {
+    const QFontMetrics metrics(combo->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    // The field's width at one width of the box tells how much of the box the frame and the arrow
+    // take, whatever the style.
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const int probe = std::max(combo->width(), 100);
+    option.rect = QRect(0, 0, probe, std::max(combo->height(), combo->sizeHint().height()));
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return std::max(combo->minimumSizeHint().width(), probe + widest + 2 * kComboLabelInset - field.width());
+}
+
+int labelWidthFor(const QLabel* label, const QString& text) {
+    const QMargins margins = label->contentsMargins();
+    const int indent = std::max(0, label->indent());
+    return QFontMetrics(label->font()).horizontalAdvance(text) + margins.left() + margins.right() +
+           2 * label->margin() + indent;
+}
 
 QSize textNeed(const QWidget* control) {
     const QSize declared = control->property(kDeclaredNeed).toSize();
@@ -61,9 +92,12 @@ QSize ownTextNeed(const QWidget* control) {
     }
     if (auto* box = qobject_cast<const QGroupBox*>(control)) return box->minimumSizeHint();
     if (qobject_cast<const QAbstractButton*>(control)) return control->sizeHint();
-    // A drop-down shows its entries whole in its list; the closed box needs the height.
-    if (auto* combo = qobject_cast<const QComboBox*>(control))
-        return QSize(combo->minimumSizeHint().width(), combo->sizeHint().height());
+    // A drop-down shows its widest entry whole; an editable box scrolls its text as a field does.
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) {
+        const int width =
+            combo->isEditable() ? combo->minimumSizeHint().width() : comboWidthForEntries(combo);
+        return QSize(width, combo->sizeHint().height());
+    }
     if (auto* spin = qobject_cast<const QAbstractSpinBox*>(control)) return spinNeed(spin);
     // A text field scrolls its text; it needs the height of a line.
     if (qobject_cast<const QLineEdit*>(control))

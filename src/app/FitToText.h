@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+class QComboBox;
+class QLabel;
 class QWidget;
 
 // The windows are designed in pixels for a smaller font than a Linux desktop's. These grow the
@@ -21,3 +23,9 @@ void declareTextNeed(QWidget* control, QSize need);
 // The size a single control needs for its text in its font, or an invalid size when it has no
 // text of its own to fit (a plain container).
 QSize textNeed(const QWidget* control);
+
+// The width a drop-down list needs to show its widest entry whole in the closed box.
+int comboWidthForEntries(const QComboBox* combo);
+
+// The width a label needs to show text whole.
+int labelWidthFor(const QLabel* label, const QString& text);

@@ -8,15 +8,21 @@
 #include "map/PictureExport.h"
 #include "wild/WildPage.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 void TMainForm::SaveMap1Click() {
     if (!m_state.map.isLoaded()) {
         m_prompts.information(QStringLiteral("Please load a map first, which you want to write to file."));
         return;
     }
-    const auto choice = m_prompts.saveFile(QString(), QString::fromLatin1(kMapFileFilter),
-                                           m_state.map.CurrentMapName + QStringLiteral(".map"),
-                                           QString::fromLatin1(kMapFileSuffix));
+    const QString name = m_state.map.CurrentMapName + QStringLiteral(".map");
+    const auto choice =
+        m_prompts.saveFile(QString(), QString::fromLatin1(kMapFileFilter),
+                           m_mapFileFolder.isEmpty() ? name : QDir(m_mapFileFolder).filePath(name),
+                           QString::fromLatin1(kMapFileSuffix));
     if (!choice) return;
+    m_mapFileFolder = QFileInfo(choice->path).absolutePath();
     writeMapFile(m_state, choice->path);
 }
 
@@ -25,11 +31,16 @@ void TMainForm::LoadMap1Click() {
         m_prompts.information(QStringLiteral("Please select a map where you want the file to be loaded."));
         return;
     }
-    const auto choice =
-        m_prompts.openFile(QString(), QString::fromLatin1(kMapFileFilter), m_mapFileDialogPath);
+    // The dialog keeps the name opened last and starts in the folder either map-file dialog used last.
+    QString initial = m_mapFileFolder;
+    if (!initial.isEmpty()) initial = QDir(initial).filePath(m_openedMapFileName);
+    const auto choice = m_prompts.openFile(QString(), QString::fromLatin1(kMapFileFilter), initial);
     if (!choice) return;
-    m_mapFileDialogPath = choice->path;
-    m_document.push(new LoadMapFileCommand(m_document, readMapFileBytes(choice->path)));
+    const QString path = withOpenSuffix(choice->path, QString::fromLatin1(kMapFileSuffix));
+    const QFileInfo chosen(path);
+    m_mapFileFolder = chosen.absolutePath();
+    m_openedMapFileName = chosen.fileName();
+    m_document.push(new LoadMapFileCommand(m_document, readMapFileBytes(path)));
 }
 
 namespace {

@@ -48,4 +48,6 @@ void TMainForm::showMapTest(const MapTestReport& report) {
     eventPage().showNoEventsNote();
     wildPage().showNoWildData();
     showMapView();
+    // Their records belong to the map shown before, as after a map load.
+    eventPage().hidePropertyWindows();
 }

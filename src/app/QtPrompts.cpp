@@ -5,16 +5,47 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 const QString kTitle = QStringLiteral("Tolvane");
 
+// The window a prompt belongs to: the one the user is working in.
 QWidget* dialogParent() {
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return QApplication::activeModalWidget();
+}
+
+bool staysOnTop(const QWidget* window) {
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// A prompt lies above the window it belongs to. While one of the program's windows stays on top
+// of the others (the map tester), a prompt that did not too could open under it, half hidden.
+void keepAboveOwner(QDialog& dialog) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool anyOnTop = std::any_of(windows.begin(), windows.end(), [&](const QWidget* window) {
+        return window != &dialog && window->isVisible() && staysOnTop(window);
+    });
+    if (anyOnTop) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
+    QMessageBox box(icon, kTitle, text, buttons, dialogParent());
+    box.setObjectName(QStringLiteral("MessageBox"));
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    keepAboveOwner(box);
+    box.exec();
+    // Esc and the close box answer with the box's escape button; a box closed without any counts
+    // as cancelled.
+    return box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::Cancel;
 }
 
 // The file dialogs' size of the run: a size of their own, never the main window's, and kept from
@@ -22,6 +53,11 @@ QWidget* dialogParent() {
 QSize& fileDialogSize() {
     static QSize size;
     return size;
+}
+
+// A start path that is a folder only opens the dialog there, with no name typed.
+bool namesAFile(const QString& initialPath) {
+    return !initialPath.isEmpty() && !QFileInfo(initialPath).isDir();
 }
 
 std::optional<Prompts::FileChoice> runDialog(QFileDialog& dialog, const QString& filter) {
@@ -45,6 +81,7 @@ std::optional<Prompts::FileChoice> runDialog(QFileDialog& dialog, const QString&
     const QStringList filters = qtFileFilters(filter);
     dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    keepAboveOwner(dialog);
     const int result = dialog.exec();
     remembered = dialog.size();
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -56,8 +93,8 @@ std::optional<Prompts::FileChoice> runDialog(QFileDialog& dialog, const QString&
 } // namespace
 
 Prompts::Answer QtPrompts::confirm(const QString& text) {
-    const auto button = QMessageBox::question(dialogParent(), kTitle, text,
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto button =
+        ask(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (button == QMessageBox::Yes) return Answer::Yes;
     if (button == QMessageBox::No) return Answer::No;
     return Answer::Cancel;
@@ -65,22 +102,22 @@ Prompts::Answer QtPrompts::confirm(const QString& text) {
 
 Prompts::Answer QtPrompts::askYesNo(const QString& text, bool warning) {
     const auto buttons = QMessageBox::Yes | QMessageBox::No;
-    const auto button = warning ? QMessageBox::warning(dialogParent(), kTitle, text, buttons, QMessageBox::No)
-                                : QMessageBox::question(dialogParent(), kTitle, text, buttons);
+    const auto button = warning ? ask(QMessageBox::Warning, text, buttons, QMessageBox::No)
+                                : ask(QMessageBox::Question, text, buttons);
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 void QtPrompts::warning(const QString& text) {
-    QMessageBox::warning(dialogParent(), kTitle, text);
+    ask(QMessageBox::Warning, text, QMessageBox::Ok);
 }
 void QtPrompts::error(const QString& text) {
-    QMessageBox::critical(dialogParent(), kTitle, text);
+    ask(QMessageBox::Critical, text, QMessageBox::Ok);
 }
 void QtPrompts::information(const QString& text) {
-    QMessageBox::information(dialogParent(), kTitle, text);
+    ask(QMessageBox::Information, text, QMessageBox::Ok);
 }
 void QtPrompts::platformError(const QString& text) {
-    QMessageBox::critical(dialogParent(), kTitle, text);
+    ask(QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 std::optional<Prompts::FileChoice> QtPrompts::openFile(const QString& title, const QString& filter,
@@ -89,7 +126,7 @@ std::optional<Prompts::FileChoice> QtPrompts::openFile(const QString& title, con
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!initialPath.isEmpty()) dialog.selectFile(initialPath);
+    if (namesAFile(initialPath)) dialog.selectFile(initialPath);
     return runDialog(dialog, filter);
 }
 
@@ -100,7 +137,7 @@ std::optional<Prompts::FileChoice> QtPrompts::saveFile(const QString& title, con
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!initialPath.isEmpty()) dialog.selectFile(initialPath);
+    if (namesAFile(initialPath)) dialog.selectFile(initialPath);
     auto choice = runDialog(dialog, filter);
     if (choice) choice->path = withDefaultSuffix(choice->path, defaultSuffix);
     return choice;

@@ -34,6 +34,10 @@ const QString kRomFilter = QStringLiteral("GameBoy roms (*.GB),(*.GBC)|*.GB;*.GB
 const QString kOpenRomTitle = QStringLiteral("Select Yellow ROM                 ");
 const QString kSaveRomTitle = QStringLiteral("Save ROM");
 
+// The designed width of the area and map lists, and the room between them.
+constexpr int kListWidth = 200;
+constexpr int kListGap = 4;
+
 QScrollArea* makeScrollArea(QWidget* parent, const char* name) {
     auto* area = new QScrollArea(parent);
     area->setObjectName(QLatin1String(name));
@@ -228,15 +232,22 @@ void TMainForm::buildCentralArea() {
     Panel1->setFixedHeight(21);
     MainBox = new QComboBox(Panel1);
     MainBox->setObjectName(QStringLiteral("MainBox"));
-    MainBox->setGeometry(8, 0, 200, 21);
+    MainBox->setGeometry(8, 0, kListWidth, 21);
     MainBox->setEnabled(false);
     SubBox = new QComboBox(Panel1);
     SubBox->setObjectName(QStringLiteral("SubBox"));
-    SubBox->setGeometry(208, 0, 200, 21);
+    SubBox->setGeometry(8 + kListWidth + kListGap, 0, kListWidth, 21);
     SubBox->setEnabled(false);
-    // The two boxes at least as tall as their text needs in the font in use.
+    // The two boxes at least as tall as their text needs in the font in use, and as wide as their
+    // longest entry whenever they are filled.
     fitChildrenToText(Panel1);
     Panel1->setFixedHeight(std::max(MainBox->height(), SubBox->height()));
+    for (QComboBox* list : {MainBox, SubBox}) {
+        QAbstractItemModel* entries = list->model();
+        connect(entries, &QAbstractItemModel::rowsInserted, this, &TMainForm::fitAreaAndMapLists);
+        connect(entries, &QAbstractItemModel::rowsRemoved, this, &TMainForm::fitAreaAndMapLists);
+        connect(entries, &QAbstractItemModel::modelReset, this, &TMainForm::fitAreaAndMapLists);
+    }
     connect(MainBox, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { MainBoxClick(); }); });
     connect(SubBox, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { SubBoxChange(); }); });
     column->addWidget(Panel1);
@@ -258,6 +269,14 @@ void TMainForm::buildCentralArea() {
     buildMapPage(TabSheet1);
     m_eventPage = std::make_unique<EventPage>(*this, TabSheet2);
     m_wildPage = std::make_unique<WildPage>(*this, TabSheet3);
+}
+
+void TMainForm::fitAreaAndMapLists() {
+    MainBox->resize(std::max(kListWidth, comboWidthForEntries(MainBox)), MainBox->height());
+    SubBox->setGeometry(MainBox->geometry().right() + 1 + kListGap, SubBox->y(),
+                        std::max(kListWidth, comboWidthForEntries(SubBox)), SubBox->height());
+    // The window is never narrower than the two lists.
+    Panel1->setMinimumWidth(SubBox->geometry().right() + 1 + MainBox->x());
 }
 
 void TMainForm::buildMapPage(QWidget* page) {
@@ -309,14 +328,27 @@ void TMainForm::buildStatusBar() {
     bar->setSizeGripEnabled(true);
     StatusPanel1 = new QLabel(QStringLiteral("Ready."), bar);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    StatusPanel1->setFixedWidth(200);
+    // The designed 200 pixels, or what the longest status texts need in the font in use: an event
+    // at the last cell with the highest record number and a six-digit offset, a map cell at a
+    // three-digit column and row, a tileset being built. Digits and letters are the widest ones.
+    int panelWidth = 200;
+    for (const char* longest :
+         {"Y: 888 X: 888 Singpost 88 Offset: DDDDDD", "Y: 888 X: 888 People 88 Offset: DDDDDD",
+          "X: 888 Y: 888 Block: DD Offset: DDDDDD", "Loading Tileset 888 please wait...",
+          "Block: DDD Offset: DDDDDD"})
+        panelWidth = std::max(panelWidth, labelWidthFor(StatusPanel1, QLatin1String(longest)));
+    StatusPanel1->setFixedWidth(panelWidth);
     StatusPanel2 = new QLabel(QStringLiteral("Open a Yellow ROM.                            "), bar);
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
     bar->addWidget(StatusPanel1);
     bar->addWidget(StatusPanel2, 1);
+    bar->setFixedHeight(std::max(20, bar->sizeHint().height()));
 }
 
 void TMainForm::setStatusText(const QString& text) {
+    // A text longer than any foreseen (a column of a very wide test map) widens the panel.
+    const int need = labelWidthFor(StatusPanel1, text);
+    if (need > StatusPanel1->width()) StatusPanel1->setFixedWidth(need);
     StatusPanel1->setText(text);
 }
 

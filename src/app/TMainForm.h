@@ -119,6 +119,8 @@ private:
     void buildCentralArea();
     void buildMapPage(QWidget* page);
     void buildStatusBar();
+    // Widens the area and map lists to their longest entries, the map list right of the other.
+    void fitAreaAndMapLists();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
                          const QKeySequence& shortcut, bool enabled, void (TMainForm::*handler)());
     void DisplayHint(const QString& hint);
@@ -132,7 +134,9 @@ private:
 
     QString m_openDialogPath;
     QString m_saveDialogPath;
-    QString m_mapFileDialogPath;
+    // The folder the map-file dialogs used last, and the name the open dialog chose last.
+    QString m_mapFileFolder;
+    QString m_openedMapFileName;
     // The status text last written for the pointer's place over a view, and how to write it anew.
     QString m_pointerStatusText;
     std::function<QString()> m_describePointer;

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -256,6 +257,8 @@ QListWidget* TIniForm::addList(QWidget* parent, const char* name, QRect rect, vo
     list->setObjectName(QLatin1String(name));
     place(list, rect);
     list->setClickHandler([this, handler] { run(handler); });
+    // Every entry shown whole: a longer one widens the window.
+    connect(list->model(), &QAbstractItemModel::rowsInserted, this, &TIniForm::applyLayout);
     return list;
 }
 
@@ -294,6 +297,14 @@ void TIniForm::applyLayout() {
           std::pair{QStringLiteral("Add Map <<  "), 81}, std::pair{QStringLiteral("Remove  "), 73},
           std::pair{QStringLiteral("Delete  "), 49}, std::pair{QStringLiteral(">>New  "), 49}})
         sx = std::max(sx, need(text, room));
+    // The lists' longest entries whole beside a scroll bar.
+    for (const Placed& p : m_placed)
+        if (const auto* list = qobject_cast<const QListWidget*>(p.widget))
+            for (int row = 0; row < list->count(); ++row)
+                sx = std::max(sx,
+                              (fm.horizontalAdvance(list->item(row)->text()) + 8.0 + 2 * list->frameWidth() +
+                               list->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) /
+                                  p.design.width());
     const double sy = std::max(1.0, (fm.height() + 8.0) / 21.0);
     const auto scaled = [&](QRect r) {
         return QRect(int(std::lround(r.x() * sx)), int(std::lround(r.y() * sy)),

@@ -8,7 +8,6 @@
 #include "wild/Randomizer.h"
 #include "wild/SpeciesNames.h"
 #include "wild/WildCommands.h"
-#include "wild/WildEdits.h"
 #include "wild/WildIo.h"
 
 #include <QComboBox>
@@ -229,7 +228,10 @@ void WildPage::LoadPokemon(const QString& name) {
 
 void WildPage::showLoadedSlots(WildLoad loaded) {
     showSlotEditors(loaded == WildLoad::Loaded);
-    if (loaded == WildLoad::Loaded) UpdatePokemon();
+    if (loaded != WildLoad::Loaded) return;
+    UpdatePokemon();
+    // The lines keep their selection from the map shown before; the fields show the new slots.
+    showSelectedSlots();
 }
 
 void WildPage::updateLines(TimeOfDay time) {
@@ -251,10 +253,15 @@ void WildPage::showSlot(TimeOfDay time) {
     const WildSlot slot = m_form.document().state().wild.table(time)[std::size_t(line)];
     const int species = slot.species;
     ed.combo->setCurrentIndex(species >= 1 && species <= SpeciesNames().size() ? species - 1 : -1);
-    // When this changes the field's text, the level handler stores the shown value.
+    // A level 0 shows as 1, but showing a slot is no edit: the slot keeps its byte.
     m_showing = true;
     ed.level->setValue(std::clamp(int(slot.level), kMinFieldValue, kMaxFieldValue));
     m_showing = false;
+}
+
+void WildPage::showSelectedSlots() {
+    for (TimeOfDay time : kTimesOfDay)
+        showSlot(time);
 }
 
 void WildPage::storePickedSpecies(TimeOfDay time) {
@@ -265,12 +272,8 @@ void WildPage::storePickedSpecies(TimeOfDay time) {
 }
 
 void WildPage::storeFieldLevel(TimeOfDay time) {
+    if (m_showing) return;
     const SlotEditor& ed = editor(time);
-    if (m_showing) {
-        if (storeShownLevel(m_form.document().state(), time, selectedLine(ed.list), spinFieldValue(ed.level)))
-            updateLines(time);
-        return;
-    }
     storeAsStep([&] {
         changeLevel(m_form.document(), time, selectedLine(ed.list), spinFieldValue(ed.level),
                     ed.level->editRun());
@@ -293,8 +296,7 @@ void WildPage::slotsChanged() {
     // An undo or redo: the species box and level field show the selected slots again. The page's
     // own edits leave them as the user set them.
     if (m_storing) return;
-    for (TimeOfDay time : kTimesOfDay)
-        showSlot(time);
+    showSelectedSlots();
 }
 
 void WildPage::RandomizeButtonClick() {
@@ -308,9 +310,12 @@ void WildPage::RandomizeButtonClick() {
     }
     for (TimeOfDay time : kTimesOfDay) {
         updateLines(time);
-        // Not the user's selection: the species box and level field keep the slot they showed.
+        // Each list ends on its last slot, and the fields show that slot.
         QListWidget* list = editor(time).list;
-        const QSignalBlocker blocker(list);
-        list->setCurrentRow(kSlotsPerTable - 1);
+        {
+            const QSignalBlocker blocker(list);
+            list->setCurrentRow(kSlotsPerTable - 1);
+        }
+        showSlot(time);
     }
 }

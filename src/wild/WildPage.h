@@ -84,7 +84,9 @@ private:
     SlotEditor& editor(TimeOfDay time) { return m_editors[std::size_t(time)]; }
 
     void showSlotEditors(bool show);
+    // Shows the selected slot of the list in its species box and level field; writes nothing.
     void showSlot(TimeOfDay time);
+    void showSelectedSlots();
     void storePickedSpecies(TimeOfDay time);
     void storeFieldLevel(TimeOfDay time);
     void updateLines(TimeOfDay time);

@@ -229,17 +229,20 @@ private slots:
             QVERIFY(box->height() >= box->sizeHint().height());
             QVERIFY(box->height() >= QFontMetrics(box->font()).height());
         }
+        // The designed places and widths, or more where the entries need it; the lists never touch.
         QCOMPARE(form->MainBox->x(), 8);
-        QCOMPARE(form->MainBox->width(), 200);
-        QCOMPARE(form->SubBox->x(), 208);
-        QCOMPARE(form->SubBox->width(), 200);
+        QVERIFY(form->MainBox->width() >= 200);
+        QVERIFY(form->SubBox->x() > form->MainBox->geometry().right() + 1);
+        QCOMPARE(form->SubBox->y(), form->MainBox->y());
+        QVERIFY(form->SubBox->width() >= 200);
         QVERIFY(!form->MainBox->isEditable() && !form->SubBox->isEditable());
         QStringList pages;
         for (int i = 0; i < form->PageControl1->count(); ++i)
             pages << form->PageControl1->widget(i)->objectName() + '=' + form->PageControl1->tabText(i);
         QCOMPARE(pages, QStringList({"TabSheet1=Map", "TabSheet2=Void  ", "TabSheet3=Void         "}));
-        QCOMPARE(form->findChild<QWidget*>("StatusBar1")->height(), 20);
-        QCOMPARE(form->StatusPanel1->width(), 200);
+        // The designed 20 and 200 pixels, or more where the texts need it.
+        QVERIFY(form->findChild<QWidget*>("StatusBar1")->height() >= 20);
+        QVERIFY(form->StatusPanel1->width() >= 200);
         QVERIFY(form->StatusPanel2->width() > 200);
         for (QScrollArea* area : {form->MapScrollBox, form->BlockPaletteScrollBox}) {
             QVERIFY2(!area->isVisible(), qPrintable(area->objectName()));

@@ -113,6 +113,76 @@ private slots:
         QVERIFY(prompts->texts(Kind::PlatformError).isEmpty());
     }
 
+    // A name typed without ".map" gets it; a file picked whose name has no suffix is read as named.
+    void loadMapAddsTheSuffix_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("typed without .map") << QStringList{"harbor.map"} << "harbor"
+                                            << "harbor.map";
+        QTest::newRow("typed with .map") << QStringList{"harbor.map"} << "harbor.map"
+                                         << "harbor.map";
+        QTest::newRow("another suffix") << QStringList{"harbor.bin"} << "harbor.bin"
+                                        << "harbor.bin";
+        QTest::newRow("a file without suffix") << QStringList{"dump"} << "dump"
+                                               << "dump";
+        QTest::newRow("both names exist") << QStringList{"dump", "dump.map"} << "dump"
+                                          << "dump";
+    }
+    void loadMapAddsTheSuffix() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, chosen);
+        QFETCH(QString, read);
+        openTown();
+        for (int i = 0; i < files.size(); ++i)
+            world->files().writeBytes(files[i], filled(12, 2 + i));
+        prompts->answerFile(path(chosen));
+        action("LoadMap1")->trigger();
+        QVERIFY(prompts->texts(Kind::PlatformError).isEmpty());
+        QCOMPARE(state().map.MapData, filled(12, 2 + int(files.indexOf(read))));
+    }
+
+    void loadMapOfAMissingNameNamesTheFileWithItsSuffix() {
+        openTown();
+        prompts->answerFile(path("gone"));
+        action("LoadMap1")->trigger();
+        QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
+        QVERIFY(prompts->texts(Kind::PlatformError)[0].startsWith("Cannot open file \"" + path("gone.map") +
+                                                                  "\""));
+        QCOMPARE(state().map.MapData, filled(12, 1));
+    }
+
+    // Both map-file dialogs start in the folder either used last; the open dialog keeps its name.
+    void mapFileDialogsStartInTheFolderUsedLast() {
+        openTown();
+        QVERIFY(QDir(world->files().folder()).mkpath("first"));
+        QVERIFY(QDir(world->files().folder()).mkpath("second"));
+        world->files().writeBytes("second/other.map", filled(12, 3));
+        const auto initialPath = [this] { return prompts->shown().constLast().initialPath; };
+
+        prompts->answerFile(path("first/saved"));
+        action("SaveMap1")->trigger();
+        QCOMPARE(initialPath(), QStringLiteral("Town.map"));
+        QCOMPARE(QFileInfo(path("first/saved.map")).size(), 12 + 42);
+
+        prompts->answerFile(path("second/other.map"));
+        action("LoadMap1")->trigger();
+        QCOMPARE(QFileInfo(initialPath()).absoluteFilePath(), QFileInfo(path("first")).absoluteFilePath());
+        QCOMPARE(state().map.MapData, filled(12, 3));
+
+        prompts->answerFile(path("second/again.map"));
+        action("SaveMap1")->trigger();
+        QCOMPARE(initialPath(), path("second/Town.map"));
+
+        prompts->answerFile(std::nullopt);
+        action("LoadMap1")->trigger();
+        QCOMPARE(initialPath(), path("second/other.map"));
+        prompts->answerFile(std::nullopt);
+        action("SaveMap1")->trigger();
+        QCOMPARE(initialPath(), path("second/Town.map"));
+        QVERIFY(prompts->texts(Kind::PlatformError).isEmpty());
+    }
+
     void unreadableMapFileChangesNothing() {
         openTown();
         prompts->answerFile(path("missing.map"));

@@ -3,6 +3,8 @@
 #include "app/PaintSurface.h"
 #include "app/SpinEdit.h"
 #include "app/TMainForm.h"
+#include "events/EventPage.h"
+#include "events/TWarpForm.h"
 #include "map/TTryForm.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
@@ -386,6 +388,34 @@ private slots:
         QVERIFY(!control<QScrollArea>("EventScrollBox")->isHidden());
         QVERIFY(control<QLabel>("NoWildPokemonLabel")->isHidden());
         QCOMPARE(state().wild.WildOffset, kWild);
+    }
+
+    // An open property window shows a record of the map shown before: a test shown closes it, as
+    // a map load does; a refused test leaves everything as it was.
+    void aTestShownClosesThePropertyWindows_data() {
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<bool>("shownAfter");
+        QTest::newRow("test shown") << "4A10" << false;
+        QTest::newRow("test refused") << "4FFF" << true;
+    }
+    void aTestShownClosesThePropertyWindows() {
+        QFETCH(QString, offset);
+        QFETCH(bool, shownAfter);
+        openTown();
+        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        EventPage& page = form->eventPage();
+        // Town's warp lies on event cell (2, 1).
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          page.EventBox->mapTo(form.get(), QPoint(2 * 32 + 16, 32 + 16)));
+        QVERIFY(page.WarpForm->isVisible());
+        TTryForm* tester = openTester();
+        fill(tester, offset, 2, 2, 1);
+        // A test that goes ahead asks first if the click counted as an edit.
+        if (!shownAfter && state().MapChanged) prompts->answerConfirm(Answer::No);
+        clickTry(tester);
+        QCOMPARE(prompts->texts(Kind::Warning).size(), shownAfter ? 1 : 0);
+        QCOMPARE(page.WarpForm->isVisible(), shownAfter);
+        QCOMPARE(state().map.MapOffset == kTest, !shownAfter);
     }
 
     void theWindowFitsItsTextsAndTheScreen() {

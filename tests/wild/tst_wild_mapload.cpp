@@ -164,8 +164,6 @@ private slots:
         QVERIFY(edited != routeTables());
         QCOMPARE(state().MapChanged, asked);
         const int lineBefore = selectedRow(list("Day"));
-        const QString speciesShown = combo("Day")->currentText();
-        const QString levelShown = level("Day")->text();
 
         if (asked) prompts->answerConfirm(Answer(answer));
         choose("SubBox", "Cave");
@@ -175,10 +173,11 @@ private slots:
         QCOMPARE(state().RomChanged, written);
         QCOMPARE(romImageAt(kRouteWild), written ? edited : routeTables());
         QCOMPARE(allTables(), world->rom().mid(kCaveWild, 42));
-        // The page is not reset by the load: the same line, species and level are shown.
+        // The same line stays highlighted, and the fields show that line's slot of the new map.
         QCOMPARE(selectedRow(list("Day")), lineBefore);
-        QCOMPARE(combo("Day")->currentText(), speciesShown);
-        QCOMPARE(level("Day")->text(), levelShown);
+        const WildSlot shown = state().wild.DaySlots[std::size_t(lineBefore)];
+        QCOMPARE(combo("Day")->currentIndex(), shown.species - 1);
+        QCOMPARE(level("Day")->value(), int(shown.level));
 
         choose("SubBox", "Route 1");
         QCOMPARE(allTables(), written ? edited : routeTables());

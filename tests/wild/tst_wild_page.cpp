@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -204,6 +205,29 @@ private slots:
         }
     }
 
+    // Every species name fits the closed species box whole, and the box lies inside its group.
+    void speciesBoxesShowEveryNameWhole() {
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        for (TimeOfDay t : kTimesOfDay) {
+            QComboBox* box = combo(t);
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.frame = box->hasFrame();
+            option.subControls = QStyle::SC_All;
+            // The style keeps a pixel free on each side of the text field.
+            const int room =
+                box->style()
+                    ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                    .width() -
+                2;
+            for (const QString& species : SpeciesNames())
+                QVERIFY2(QFontMetrics(box->font()).horizontalAdvance(species) <= room, qPrintable(species));
+            QVERIFY(box->parentWidget()->rect().contains(box->geometry()));
+            QVERIFY(box->geometry().right() < level(t)->parentWidget()->width());
+        }
+    }
+
     void arrowKeysStepTheLevel_data() {
         QTest::addColumn<int>("slotLevel");
         QTest::addColumn<int>("key");
@@ -357,7 +381,8 @@ private slots:
         QTest::newRow("species 0") << 0 << 7 << 1 << -1 << 7 << 7;
         QTest::newRow("species 252") << 252 << 9 << 1 << -1 << 9 << 9;
         QTest::newRow("species 255") << 255 << 9 << 1 << -1 << 9 << 9;
-        QTest::newRow("level 0 after another level") << 16 << 0 << 5 << 15 << 1 << 1;
+        // A level 0 shows as 1 and stays 0: showing a slot never writes it.
+        QTest::newRow("level 0 after another level") << 16 << 0 << 5 << 15 << 1 << 0;
         QTest::newRow("level 0 after level 1") << 16 << 0 << 1 << 15 << 1 << 0;
     }
     void showingASlot() {
@@ -383,14 +408,15 @@ private slots:
         QCOMPARE(int(state().wild.DaySlots[3].species), species);
         QCOMPARE(list(TimeOfDay::Day)->item(3)->text(), slotLineText(state().wild.DaySlots[3]));
         QVERIFY(!state().MapChanged);
+        QCOMPARE(form->document().undoStack().count(), 0);
+        QCOMPARE(saveRom(), bytes);
         // The other times of day are not touched.
         QCOMPARE(combo(TimeOfDay::Morning)->currentIndex(), -1);
         QCOMPARE(selectedRow(list(TimeOfDay::Night)), -1);
     }
 
-    // The write-back follows the field's text, not its value: "abc" counts as 1, but showing a
-    // level 0 as "1" still changes the text and so stores 1.
-    void levelWriteBackFollowsTheText() {
+    // A text that is no number counts as 1 and is stored; showing a level 0 as "1" stores nothing.
+    void levelTextAndShownLevelZero() {
         QByteArray bytes = romWithSlots();
         putTables(bytes, kWildOffset, tableOf({{5, 16}, {0, 19}}), tableOf({{1, 1}}), tableOf({{1, 1}}));
         startEditor(bytes);
@@ -401,11 +427,89 @@ private slots:
         QCOMPARE(int(state().wild.MorningSlots[0].level), 1);
         clickLine(morning, 1);
         QCOMPARE(level(TimeOfDay::Morning)->text(), QStringLiteral("1"));
-        QCOMPARE(int(state().wild.MorningSlots[1].level), 1);
-        QCOMPARE(morning->item(1)->text(), QStringLiteral("Rattata - 1"));
+        QCOMPARE(int(state().wild.MorningSlots[1].level), 0);
+        QCOMPARE(morning->item(1)->text(), QStringLiteral("Rattata - 0"));
         // "abc" was typed: an edit (5 became 1). Showing level 0 as "1" is none of the user's.
         QVERIFY(state().MapChanged);
         QCOMPARE(form->document().undoStack().count(), 1);
+        QByteArray expected = bytes;
+        expected[kWildOffset] = char(1);
+        QCOMPARE(saveRom(), expected);
+    }
+
+    // Clicking and arrowing through every line of every list shows each slot and changes no byte.
+    void showingSlotsWritesNothing() {
+        QByteArray bytes = romWithSlots();
+        putTables(bytes, kWildOffset, tableOf({{0, 16}, {255, 0}, {0, 252}, {9, 251}}),
+                  tableOf({{7, 1}, {0, 19}}), tableOf({{0, 0}, {0, 255}}));
+        startEditor(bytes);
+        loadMap("Route 1");
+        const QByteArray before = allTables();
+        const QList<QStringList> shown = allLines();
+        for (TimeOfDay t : kTimesOfDay) {
+            for (int row = 0; row < kSlotsPerTable; ++row) {
+                clickLine(list(t), row);
+                const WildSlot slot = state().wild.table(t)[std::size_t(row)];
+                QCOMPARE(level(t)->value(), std::max(1, int(slot.level)));
+            }
+            for (int row = kSlotsPerTable - 1; row > 0; --row)
+                QTest::keyClick(list(t), Qt::Key_Up);
+            QCOMPARE(selectedRow(list(t)), 0);
+        }
+        QCOMPARE(allTables(), before);
+        QCOMPARE(allLines(), shown);
+        QVERIFY(!state().MapChanged);
+        QCOMPARE(form->document().undoStack().count(), 0);
+        QCOMPARE(saveRom(), bytes);
+    }
+
+    // Undo gives back exactly the level byte the typing changed, also a 0 the field shows as 1.
+    void undoRestoresTheTypedLevelsByte_data() {
+        QTest::addColumn<int>("slotLevel");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("typedLevel");
+        QTest::newRow("level 0, 5 typed") << 0 << "5" << 5;
+        QTest::newRow("level 0, 300 typed") << 0 << "300" << 255;
+        QTest::newRow("level 0, 12 typed after emptying") << 0 << "12" << 12;
+        QTest::newRow("level 7, 42 typed") << 7 << "42" << 42;
+    }
+    void undoRestoresTheTypedLevelsByte() {
+        QFETCH(int, slotLevel);
+        QFETCH(QString, typed);
+        QFETCH(int, typedLevel);
+        QByteArray bytes = romWithSlots();
+        putTables(bytes, kWildOffset, tableOf({{1, 1}}), tableOf({{3, 3}, {slotLevel, 16}}),
+                  tableOf({{1, 1}}));
+        startEditor(bytes);
+        loadMap("Route 1");
+        QListWidget* day = list(TimeOfDay::Day);
+        SpinEdit* field = level(TimeOfDay::Day);
+        clickLine(day, 0);
+        clickLine(day, 1);
+        QCOMPARE(day->item(1)->text(), QStringLiteral("Pidgey - %1").arg(slotLevel));
+        typeInto(field, typed);
+        QCOMPARE(int(state().wild.DaySlots[1].level), typedLevel);
+        QVERIFY(state().MapChanged);
+
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(int(state().wild.DaySlots[1].level), slotLevel);
+        QCOMPARE(day->item(1)->text(), QStringLiteral("Pidgey - %1").arg(slotLevel));
+        QCOMPARE(field->value(), std::max(1, slotLevel));
+        QVERIFY(!state().MapChanged);
+        // Leaving the field and showing the slot again keeps the byte the undo gave back.
+        leaveField(field);
+        clickLine(day, 0);
+        clickLine(day, 1);
+        QCOMPARE(int(state().wild.DaySlots[1].level), slotLevel);
+        QVERIFY(!state().MapChanged);
+        QCOMPARE(saveRom(), bytes);
+
+        form->Redo1Click();
+        QCOMPARE(int(state().wild.DaySlots[1].level), typedLevel);
+        QCOMPARE(field->value(), typedLevel);
+        QByteArray expected = bytes;
+        expected[kWildOffset + 14 + 2] = char(typedLevel);
+        QCOMPARE(saveRom(), expected);
     }
 
     void keysSelectLinesToo() {
@@ -525,16 +629,54 @@ private slots:
             QCOMPARE(selectedRow(list(t)), 6);
         }
         QCOMPARE(NextRandom(1 << 30), expected.next(1 << 30));
-        // The species box and level field still show the slot shown before.
-        QCOMPARE(combo(TimeOfDay::Morning)->currentIndex(), comboBefore);
-        QCOMPARE(level(TimeOfDay::Morning)->text(), levelBefore);
-        QCOMPARE(combo(TimeOfDay::Day)->currentIndex(), -1);
-        // Clicking the selected line shows the new slot.
+        // Each species box and level field shows the slot its list highlights: the last one.
+        for (TimeOfDay t : kTimesOfDay) {
+            const WildSlot last = state().wild.table(t)[6];
+            QCOMPARE(combo(t)->currentIndex(), last.species - 1);
+            QCOMPARE(level(t)->value(), int(last.level));
+        }
+        QVERIFY(combo(TimeOfDay::Morning)->currentIndex() != comboBefore ||
+                level(TimeOfDay::Morning)->text() != levelBefore);
+        // Clicking the selected line shows the same slot.
         clickLine(list(TimeOfDay::Day), 6);
         QCOMPARE(combo(TimeOfDay::Day)->currentIndex(), state().wild.DaySlots[6].species - 1);
         QCOMPARE(level(TimeOfDay::Day)->value(), int(state().wild.DaySlots[6].level));
 
         QCOMPARE(saveRom().mid(kWildOffset, 42), allTables());
+    }
+
+    // After Randomize an edit in the fields lands on the highlighted slot; undoing the randomizer
+    // shows the highlighted slot's old values.
+    void editsAfterRandomizeChangeTheHighlightedSlot() {
+        startEditor(romWithSlots());
+        loadMap("Route 1");
+        clickLine(list(TimeOfDay::Night), 2);
+        const QByteArray before = allTables();
+        QTest::mouseClick(control<QPushButton>("RandomizeButton"), Qt::LeftButton);
+        const QByteArray randomized = allTables();
+        QCOMPARE(selectedRow(list(TimeOfDay::Night)), 6);
+
+        typeInto(level(TimeOfDay::Night), "3");
+        QCOMPARE(int(state().wild.NightSlots[6].level), 3);
+        QCOMPARE(list(TimeOfDay::Night)->item(6)->text(),
+                 slotLineText({3, state().wild.NightSlots[6].species}));
+        QByteArray expected = randomized;
+        expected[28 + 12] = char(3);
+        QCOMPARE(allTables(), expected);
+        leaveField(level(TimeOfDay::Night));
+
+        form->Undo1Click();
+        QCOMPARE(allTables(), randomized);
+        form->Undo1Click();
+        QCOMPARE(allTables(), before);
+        for (TimeOfDay t : kTimesOfDay) {
+            QCOMPARE(selectedRow(list(t)), 6);
+            const WildSlot last = state().wild.table(t)[6];
+            QCOMPARE(combo(t)->currentIndex(), last.species - 1);
+            QCOMPARE(level(t)->value(), int(last.level));
+        }
+        QVERIFY(!state().MapChanged);
+        QCOMPARE(saveRom(), rom);
     }
 
     void randomizeWithTypedRanges_data() {
