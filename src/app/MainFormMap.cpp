@@ -126,9 +126,15 @@ void TMainForm::showLoadedMapInLists() {
         MainBox->setCurrentIndex(area);
         fillMapList();
     }
-    const bool listed = m_listedMap >= 0 && m_listedMap < SubBox->count() &&
-                        SubBox->itemText(m_listedMap) == m_state.map.CurrentMapName;
-    SubBox->setCurrentIndex(listed ? m_listedMap : -1);
+    int entry = -1;
+    if (m_listedMap >= 0) {
+        const QString& name = m_state.map.CurrentMapName;
+        // The list may have been refilled since (another area chosen, Main.Ini edited).
+        entry = m_listedMap < SubBox->count() && SubBox->itemText(m_listedMap) == name
+                    ? m_listedMap
+                    : SubBox->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    }
+    SubBox->setCurrentIndex(entry);
 }
 
 void TMainForm::fillMapList() {

@@ -409,6 +409,22 @@ private slots:
         QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Cave"));
     }
 
+    // The area list replaced (by the configuration editor) selects no area; Cancel then names
+    // the loaded map again in its own area.
+    void cancelAfterTheAreaListWasReplaced() {
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 2 + 5));
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        form->fillAreaList(state().config.MainIni.ReadSections());
+        QCOMPARE(box("MainBox")->currentIndex(), -1);
+        prompts->answerConfirm(Answer::Cancel);
+        chooseMap("Cave");
+        QCOMPARE(box("MainBox")->currentText(), QStringLiteral("Valley"));
+        QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
+    }
+
     // --- Another ROM opened while a map is shown ---
 
     // The second ROM's own copy of Town, of its blockset and nothing else differs.
