@@ -24,13 +24,20 @@ TilesetReport buildTilesetAside(const EditorState& state, RomImage& rom, std::ui
     TilesetReport report;
     report.tileset = n;
     if (n == state.tileset.CurrentTileset) return report;
-    TilesetState aside = state.tileset;
+    // Only the slots carry over (the build replaces everything else); they share their pixels
+    // with the state's until the new images are drawn into slots of their own.
+    TilesetState aside;
+    aside.CurrentTileset = state.tileset.CurrentTileset;
+    aside.BlockImages = state.tileset.BlockImages;
     const TilesetRequest request = requestTileset(aside, state.config.TilesetsIni, state.programFolder, n);
     if (request.outcome == TilesetRequest::Outcome::NotDefined) {
         report.outcome = TilesetReport::Outcome::NotDefined;
         report.message = request.message;
         return report;
     }
+    for (int i = 0; i < aside.BlockCount; ++i)
+        aside.BlockImages[size_t(i)] =
+            QImage(TilesetState::kBlockSize, TilesetState::kBlockSize, QImage::Format_RGB32);
     buildBlockImages(aside, rom, n);
     built = std::move(aside);
     report.outcome = TilesetReport::Outcome::Built;
