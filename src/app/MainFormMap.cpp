@@ -53,28 +53,97 @@ bool TMainForm::showTileset(const TilesetReport& report) {
 void TMainForm::LoadMap(const QString& name) {
     AcceptAnswer answer = AcceptAnswer::No;
     if (m_document.needsAcceptQuestion()) {
+        // Asked only for a load that will go ahead: a refused one changes nothing.
+        const MapLoadReport check = m_document.checkMapLoad(name);
+        if (!check.ok()) {
+            showLoadedMapInLists();
+            showMapLoad(check);
+            return;
+        }
         const Prompts::Answer asked = m_prompts.confirm(QStringLiteral("Accept changes?"));
-        if (asked == Prompts::Answer::Cancel) return;
+        if (asked == Prompts::Answer::Cancel) {
+            showLoadedMapInLists();
+            return;
+        }
         if (asked == Prompts::Answer::Yes) answer = AcceptAnswer::Yes;
     }
-    showMapLoad(m_document.loadMap(name, answer));
+    showListedMapLoad(m_document.loadMap(name, answer));
+}
+
+void TMainForm::showListedMapLoad(const MapLoadReport& report) {
+    if (report.ok())
+        rememberListedMap();
+    else
+        showLoadedMapInLists();
+    showMapLoad(report);
 }
 
 void TMainForm::showMapLoad(const MapLoadReport& report) {
     using Outcome = MapLoadReport::Outcome;
-    if (report.outcome == Outcome::BadNumbers) m_prompts.warning(report.message);
-    if (!showTileset(report.tileset)) return;
-    if (report.hintsSet) refreshViewHints();
-    if (report.outcome == Outcome::NotFound || report.outcome == Outcome::TooBig)
-        m_prompts.warning(report.message);
-    if (report.mapRead) showMapView();
-    if (report.eventsRead) eventPage().showLoadedEvents(report.hasEventTables);
-    if (report.wildRead) wildPage().showLoadedSlots(report.wild);
     if (report.error) throw *report.error;
-    if (!report.ok()) return;
+    if (report.outcome == Outcome::TilesetNotDefined) {
+        m_prompts.error(report.message);
+        return;
+    }
+    if (!report.ok()) {
+        m_prompts.warning(report.message);
+        return;
+    }
+    showTileset(report.tileset);
+    refreshViewHints();
+    showMapView();
+    eventPage().showLoadedEvents(report.hasEventTables);
+    wildPage().showLoadedSlots(report.wild);
     setWindowTitle(windowCaptionFor(m_state.map.CurrentMapName));
     SaveMapPic1->setEnabled(true);
     eventPage().hidePropertyWindows();
+}
+
+void TMainForm::showNoMap() {
+    MapScrollBox->hide();
+    BlockPaletteScrollBox->hide();
+    MapBox->resize(0, 0);
+    BlockPalette->resize(TilesetState::kBlockSize, 0);
+    BlockEditor1->setEnabled(false);
+    SaveMapPic1->setEnabled(false);
+    SaveTilesetPic1->setEnabled(false);
+    refreshViewHints();
+    eventPage().showNoMap();
+    wildPage().showNoMap();
+    setWindowTitle(QString::fromLatin1(kNoMapCaption));
+}
+
+void TMainForm::rememberListedMap() {
+    m_listedArea = MainBox->currentText();
+    m_listedMap = SubBox->currentIndex();
+}
+
+void TMainForm::showLoadedMapInLists() {
+    const QSignalBlocker mainBlocker(MainBox);
+    const QSignalBlocker subBlocker(SubBox);
+    const int area = MainBox->findText(m_listedArea, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (m_listedMap >= 0 && area >= 0 && area != MainBox->currentIndex()) {
+        MainBox->setCurrentIndex(area);
+        fillMapList();
+    }
+    int entry = -1;
+    if (m_listedMap >= 0) {
+        const QString& name = m_state.map.CurrentMapName;
+        // The list may have been refilled since (another area chosen, Main.Ini edited).
+        entry = m_listedMap < SubBox->count() && SubBox->itemText(m_listedMap) == name
+                    ? m_listedMap
+                    : SubBox->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    }
+    SubBox->setCurrentIndex(entry);
+}
+
+void TMainForm::fillMapList() {
+    SubBox->setEnabled(true);
+    {
+        const QSignalBlocker blocker(SubBox);
+        SubBox->clear();
+    }
+    setSortedItems(SubBox, mapsOfArea(m_state.config.MainIni, MainBox->currentText()));
 }
 
 void TMainForm::MapCellsChanged(const QRect& cells) {
@@ -85,12 +154,7 @@ void TMainForm::MapCellsChanged(const QRect& cells) {
 void TMainForm::MainBoxClick() {
     // A replaced area list selects nothing; the map list then keeps its entries.
     if (MainBox->currentIndex() < 0) return;
-    SubBox->setEnabled(true);
-    {
-        const QSignalBlocker blocker(SubBox);
-        SubBox->clear();
-    }
-    setSortedItems(SubBox, mapsOfArea(m_state.config.MainIni, MainBox->currentText()));
+    fillMapList();
 }
 
 void TMainForm::SubBoxChange() {

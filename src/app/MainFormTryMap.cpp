@@ -44,6 +44,7 @@ void TMainForm::showMapTest(const MapTestReport& report) {
         return;
     }
     setWindowTitle(QString::fromLatin1(kTestMapCaption));
+    m_listedMap = -1;
     refreshViewHints();
     eventPage().showNoEventsNote();
     wildPage().showNoWildData();

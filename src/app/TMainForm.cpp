@@ -65,7 +65,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     : QMainWindow(parent), m_document(std::move(programFolder)), m_state(m_document.state()),
       m_prompts(prompts) {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Tolvane 1.0"));
+    setWindowTitle(QString::fromLatin1(kNoMapCaption));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     resize(639, 474);
     // The map view and its scroll area paint without a cleared background (see PaintSurface);
@@ -412,13 +412,28 @@ void TMainForm::Load1Click() {
 void TMainForm::openRomPath(const QString& path) {
     m_openDialogPath = path;
     guarded([&] {
-        m_document.openRom(path);
+        AcceptAnswer answer = AcceptAnswer::No;
+        if (m_document.needsOpenQuestion()) {
+            const Prompts::Answer asked = m_prompts.confirm(QStringLiteral("Accept changes?"));
+            if (asked == Prompts::Answer::Cancel) return;
+            if (asked == Prompts::Answer::Yes) answer = AcceptAnswer::Yes;
+        }
+        // The map chosen in the lists is shown again, as the new ROM holds it.
+        std::optional<QString> mapToRead;
+        if (m_state.map.isLoaded() && SubBox->currentIndex() >= 0) mapToRead = SubBox->currentText();
+        const RomOpenReport report = m_document.openRom(path, answer, mapToRead);
         setStatusText(QStringLiteral("Select map."));
         MainBox->setEnabled(true);
         GameTweaks1->setEnabled(true);
         TryMap1->setEnabled(true);
         SaveRom1->setEnabled(true);
         SaveRomAs1->setEnabled(true);
+        showNoMap();
+        if (!report.reload || !report.reload->ok()) m_listedMap = -1;
+        if (report.reload)
+            showListedMapLoad(*report.reload);
+        else
+            showLoadedMapInLists();
     });
 }
 

@@ -19,6 +19,9 @@ class QScrollArea;
 class QTabWidget;
 class QWidget;
 
+// The caption while no map is shown.
+inline constexpr char kNoMapCaption[] = "Tolvane 1.0";
+
 // The main window: owns the editor's state for the whole run and shows it.
 class TMainForm : public QMainWindow, public PageHost {
     Q_OBJECT
@@ -85,6 +88,12 @@ public:
     // returns false when the tileset was refused (after its message box).
     bool showTileset(const TilesetReport& report);
     void showMapLoad(const MapLoadReport& report);
+    // showMapLoad for a map chosen in the lists: they name the loaded map afterwards.
+    void showListedMapLoad(const MapLoadReport& report);
+    // The views as they are while no map is loaded (after a ROM opened without one).
+    void showNoMap();
+    // The area and map lists show the loaded map again (none when it was not chosen there).
+    void showLoadedMapInLists();
     // Sizes the map view to the map held and shows it.
     void showMapView();
     void MainBoxClick();
@@ -125,6 +134,11 @@ private:
                          const QKeySequence& shortcut, bool enabled, void (TMainForm::*handler)());
     void DisplayHint(const QString& hint);
     bool FormCloseQuery();
+    // The lists name the map just loaded: it is the one they show again after a load that did
+    // not happen.
+    void rememberListedMap();
+    // Fills the map list with the maps of the area chosen in the area list.
+    void fillMapList();
     // Only an enabled item's shortcut or click runs its command.
     void runIfEnabled(QAction* action, void (TMainForm::*handler)());
 
@@ -140,6 +154,9 @@ private:
     // The status text last written for the pointer's place over a view, and how to write it anew.
     QString m_pointerStatusText;
     std::function<QString()> m_describePointer;
+    // The area and the map list's entry of the loaded map (-1: not chosen in the lists).
+    QString m_listedArea;
+    int m_listedMap = -1;
 
     std::unique_ptr<EventPage> m_eventPage;
     std::unique_ptr<WildPage> m_wildPage;

@@ -91,24 +91,44 @@ void EditorDocument::markWritten() {
 
 // --- The map session ---
 
-void EditorDocument::openRom(const QString& path) {
+bool EditorDocument::needsOpenQuestion() const {
+    return ::needsOpenQuestion(m_state);
+}
+
+RomOpenReport EditorDocument::openRom(const QString& path, AcceptAnswer answer,
+                                      const std::optional<QString>& mapToRead) {
+    RomOpenReport report;
+    if (needsOpenQuestion() && answer == AcceptAnswer::Yes) {
+        saveRom(m_state.RomFileName);
+        report.savedBefore = true;
+    }
     ::openRom(m_state, path);
     startHistory(false);
     emit romChanged();
+    emit blocksChanged();
+    emit mapReplaced();
     emit flagsChanged();
+    if (mapToRead) report.reload = loadMap(*mapToRead);
+    return report;
 }
 
 bool EditorDocument::needsAcceptQuestion() const {
     return ::needsAcceptQuestion(m_state);
 }
 
+MapLoadReport EditorDocument::checkMapLoad(const QString& name) const {
+    return ::checkMapLoad(m_state, name);
+}
+
 MapLoadReport EditorDocument::loadMap(const QString& name, AcceptAnswer answer) {
     const MapLoadReport report = ::loadMap(m_state, name, answer);
     if (report.savedHeldEdits) markWritten();
-    if (report.tileset.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
-    if (report.ok()) startHistory(false);
-    // The map's event tables and wild slots come with it: views repaint whole on mapReplaced.
-    if (report.mapRead) emit mapReplaced();
+    if (report.ok()) {
+        startHistory(false);
+        if (report.tileset.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
+        // The map's event tables and wild slots come with it: views repaint whole on mapReplaced.
+        emit mapReplaced();
+    }
     emit flagsChanged();
     return report;
 }

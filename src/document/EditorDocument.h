@@ -61,13 +61,21 @@ public:
     void markTouched();
 
     // --- The map session ---
-    // Reads the ROM file; clears both flags and starts a new history. Throws TolvaneError when
-    // the file cannot be read, leaving everything as it was.
-    void openRom(const QString& path);
+    // Whether openRom must be preceded by "Accept changes?" (and Cancel then stops the open).
+    bool needsOpenQuestion() const;
+    // With answer Yes (only given while needsOpenQuestion), first saves what is held into the ROM
+    // file open now. Then reads the ROM file, drops the map of the previous image, clears both
+    // flags and starts a new history; when mapToRead names a map, that map is then read from the
+    // new ROM (if that is refused, no map is loaded). Throws TolvaneError when the save or the
+    // read fails, leaving everything else as it was.
+    RomOpenReport openRom(const QString& path, AcceptAnswer answer = AcceptAnswer::No,
+                          const std::optional<QString>& mapToRead = std::nullopt);
     // Whether loadMap must be preceded by "Accept changes?" (and Cancel then stops the load).
     bool needsAcceptQuestion() const;
     // Loads map name (see MapSession.h); a map loaded starts a new history.
     MapLoadReport loadMap(const QString& name, AcceptAnswer answer = AcceptAnswer::No);
+    // What loadMap(name) would come to, with nothing changed.
+    MapLoadReport checkMapLoad(const QString& name) const;
     // Whether a map test of request would go ahead (Shown) or what refuses it; changes nothing.
     MapTestReport checkMapTest(const MapTestRequest& request) const;
     // Shows a map from a typed address, size and tileset (see MapTest.h). A test shown starts a

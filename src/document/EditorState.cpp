@@ -8,11 +8,20 @@ EditorState::EditorState(std::filesystem::path folder)
     : programFolder(std::move(folder)), config(ConfigFiles::open(programFolder)) {}
 
 void openRom(EditorState& state, const QString& path) {
-    state.RomFileName = path;
     state.rom.loadFromFile(path);
+    state.RomFileName = path;
     state.romOpen = true;
     state.MapChanged = false;
     state.RomChanged = false;
+    // Everything read from the previous image belongs to it: no map, no event tables, no wild
+    // slots and no block images are held until a map is read from the new one.
+    state.map = MapState{};
+    state.events = EventTables{};
+    state.SelectedEvent = EventHit{};
+    state.wild = WildSlots{};
+    state.tileset = TilesetState{};
+    state.paint.CurrentBlock = 0;
+    state.paint.Painting = false;
 }
 
 void SaveRom(EditorState& state, const QString& path) {

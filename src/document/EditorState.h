@@ -39,8 +39,9 @@ struct EditorState {
     WildSlots wild;
 };
 
-// Reads the ROM file into the image and clears both change flags. Throws TolvaneError when the
-// file cannot be read, leaving the image and the flags as they were.
+// Reads the ROM file into the image, makes it the file Save writes and clears both change flags;
+// no map, event tables, wild slots or block images of the previous image are kept. Throws
+// TolvaneError when the file cannot be read, leaving everything as it was.
 void openRom(EditorState& state, const QString& path);
 
 // Writes the loaded map, its events and its wild slots into the image, then the image to path,

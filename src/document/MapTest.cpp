@@ -57,18 +57,19 @@ MapTestReport testMap(EditorState& state, const MapTestRequest& request, AcceptA
             saveHeldEdits(state);
             report.savedHeldEdits = true;
         }
-        report.tileset = loadTileset(state, tilesetOf(request));
-        if (report.tileset.outcome == TilesetReport::Outcome::NotDefined) {
-            report.outcome = Outcome::TilesetNotDefined;
-            report.message = report.tileset.message;
-            return report;
-        }
         // The check found every byte in the image, so the offset fits the ROM's 32-bit offsets.
         const std::int64_t offset = *parseTestOffset(request.offsetText);
         const std::int64_t size = std::int64_t(request.width) * request.height;
         QByteArray data(qsizetype(size), '\0');
         state.rom.setCursor(offset);
         state.rom.readExactly(data.data(), size);
+        // The last step that can fail: a tileset that cannot be built leaves everything as it was.
+        report.tileset = loadTileset(state, tilesetOf(request));
+        if (report.tileset.outcome == TilesetReport::Outcome::NotDefined) {
+            report.outcome = Outcome::TilesetNotDefined;
+            report.message = report.tileset.message;
+            return report;
+        }
 
         MapState& map = state.map;
         map.MapOffset = std::int32_t(offset);

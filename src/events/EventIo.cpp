@@ -57,9 +57,13 @@ bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, co
 }
 
 bool LoadEvents(EditorState& state, const QString& name) {
-    if (!ReadEvents(state.events, state.config.EventsIni, state.rom, name))
-        state.map.eventHint = QLatin1String(kCorruptedPeopleHint);
-    return state.events.hasTables();
+    return LoadEvents(state.events, state.map.eventHint, state.config.EventsIni, state.rom, name);
+}
+
+bool LoadEvents(EventTables& tables, QString& eventHint, const IniFile& eventsIni, RomImage& rom,
+                const QString& name) {
+    if (!ReadEvents(tables, eventsIni, rom, name)) eventHint = QLatin1String(kCorruptedPeopleHint);
+    return tables.hasTables();
 }
 
 void SaveEvents(const EventTables& tables, RomImage& rom) {

@@ -19,6 +19,9 @@ bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, co
 // The map load's step: ReadEvents into the editor's tables; a corrupted person replaces the
 // event view's hint with the warning. Returns whether the map has event tables.
 bool LoadEvents(EditorState& state, const QString& name);
+// The same into tables and an event view's hint held apart from the editor's state.
+bool LoadEvents(EventTables& tables, QString& eventHint, const IniFile& eventsIni, RomImage& rom,
+                const QString& name);
 
 // Writes the first count records of each table at its offset, the person bias of 4 put back
 // in the bytes written only; nothing for a table at offset 0. The tables are never changed.

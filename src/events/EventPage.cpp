@@ -123,6 +123,15 @@ void EventPage::showNoEventsNote() {
     NoEventsLabel->show();
 }
 
+void EventPage::showNoMap() {
+    EventScrollBox->hide();
+    NoEventsLabel->hide();
+    m_form.eventTablesShown(false);
+    EventBox->resize(0, 0);
+    refreshHint();
+    hidePropertyWindows();
+}
+
 void EventPage::hidePropertyWindows() {
     for (EventKind kind : {EventKind::Warp, EventKind::Signpost, EventKind::Person})
         if (EventWindow* window = windowOf(kind)) window->hide();

@@ -35,6 +35,8 @@ public:
     // A map shown without event tables of its own (the map tester's): only the note is shown;
     // the tables held stay as they are.
     void showNoEventsNote();
+    // No map is loaded: neither the event view nor the note are shown, as at start.
+    void showNoMap();
     // Mirrors the event view's hint (comment or warning).
     void refreshHint();
     // The tables were changed in memory by someone else (a map file): the open windows show

@@ -13,7 +13,10 @@ std::uint8_t mapTileset(const EditorState& state, const QString& name) {
 }
 
 MapReadResult checkMapNumbers(const EditorState& state, const QString& name) {
-    const IniFile& ini = state.config.MapsIni;
+    return checkMapNumbers(state.config.MapsIni, name);
+}
+
+MapReadResult checkMapNumbers(const IniFile& ini, const QString& name) {
     const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
     if (ini.ReadInteger(name, kStartOffset, 0) < 0)
         return {
@@ -29,12 +32,14 @@ MapReadResult checkMapNumbers(const EditorState& state, const QString& name) {
 }
 
 MapReadResult readMap(EditorState& state, const QString& name) {
-    MapState& map = state.map;
-    const IniFile& ini = state.config.MapsIni;
+    return readMap(state.map, state.config.MapsIni, state.rom, name);
+}
+
+MapReadResult readMap(MapState& map, const IniFile& ini, RomImage& rom, const QString& name) {
     const std::int32_t previousOffset = map.MapOffset;
     const std::int32_t previousWidth = map.MapWidth;
     const std::int32_t previousHeight = map.MapHeight;
-    if (MapReadResult refusal = checkMapNumbers(state, name); !refusal.ok()) return refusal;
+    if (MapReadResult refusal = checkMapNumbers(ini, name); !refusal.ok()) return refusal;
 
     map.MapOffset = ini.ReadInteger(name, kStartOffset, 0);
     map.MapWidth = ini.ReadInteger(name, kXSize, 0);
@@ -43,16 +48,16 @@ MapReadResult readMap(EditorState& state, const QString& name) {
     map.eventHint = map.mapHint;
     if (map.MapOffset == 0) return {MapReadResult::Outcome::NotFound, mapNotFoundText(name)};
 
-    state.rom.setCursor(map.MapOffset);
+    rom.setCursor(map.MapOffset);
     const std::int64_t size = std::int64_t(map.MapWidth) * map.MapHeight;
-    if (size > state.rom.size() - state.rom.cursor()) {
+    if (size > rom.size() - rom.cursor()) {
         map.MapOffset = previousOffset;
         map.MapWidth = previousWidth;
         map.MapHeight = previousHeight;
         return {MapReadResult::Outcome::TooBig, QString::fromLatin1(kMapTooBigText)};
     }
     QByteArray data(qsizetype(size), '\0');
-    state.rom.read(data.data(), size);
+    rom.read(data.data(), size);
     map.MapData = std::move(data);
     return {};
 }

@@ -84,31 +84,38 @@ QString tilesetNotFoundText(std::uint8_t n) {
     return QStringLiteral("Tileset %1 was not found in \"Tilesets.ini\". Loading will be cancelled.").arg(n);
 }
 
-TilesetRequest requestTileset(EditorState& state, std::uint8_t n) {
-    TilesetState& ts = state.tileset;
+TilesetRequest requestTileset(TilesetState& ts, const IniFile& tilesetsIni,
+                              const std::filesystem::path& programFolder, std::uint8_t n) {
     if (n == ts.CurrentTileset) return {TilesetRequest::Outcome::AlreadyBuilt, {}};
-    const TilesetDefinition definition = readTilesetDefinition(state.config.TilesetsIni, n);
+    const TilesetDefinition definition = readTilesetDefinition(tilesetsIni, n);
     ts.BlocksetOffset = definition.startOffset;
     if (ts.BlocksetOffset == 0)
         return {TilesetRequest::Outcome::NotDefined, tilesetNotFoundText(n)};
     ts.BlockCount = definition.blocks;
-    ts.TilesBitmap = readTilesPicture(state.programFolder, definition.tiles);
+    ts.TilesBitmap = readTilesPicture(programFolder, definition.tiles);
     return {TilesetRequest::Outcome::Ready, {}};
 }
 
+TilesetRequest requestTileset(EditorState& state, std::uint8_t n) {
+    return requestTileset(state.tileset, state.config.TilesetsIni, state.programFolder, n);
+}
+
 void buildBlockImages(EditorState& state, std::uint8_t n) {
-    TilesetState& ts = state.tileset;
+    buildBlockImages(state.tileset, state.rom, n);
+    state.paint.CurrentBlock = 1;
+}
+
+void buildBlockImages(TilesetState& ts, RomImage& rom, std::uint8_t n) {
     const int count = std::clamp(ts.BlockCount, 0, int(TilesetState::kSlotCount));
     for (int i = 0; i < count; ++i) {
         if (ts.BlockImages[i].isNull()) ts.BlockImages[i] = QImage(kBlock, kBlock, QImage::Format_RGB32);
     }
     ts.cutTiles = cutTiles(ts.TilesBitmap.convertToFormat(QImage::Format_RGB32));
-    const std::vector<quint8> bytes = readTileBytes(state.rom, ts.BlocksetOffset, count);
+    const std::vector<quint8> bytes = readTileBytes(rom, ts.BlocksetOffset, count);
     for (int i = 0; i < count; ++i)
         drawBlockFromTiles(ts.BlockImages[i], &bytes[size_t(i) * kTilesPerBlock], ts.cutTiles);
     ts.builtBlocksetOffset = ts.BlocksetOffset;
     ts.builtBlockCount = count;
-    state.paint.CurrentBlock = 1;
     ts.CurrentTileset = n;
 }
 

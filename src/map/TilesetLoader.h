@@ -7,7 +7,9 @@
 #include <vector>
 
 struct EditorState;
+struct TilesetState;
 class IniFile;
+class RomImage;
 
 // What a request for a tileset's block images found before anything was built.
 struct TilesetRequest {
@@ -33,16 +35,21 @@ TilesetDefinition readTilesetDefinition(const IniFile& tilesetsIni, std::uint8_t
 // throws TolvaneError when the file is missing or not a readable BMP picture.
 QImage readTilesPicture(const std::filesystem::path& programFolder, const QString& name);
 
-// Reads tileset n's definition from Tilesets.ini into the state and loads its tiles picture from
-// the program folder. Throws TolvaneError when the picture cannot be read; BlocksetOffset and
-// BlockCount then already hold the new tileset's values, everything else is unchanged.
+// Reads tileset n's definition from Tilesets.ini into the tileset and loads its tiles picture
+// from the program folder. Throws TolvaneError when the picture cannot be read; BlocksetOffset
+// and BlockCount then already hold the new tileset's values, everything else is unchanged (the
+// map load builds on a copy, so that none of this reaches the editor's state).
+TilesetRequest requestTileset(TilesetState& tileset, const IniFile& tilesetsIni,
+                              const std::filesystem::path& programFolder, std::uint8_t n);
+// The same on the editor's state.
 TilesetRequest requestTileset(EditorState& state, std::uint8_t n);
 
 // Cuts the block images of tileset n from the tiles picture, using the BlockCount blocks of 16
-// tile bytes at BlocksetOffset; makes n the current tileset and block 1 the current block.
-// Bytes missing at the end of the ROM repeat the byte read last (0 when none was read). A tile
-// whose square lies outside the tiles picture shows kMissingTileColor where the picture has no
-// pixels.
+// tile bytes at BlocksetOffset; makes n the current tileset. Bytes missing at the end of the ROM
+// repeat the byte read last (0 when none was read). A tile whose square lies outside the tiles
+// picture shows kMissingTileColor where the picture has no pixels.
+void buildBlockImages(TilesetState& tileset, RomImage& rom, std::uint8_t n);
+// The same on the editor's state, where block 1 then becomes the current block.
 void buildBlockImages(EditorState& state, std::uint8_t n);
 
 // Draws a 64 x 64 block image (Format_RGB32) from its 16 tile bytes and the cut tiles of a

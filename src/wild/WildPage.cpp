@@ -214,6 +214,11 @@ void WildPage::showNoWildData() {
     showSlotEditors(false);
 }
 
+void WildPage::showNoMap() {
+    showSlotEditors(false);
+    NoWildPokemonLabel->hide();
+}
+
 void WildPage::LoadPokemon(const QString& name) {
     EditorState& state = m_form.document().state();
     WildLoad loaded = WildLoad::NoWildData;

@@ -33,6 +33,8 @@ public:
     // For a map shown without wild data (the map tester's): WildOffset 0 and only the note
     // shown; the tables and the list lines keep what they held.
     void showNoWildData();
+    // No map is loaded: neither the slot editors nor the note are shown, as at start.
+    void showNoMap();
 
     // A line of a list is selected: shows that slot in the species box and the level field.
     void MorningBoxClick() { showSlot(TimeOfDay::Morning); }

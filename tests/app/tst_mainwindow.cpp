@@ -395,7 +395,9 @@ private slots:
         openRom(*form, world->writeRom("a.gb", 100));
         form->state().MapChanged = true;
         form->state().RomChanged = true;
+        prompts->answerConfirm(Prompts::Answer::No);
         openRom(*form, world->writeRom("b.gb", 100));
+        QCOMPARE(prompts->texts(Kind::Confirm), QStringList({"Accept changes?"}));
         QVERIFY(!form->state().MapChanged);
         QVERIFY(!form->state().RomChanged);
         QVERIFY(form->close()); // nothing to ask
@@ -565,7 +567,9 @@ private slots:
         file->close();
     }
 
-    void failedOpenTakesTheNameAndKeepsTheImage() {
+    // A file that cannot be read opens nothing: the name, the image and the flags stay, and Save
+    // writes the ROM that is open to its own file, never to the name that failed.
+    void failedOpenKeepsTheNameAndTheImage() {
         auto form = makeForm();
         openRom(*form, world->writeRom("a.gb", 128));
         form->state().rom.setCursor(200);
@@ -576,20 +580,55 @@ private slots:
         form->setStatusText(QStringLiteral("Somewhere else"));
 
         prompts->answerFile(world->filePath("new.gb"));
+        prompts->answerConfirm(Prompts::Answer::No);
         form->LoadRom1->trigger();
         QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
-        QCOMPARE(form->state().RomFileName, world->filePath("new.gb"));
+        QCOMPARE(form->state().RomFileName, world->filePath("a.gb"));
         QCOMPARE(form->state().rom.bytes(), held);
         QVERIFY(form->state().MapChanged);
         QVERIFY(form->state().RomChanged);
         QCOMPARE(form->statusText(0), QStringLiteral("Somewhere else"));
         QVERIFY(form->SaveRom1->isEnabled());
 
-        // The Save that is still enabled writes the image held to the new name.
         form->SaveRom1->trigger();
-        QCOMPARE(world->readBytes("new.gb"), held);
-        QCOMPARE(world->readBytes("a.gb").size(), 128);
+        QVERIFY(!QFile::exists(world->filePath("new.gb")));
+        QCOMPARE(world->readBytes("a.gb"), held);
         QVERIFY(!form->state().RomChanged);
+    }
+
+    // Opening another ROM while edits are held asks first; Cancel opens nothing.
+    void openingAnotherRomAsksWhileEditsAreHeld_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Yes") << int(Prompts::Answer::Yes) << true << true;
+        QTest::newRow("No") << int(Prompts::Answer::No) << true << false;
+        QTest::newRow("Cancel") << int(Prompts::Answer::Cancel) << false << false;
+    }
+    void openingAnotherRomAsksWhileEditsAreHeld() {
+        QFETCH(int, answer);
+        QFETCH(bool, opened);
+        QFETCH(bool, saved);
+        auto form = makeForm();
+        const QString first = world->writeRom("a.gb", 128);
+        const QByteArray original = world->readBytes("a.gb");
+        openRom(*form, first);
+        // An edit of the ROM's own bytes, as the tweaker makes.
+        form->state().rom.setCursor(5);
+        form->state().rom.write("\x99", 1);
+        form->state().RomChanged = true;
+        const QString second = world->writeRom("b.gb", 64);
+
+        prompts->answerConfirm(Prompts::Answer(answer));
+        openRom(*form, second);
+        QCOMPARE(prompts->texts(Kind::Confirm), QStringList({"Accept changes?"}));
+        QCOMPARE(form->state().RomFileName, opened ? second : first);
+        QCOMPARE(form->state().rom.size(), opened ? 64 : 128);
+        QCOMPARE(form->state().RomChanged, !opened);
+        QByteArray expected = original;
+        if (saved) expected[5] = char(0x99);
+        QCOMPARE(world->readBytes("a.gb"), expected);
+        QCOMPARE(world->readBytes("b.gb").size(), 64);
     }
 
     void romNamedAtStartIsTheOpenDialogsName() {

@@ -295,20 +295,19 @@ private slots:
         QCOMPARE(form->document().undoStack().count(), 1);
     }
 
-    // A failed request leaves BlocksetOffset and BlockCount at the failed tileset's values while
-    // the images are still tileset 1's: the editor edits tileset 1.
+    // A failed request leaves the tileset as it was, images, BlocksetOffset and BlockCount: the
+    // editor edits tileset 1.
     void aFailedTilesetRequestNeverMakesItsBlocksEditable_data() {
         QTest::addColumn<QString>("map");
-        QTest::addColumn<int>("failedOffset");
-        QTest::newRow("tiles picture missing") << "Broken" << kBrokenOffset;
-        QTest::newRow("tileset not defined") << "Undefined" << 0;
+        QTest::newRow("tiles picture missing") << "Broken";
+        QTest::newRow("tileset not defined") << "Undefined";
     }
     void aFailedTilesetRequestNeverMakesItsBlocksEditable() {
         QFETCH(QString, map);
-        QFETCH(int, failedOffset);
         chooseMap(map);
         QCOMPARE(prompts->shown().size(), 1);
-        QCOMPARE(state().tileset.BlocksetOffset, failedOffset);
+        QCOMPARE(state().tileset.BlocksetOffset, 0x800);
+        QCOMPARE(state().tileset.BlockCount, kBlocks);
         QCOMPARE(state().tileset.CurrentTileset, quint8(1));
         openEditor();
         QCOMPARE(editor->windowTitle(), QStringLiteral("Block Editor - Tileset 1"));

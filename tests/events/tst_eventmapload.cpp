@@ -128,12 +128,14 @@ private slots:
         page().EventBoxMouseDown(Qt::LeftButton, 40, 70);
         page().EventBoxMouseMove(72, 70);
         page().EventBoxMouseUp(Qt::LeftButton, 72, 70);
-        prompts->answerConfirm(Answer::No);
+        // A load that will be refused asks nothing and changes nothing.
         choose("SubBox", "Lost");
         QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Warning).size(), 1);
+        QVERIFY(prompts->texts(ScriptedPrompts::Kind::Confirm).isEmpty());
         QVERIFY(!page().EventScrollBox->isHidden());
         QCOMPARE(int(state().events.WarpTable[0].bytes[1]), 2);
-        // Saving the ROM writes the event tables still held, all three offsets being set.
+        QVERIFY(state().MapChanged);
+        // Saving the ROM writes the event tables of the map still loaded.
         form->SaveRom1->trigger();
         QCOMPARE(int(quint8(world->files().readBytes("rom.gb")[0x101])), 2);
     }

@@ -242,29 +242,25 @@ private slots:
         QTest::addColumn<QString>("map");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("hint");
         QTest::newRow("not in Maps.ini")
-            << "Lost" << int(Kind::Warning) << "\"Lost\" was not found in Maps.ini."
-            << "Lost comment";
-        QTest::newRow("too big") << "Big" << int(Kind::Warning) << "Map is too big to be read from file."
-                                 << "Big comment";
+            << "Lost" << int(Kind::Warning) << "\"Lost\" was not found in Maps.ini.";
+        QTest::newRow("too big") << "Big" << int(Kind::Warning) << "Map is too big to be read from file.";
         QTest::newRow("negative size")
             << "Negative" << int(Kind::Warning)
             << "The \"X size\" or \"Y size\" of \"Negative\" in Maps.ini is negative. "
-               "Loading will be cancelled."
-            << "Town comment";
+               "Loading will be cancelled.";
         QTest::newRow("tileset not defined")
             << "Undefined set" << int(Kind::Error)
-            << "Tileset 9 was not found in \"Tilesets.ini\". Loading will be cancelled."
-            << "Town comment";
+            << "Tileset 9 was not found in \"Tilesets.ini\". Loading will be cancelled.";
     }
+    // A refused load leaves the map shown as it was, its hint too, and the lists name it again.
     void refusals() {
         QFETCH(QString, map);
         QFETCH(int, kind);
         QFETCH(QString, text);
-        QFETCH(QString, hint);
         openTown();
         form->PageControl1->setCurrentIndex(2);
+        const QString hint = mapBox()->statusTip();
         chooseMap(map);
         QCOMPARE(prompts->shown().size(), 1);
         QCOMPARE(int(prompts->shown().first().kind), kind);
@@ -272,15 +268,18 @@ private slots:
         QCOMPARE(mapBox()->statusTip(), hint);
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
         QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
-        QCOMPARE(box("SubBox")->currentText(), map);
+        QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
         QCOMPARE(form->PageControl1->currentIndex(), 2);
+        // Choosing it again tries again.
+        chooseMap(map);
+        QCOMPARE(prompts->shown().size(), 2);
+        QCOMPARE(prompts->last(), text);
     }
 
     void saveAfterTooBigWritesTheOldMapOnlyWhereItBelongs() {
         openTown();
         QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
         QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
-        prompts->answerConfirm(Answer::No);
         chooseMap("Big");
         QCOMPARE(prompts->last(), QStringLiteral("Map is too big to be read from file."));
         form->Save1Click();
@@ -314,24 +313,193 @@ private slots:
         QCOMPARE(state().RomChanged, written);
         QCOMPARE(state().MapChanged, answer == int(Answer::Cancel));
         if (answer == int(Answer::Cancel)) {
-            QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Cave"));
+            QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
             QCOMPARE(state().map.MapData.at(1), char(3));
         }
         // Nothing reaches the file before Save.
         QCOMPARE(world->files().readBytes("rom.gb"), world->rom());
     }
 
-    void yesAfterAFailedLoadWritesNothingAtOffset0() {
+    // A load that will be refused asks nothing; the edits stay and a later Yes writes them.
+    void aRefusedLoadAsksNothingAndKeepsTheEdits() {
         openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 2 + 5));
         QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
         QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
-        prompts->answerConfirm(Answer::No);
         chooseMap("Lost");
-        QVERIFY(!state().map.isLoaded());
+        QVERIFY(prompts->texts(Kind::Confirm).isEmpty());
+        QVERIFY(state().map.isLoaded());
+        QVERIFY(state().MapChanged);
         prompts->answerConfirm(Answer::Yes);
         chooseMap("Cave");
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Cave"));
-        QCOMPARE(state().rom.bytes(), world->rom());
+        QByteArray expected = world->rom();
+        expected[0x400] = char(3);
+        QCOMPARE(state().rom.bytes(), expected);
+    }
+
+    // A refused load leaves the history with the map it was made on: Ctrl+Z undoes the paint
+    // on Town and Save writes exactly what the user asked for.
+    void undoAfterARefusedLoad_data() {
+        QTest::addColumn<QString>("map");
+        QTest::newRow("not in Maps.ini") << "Lost";
+        QTest::newRow("too big") << "Big";
+        QTest::newRow("tileset not defined") << "Undefined set";
+        QTest::newRow("other tileset, too big") << "Other too big";
+        QTest::newRow("tiles picture missing") << "Gone";
+    }
+    void undoAfterARefusedLoad() {
+        QFETCH(QString, map);
+        world->defineMap("Other too big", 2, 0xFF0, 4, 5);
+        world->defineTileset(5, "$880", "3", "gone.bmp");
+        world->defineMap("Gone", 5, 0x500, 2, 2);
+        world->defineArea("Refused", {"Lost", "Big", "Undefined set", "Other too big", "Gone"});
+        form->fillAreaList(state().config.MainIni.ReadSections());
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 2 + 5));
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(2, 1));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(2, 1));
+        const QImage painted = mapBox()->grab().toImage();
+        const QImage paletteShown = palette()->grab().toImage();
+        chooseArea("Refused");
+        chooseMap(map);
+        QCOMPARE(prompts->shown().size(), 1);
+        QCOMPARE(mapBox()->grab().toImage(), painted);
+        QCOMPARE(palette()->grab().toImage(), paletteShown);
+        QCOMPARE(state().tileset.CurrentTileset, std::uint8_t(1));
+        QCOMPARE(state().tileset.BlockCount, MapWorld::kBlocks);
+        QCOMPARE(box("MainBox")->currentText(), QStringLiteral("Valley"));
+        QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
+        QCOMPARE(action("Undo1")->text(), QStringLiteral("Undo Paint"));
+
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(state().map.MapData.at(12), char(1));
+        QCOMPARE(shown(2, 1), blockColour(1));
+        QVERIFY(!state().MapChanged);
+        form->Save1Click();
+        QCOMPARE(world->files().readBytes("rom.gb"), world->rom());
+        QTest::keyClick(form.get(), Qt::Key_Y, Qt::ControlModifier);
+        form->Save1Click();
+        QByteArray expected = world->rom();
+        expected[0x400 + 12] = char(3);
+        QCOMPARE(world->files().readBytes("rom.gb"), expected);
+    }
+
+    // After Cancel the lists name the loaded map again, also when the choice was made in another
+    // area; choosing the other map again asks again.
+    void cancelShowsTheLoadedMapInTheLists() {
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 2 + 5));
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QVERIFY(state().MapChanged);
+        chooseArea("Hills");
+        prompts->answerConfirm(Answer::Cancel);
+        chooseMap("Other");
+        QCOMPARE(box("MainBox")->currentText(), QStringLiteral("Valley"));
+        QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
+        QCOMPARE(box("SubBox")->count(), 6);
+        prompts->answerConfirm(Answer::Cancel);
+        chooseMap("Cave");
+        QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
+        prompts->answerConfirm(Answer::No);
+        chooseMap("Cave");
+        QCOMPARE(prompts->texts(Kind::Confirm).size(), 3);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Cave"));
+        QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Cave"));
+    }
+
+    // The area list replaced (by the configuration editor) selects no area; Cancel then names
+    // the loaded map again in its own area.
+    void cancelAfterTheAreaListWasReplaced() {
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 2 + 5));
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
+        form->fillAreaList(state().config.MainIni.ReadSections());
+        QCOMPARE(box("MainBox")->currentIndex(), -1);
+        prompts->answerConfirm(Answer::Cancel);
+        chooseMap("Cave");
+        QCOMPARE(box("MainBox")->currentText(), QStringLiteral("Valley"));
+        QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
+    }
+
+    // --- Another ROM opened while a map is shown ---
+
+    // The second ROM's own copy of Town, of its blockset and nothing else differs.
+    QByteArray secondRom() {
+        QByteArray rom = world->rom();
+        rom.replace(0x400, 40, filled(40, 2));
+        rom.replace(MapWorld::kBlocksetOffset + 16, 16, filled(16, 0x55));
+        world->files().writeBytes("second.gb", rom);
+        return rom;
+    }
+    void openSecond(std::optional<Answer> answer) {
+        if (answer) prompts->answerConfirm(*answer);
+        prompts->answerFile(world->files().filePath("second.gb"));
+        QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    }
+
+    void openingASecondRomShowsItsOwnMap_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << int(Answer::Yes);
+        QTest::newRow("No") << int(Answer::No);
+        QTest::newRow("Cancel") << int(Answer::Cancel);
+    }
+    void openingASecondRomShowsItsOwnMap() {
+        QFETCH(int, answer);
+        const QByteArray second = secondRom();
+        openTown();
+        form->PageControl1->setCurrentIndex(1);
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 2 + 5));
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
+        openSecond(Answer(answer));
+        QCOMPARE(prompts->texts(Kind::Confirm), QStringList({"Accept changes?"}));
+        QByteArray first = world->rom();
+        if (answer == int(Answer::Yes)) first[0x401] = char(3);
+        QCOMPARE(world->files().readBytes("rom.gb"), first);
+        if (answer == int(Answer::Cancel)) {
+            QCOMPARE(state().RomFileName, world->romPath());
+            QCOMPARE(state().map.MapData.at(1), char(3));
+            QVERIFY(state().MapChanged);
+            return;
+        }
+        QCOMPARE(state().RomFileName, world->files().filePath("second.gb"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
+        QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
+        QCOMPARE(form->PageControl1->currentIndex(), 1);
+        QCOMPARE(state().map.MapData, filled(40, 2));
+        QVERIFY(!state().MapChanged);
+        QVERIFY(!action("Undo1")->isEnabled());
+        // Block 2 is drawn from the second ROM's blockset.
+        QCOMPARE(shown(1, 0), tile(0x55));
+        QCOMPARE(palette()->grab().toImage().pixel(1, 64 + 1), tile(0x55));
+        form->Save1Click();
+        QCOMPARE(world->files().readBytes("second.gb"), second);
+    }
+
+    // The map cannot be read from the second ROM: no map is shown and nothing of the first one's
+    // can be saved into it.
+    void aSecondRomWithoutRoomForTheMapShowsNoMap() {
+        const QByteArray small = world->rom().left(0x420);
+        world->files().writeBytes("second.gb", small);
+        openTown();
+        openSecond(std::nullopt);
+        QCOMPARE(prompts->texts(Kind::Warning), QStringList({"Map is too big to be read from file."}));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane 1.0"));
+        QCOMPARE(box("SubBox")->currentIndex(), -1);
+        QVERIFY(!form->findChild<QScrollArea*>("MapScrollBox")->isVisible());
+        QVERIFY(!form->findChild<QScrollArea*>("BlockPaletteScrollBox")->isVisible());
+        QVERIFY(!action("SaveMapPic1")->isEnabled());
+        QVERIFY(!action("BlockEditor1")->isEnabled());
+        QVERIFY(!state().map.isLoaded());
+        form->Save1Click();
+        QCOMPARE(world->files().readBytes("second.gb"), small);
+        // Choosing it again tries again.
+        chooseMap("Town");
+        QCOMPARE(prompts->texts(Kind::Warning).size(), 2);
     }
 
     void dragPaintsARowAndNothingBeyondTheRightEdge() {
@@ -461,22 +629,17 @@ private slots:
         QVERIFY(prompts->last().contains("gone.bmp"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
         QCOMPARE(state().tileset.CurrentTileset, std::uint8_t(1));
-        QCOMPARE(state().tileset.BlockCount, 2);
+        QCOMPARE(state().tileset.BlockCount, MapWorld::kBlocks);
         QCOMPARE(palette()->height(), 64 * MapWorld::kBlocks);
     }
-    void hintIsSetBeforeTheWarning_data() {
+    void hintStaysThroughARefusal_data() {
         QTest::addColumn<QString>("map");
-        QTest::addColumn<QString>("hint");
-        QTest::newRow("not in Maps.ini") << "Lost"
-                                         << "Lost comment";
-        QTest::newRow("too big") << "Big"
-                                 << "Big comment";
-        QTest::newRow("tileset not defined") << "Undefined set"
-                                             << "Warning: Map engine detected illegal block(s)!";
+        QTest::newRow("not in Maps.ini") << "Lost";
+        QTest::newRow("too big") << "Big";
+        QTest::newRow("tileset not defined") << "Undefined set";
     }
-    void hintIsSetBeforeTheWarning() {
+    void hintStaysThroughARefusal() {
         QFETCH(QString, map);
-        QFETCH(QString, hint);
         HintNotingPrompts noting;
         TMainForm own(world->files().folderPath(), noting);
         own.openRomPath(world->romPath());
@@ -487,51 +650,42 @@ private slots:
         main->setCurrentIndex(main->findText("Valley"));
         sub->setCurrentIndex(sub->findText("Town"));
         ownMapBox->grab(); // draws the illegal cell of Town: its hint is now the warning
+        const QString warning = QStringLiteral("Warning: Map engine detected illegal block(s)!");
+        QCOMPARE(ownMapBox->statusTip(), warning);
         sub->setCurrentIndex(sub->findText(map));
         QCOMPARE(noting.shown().size(), 1);
-        QCOMPARE(noting.hintsAtMessages, QStringList({hint}));
+        QCOMPARE(noting.hintsAtMessages, QStringList({warning}));
+        QCOMPARE(ownMapBox->statusTip(), warning);
+        QCOMPARE(own.state().map.mapHint, warning);
     }
 
-    void failedTilesetBuildKeepsTheOldImagesUsable() {
+    // A tileset whose picture cannot be read changes nothing: images, offset, count and palette
+    // are tileset 1's, and the map goes on being drawn and painted with them.
+    void failedTilesetBuildKeepsTheOldTileset() {
         world->defineTileset(6, "$900", "200", "gone.bmp");
         world->defineMap("Broken", 6, 0x500, 4, 2, "Broken comment");
         world->defineArea("Ruins", {"Broken"});
         form->fillAreaList(state().config.MainIni.ReadSections());
         openTown();
+        const QImage paletteShown = palette()->grab().toImage();
         chooseArea("Ruins");
         chooseMap("Broken");
         QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
-        QCOMPARE(state().tileset.BlocksetOffset, 0x900);
-        QCOMPARE(state().tileset.BlockCount, 200);
+        QCOMPARE(state().tileset.BlocksetOffset, MapWorld::kBlocksetOffset);
+        QCOMPARE(state().tileset.BlockCount, MapWorld::kBlocks);
         QCOMPARE(state().tileset.CurrentTileset, std::uint8_t(1));
         QCOMPARE(palette()->height(), 64 * MapWorld::kBlocks);
-        QCOMPARE(palette()->grab().toImage().pixel(1, 64 * 4 + 1), blockColour(5));
-
-        // A whole-column drawing goes up to the new count, skipping the slots never built.
-        const QRgb untouched = qRgb(0x12, 0x34, 0x56);
-        QImage column(64, 64 * 200, QImage::Format_RGB32);
-        column.fill(untouched);
-        {
-            QPainter painter(&column);
-            DrawBlocks(painter, state());
-        }
-        QCOMPARE(column.pixel(1, 64 * 7 + 1), blockColour(8));
-        QCOMPARE(column.pixel(1, 64 * 8 + 1), untouched);
-        QCOMPARE(column.pixel(1, 64 * 199 + 1), untouched);
+        QCOMPARE(palette()->grab().toImage(), paletteShown);
+        QCOMPARE(box("MainBox")->currentText(), QStringLiteral("Valley"));
+        QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
 
         hover(palette(), QPoint(10, 130));
-        QCOMPARE(form->statusText(0), QStringLiteral("Block: 03 Offset: 920"));
-        // A block beyond the built images is stored and shows as illegal; it can be picked back.
-        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 99 + 5));
-        QCOMPARE(state().paint.CurrentBlock, 100);
+        QCOMPARE(form->statusText(0), QStringLiteral("Block: 03 Offset: 820"));
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 4 + 5));
         QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
         QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
-        QCOMPARE(state().map.MapData.at(0), char(100));
-        QCOMPARE(shown(0, 0), mapBox()->palette().color(QPalette::Button).rgb());
-        QCOMPARE(shown(1, 0), blockColour(1));
-        state().paint.CurrentBlock = 1;
-        QTest::mousePress(mapBox(), Qt::RightButton, {}, cellCentre(0, 0));
-        QCOMPARE(state().paint.CurrentBlock, 100);
+        QCOMPARE(state().map.MapData.at(0), char(5));
+        QCOMPARE(shown(0, 0), blockColour(5));
     }
 
     void middlePressPicksLikeTheRight() {

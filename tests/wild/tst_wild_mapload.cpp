@@ -184,20 +184,25 @@ private slots:
         QCOMPARE(lines(list("Day")), expectedLines(state().wild.DaySlots));
     }
 
-    void openingARomKeepsTheSlotsAndThePage() {
+    // Another ROM opened with a map loaded: the question first, then the map's slots as the new
+    // ROM holds them, on the page that was shown.
+    void openingARomReadsTheSlotsFromIt() {
         startProgram();
         choose("SubBox", "Route 1");
         clickLine(list("Night"), 1);
         pickSpecies(combo("Night"), 200);
-        const QByteArray tables = allTables();
-        const QList<QStringList> shown = allLines();
         world->files().writeBytes("other.gb", QByteArray(0x1000, '\x11'));
+        prompts->answerConfirm(Answer::No);
         form->openRomPath(world->files().filePath("other.gb"));
+        QCOMPARE(prompts->texts(Kind::Confirm), QStringList({"Accept changes?"}));
         QCOMPARE(state().rom.size(), 0x1000);
         QCOMPARE(state().wild.WildOffset, kRouteWild);
-        QCOMPARE(allTables(), tables);
-        QCOMPARE(allLines(), shown);
+        QCOMPARE(allTables(), QByteArray(42, '\x11'));
+        QCOMPARE(lines(list("Night")), expectedLines(state().wild.NightSlots));
         QVERIFY(slotEditorsShown());
+        QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet3);
+        QCOMPARE(world->files().readBytes("rom.gb"), world->rom());
+        QCOMPARE(world->files().readBytes("other.gb"), QByteArray(0x1000, '\x11'));
     }
 
     void levelEditsReachTheFileWhenSavedWithTheMapLoaded() {
@@ -232,10 +237,11 @@ private slots:
         const QByteArray tables = allTables();
         choose("SubBox", "Ledge");
         QCOMPARE(prompts->texts(Kind::PlatformError), QStringList({"Stream read error."}));
-        // The load stopped in the wild step: the caption is still the last map's.
+        // The load was refused whole: Route 1 stays loaded with its slots.
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Route 1"));
-        QVERIFY(onlyNoteShown());
-        QCOMPARE(state().wild.WildOffset, 0);
+        QVERIFY(slotEditorsShown());
+        QCOMPARE(state().wild.WildOffset, kRouteWild);
+        QCOMPARE(state().map.CurrentMapName, QStringLiteral("Route 1"));
         QCOMPARE(allTables(), tables);
         const QByteArray saved = saveRom();
         QCOMPARE(saved.size(), world->rom().size());
