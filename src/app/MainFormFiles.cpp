@@ -29,7 +29,7 @@ void TMainForm::LoadMap1Click() {
         m_prompts.openFile(QString(), QString::fromLatin1(kMapFileFilter), m_mapFileDialogPath);
     if (!choice) return;
     m_mapFileDialogPath = choice->path;
-    m_document.push(new LoadMapFileCommand(m_document, readMapFileBytes(choice->path)));
+    m_document.push(new LoadMapFileCommand(m_document, readMapFileBytes(m_state, choice->path)));
 }
 
 namespace {

@@ -106,7 +106,7 @@ private slots:
         QSignalSpy cells(doc.get(), &EditorDocument::cellsChanged);
         QSignalSpy events(doc.get(), &EditorDocument::eventsChanged);
         QSignalSpy wild(doc.get(), &EditorDocument::wildChanged);
-        doc->push(new LoadMapFileCommand(*doc, readMapFileBytes(path("b.map"))));
+        doc->push(new LoadMapFileCommand(*doc, readMapFileBytes(doc->state(), path("b.map"))));
         QVERIFY(sameState(doc->state(), original->state()));
         // Records past the counts are not in the file and keep what they held.
         QCOMPARE(doc->state().events.WarpTable[2].bytes[0], std::uint8_t(0xEE));
@@ -176,9 +176,10 @@ private slots:
     void unreadableFileIsAnErrorAndChangesNothing() {
         QFETCH(QString, name);
         QDir(dir.path()).mkdir("folder");
-        QVERIFY_THROWS_EXCEPTION(TolvaneError, readMapFileBytes(path(name)));
+        auto doc = documentWith(dir, 3, 2, 0, 0, 1);
+        QVERIFY_THROWS_EXCEPTION(TolvaneError, readMapFileBytes(doc->state(), path(name)));
         try {
-            readMapFileBytes(path(name));
+            readMapFileBytes(doc->state(), path(name));
         } catch (const TolvaneError& e) {
             QVERIFY2(e.text().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path(name))),
                      qPrintable(e.text()));
@@ -233,7 +234,7 @@ private slots:
         old.close();
         auto doc = documentWith(dir, 3, 2, 0, 0, 1);
         writeMapFile(doc->state(), path("r.map"));
-        QCOMPARE(readMapFileBytes(path("r.map")), mapFileBytes(doc->state()));
+        QCOMPARE(readMapFileBytes(doc->state(), path("r.map")), mapFileBytes(doc->state()));
         QCOMPARE(QFileInfo(path("r.map")).size(), 6 + 13 + 42);
     }
 };
