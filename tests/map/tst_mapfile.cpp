@@ -227,6 +227,44 @@ private slots:
         QCOMPARE(QDir(path("locked")).entryList(QDir::Files), QStringList{"old.map"});
     }
 
+    // A table without records takes no bytes; the pieces after it are still read in their place.
+    void emptyTableDoesNotEndTheRead_data() {
+        QTest::addColumn<int>("warps");
+        QTest::addColumn<int>("signposts");
+        QTest::addColumn<int>("people");
+        QTest::newRow("no warps") << 0 << 1 << 2;
+        QTest::newRow("no signposts") << 2 << 0 << 1;
+        QTest::newRow("no people") << 1 << 2 << 0;
+        QTest::newRow("no events") << 0 << 0 << 0;
+    }
+    void emptyTableDoesNotEndTheRead() {
+        QFETCH(int, warps);
+        QFETCH(int, signposts);
+        QFETCH(int, people);
+        auto doc = documentWith(dir, 3, 2, warps, signposts, people);
+        const auto written = documentWith(dir, 3, 2, warps, signposts, people);
+        const QByteArray file = mapFileBytes(written->state());
+        scramble(doc->state());
+        doc->push(new LoadMapFileCommand(*doc, file));
+        QVERIFY(sameState(doc->state(), written->state()));
+        doc->undoStack().undo();
+        auto scrambled = documentWith(dir, 3, 2, warps, signposts, people);
+        scramble(scrambled->state());
+        QVERIFY(sameState(doc->state(), scrambled->state()));
+    }
+
+    // Only the bytes the map can take are read, however large the file.
+    void readStopsAtWhatTheMapCanTake() {
+        auto doc = documentWith(dir, 3, 2, 0, 1, 2);
+        QCOMPARE(mapFileCapacity(doc->state()), 6 + 5 + 26 + 42);
+        QFile big(path("big.map"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(mapFileBytes(doc->state()));
+        QVERIFY(big.resize(qint64(64) << 20));
+        big.close();
+        QCOMPARE(readMapFileBytes(doc->state(), path("big.map")), mapFileBytes(doc->state()));
+    }
+
     void writingReplacesAnExistingFile() {
         QFile old(path("r.map"));
         QVERIFY(old.open(QIODevice::WriteOnly));
