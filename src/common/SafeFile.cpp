@@ -9,7 +9,9 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -118,6 +120,32 @@ QByteArray temporaryNameFor(const QByteArray& target) {
            QByteArray::number(++counter);
 }
 
+// Temporary files of target left by writers that were killed in the instant between naming one
+// and renaming it: removed by the next write of the same file. Those of live processes stay.
+void removeStaleTemporaries(const QByteArray& target) {
+    const QByteArray prefix = '.' + fileNameOf(target) + ".tmp";
+    DIR* folder = ::opendir(folderOf(target).constData());
+    if (!folder) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix)) continue;
+        const qsizetype dash = name.indexOf('-', prefix.size());
+        bool ok = false;
+        const pid_t pid = pid_t(name.mid(prefix.size(), dash - prefix.size()).toLong(&ok));
+        if (!ok || dash < 0 || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(folder), name.constData(), 0);
+    }
+    ::closedir(folder);
+}
+
+// Renames are made one at a time, so that the instant in which a temporary file has a name is
+// only ever as long as two system calls.
+std::mutex& commitMutex() {
+    static std::mutex instance;
+    return instance;
+}
+
 void syncFolder(const QByteArray& folder) {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -194,8 +222,10 @@ void SafeFileWriter::commit() {
     if (m_fd < 0) fail(EBADF);
     if (const int error = injectedError(SafeFileFaults::Step::Commit)) fail(error);
     if (m_durability == Durability::Synced && ::fsync(m_fd) != 0) fail(errno);
+    std::unique_lock lock(commitMutex(), std::defer_lock);
     if (m_anonymous) {
         // Named only now, for the rename; a kill in between leaves this name, nothing else.
+        lock.lock();
         const QByteArray name = temporaryNameFor(m_target);
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0 &&
@@ -208,6 +238,8 @@ void SafeFileWriter::commit() {
     if (::close(fd) != 0) fail(errno);
     if (::rename(m_tempName.constData(), m_target.constData()) != 0) fail(errno);
     m_tempName.clear();
+    if (lock.owns_lock()) lock.unlock();
+    removeStaleTemporaries(m_target);
     if (m_durability == Durability::Synced) syncFolder(folderOf(m_target));
 }
 
