@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -57,7 +58,7 @@ QString reasonOf(int error) {
 }
 
 [[noreturn]] void throwNotAFile(const QString& path) {
-    throw FileError(QStringLiteral("Cannot create file \"%1\". It is not a file.").arg(path), EISDIR);
+    throw FileError(QStringLiteral("Cannot create file \"%1\". It is not a file.").arg(path), EINVAL);
 }
 
 // --- plain system calls, retried on signals ---------------------------------------------------
@@ -120,21 +121,33 @@ QByteArray temporaryNameFor(const QByteArray& target) {
            QByteArray::number(++counter);
 }
 
-// Temporary files of target left by writers that were killed in the instant between naming one
-// and renaming it: removed by the next write of the same file. Those of live processes stay.
-void removeStaleTemporaries(const QByteArray& target) {
-    const QByteArray prefix = '.' + fileNameOf(target) + ".tmp";
-    DIR* folder = ::opendir(folderOf(target).constData());
+// Whether name is one of our temporary files, ".NAME.tmpPID-N", and the writer it names is gone.
+bool isStaleTemporary(const QByteArray& name) {
+    const qsizetype tmp = name.lastIndexOf(".tmp");
+    const qsizetype dash = name.lastIndexOf('-');
+    if (!name.startsWith('.') || tmp <= 1 || dash < tmp + 5 || dash + 1 >= name.size()) return false;
+    bool pidOk = false, counterOk = false;
+    const long pid = name.mid(tmp + 4, dash - tmp - 4).toLong(&pidOk);
+    name.mid(dash + 1).toULong(&counterOk);
+    if (!pidOk || !counterOk || pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Temporary files left in a folder by writers that were killed in the instant between naming one
+// and renaming it: removed at the first write into the folder. Those of live processes stay.
+void removeStaleTemporaries(const QByteArray& folderName) {
+    static std::mutex mutex;
+    static QSet<QByteArray> swept;
+    {
+        std::lock_guard lock(mutex);
+        if (swept.contains(folderName)) return;
+        swept.insert(folderName);
+    }
+    DIR* folder = ::opendir(folderName.constData());
     if (!folder) return;
     while (const dirent* entry = ::readdir(folder)) {
         const QByteArray name(entry->d_name);
-        if (!name.startsWith(prefix)) continue;
-        const qsizetype dash = name.indexOf('-', prefix.size());
-        bool ok = false;
-        const pid_t pid = pid_t(name.mid(prefix.size(), dash - prefix.size()).toLong(&ok));
-        if (!ok || dash < 0 || pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        ::unlinkat(::dirfd(folder), name.constData(), 0);
+        if (isStaleTemporary(name)) ::unlinkat(::dirfd(folder), name.constData(), 0);
     }
     ::closedir(folder);
 }
@@ -239,7 +252,7 @@ void SafeFileWriter::commit() {
     if (::rename(m_tempName.constData(), m_target.constData()) != 0) fail(errno);
     m_tempName.clear();
     if (lock.owns_lock()) lock.unlock();
-    removeStaleTemporaries(m_target);
+    removeStaleTemporaries(folderOf(m_target));
     if (m_durability == Durability::Synced) syncFolder(folderOf(m_target));
 }
 
