@@ -5,6 +5,7 @@
 #include "common/SafeFile.h"
 #include "common/TolvaneError.h"
 #include "config/IniFile.h"
+#include "document/EditorDocument.h"
 #include "document/MapSession.h"
 #include "map/MapFile.h"
 #include "map/PictureExport.h"
@@ -274,6 +275,32 @@ private slots:
             world.write(target, path);
             QCOMPARE(readFile(path), expected);
         }
+    }
+
+    // An event table configured far past the end: Save is refused before anything is written, and
+    // the edit stays unsaved, in memory and in the flags, so quitting still asks.
+    void saveThatWouldGrowTheRomPast8MiBKeepsTheEdit() {
+        MapWorld world;
+        world.addStandardTileset();
+        world.addMap(QStringLiteral("Town"), 0x400, 4, 4, filled(16, 1));
+        world.addSection(QStringLiteral("Events.ini"), QStringLiteral("Town"),
+                         {{"Warps", "1"}, {"Warp offset", "$7FFFFFF0"}, {"Singposts", "1"},
+                          {"Singpost offset", "$300"}, {"Peoples", "1"}, {"People offset", "$310"}});
+        EditorDocument document(world.files().folderPath());
+        document.openRom(world.romPath());
+        QVERIFY(document.loadMap(QStringLiteral("Town")).ok());
+        document.push(new SetMapByte(document.state(), 0, char(2)));
+        QVERIFY(document.state().MapChanged);
+        const QByteArray image = document.state().rom.bytes();
+
+        const QString error = errorOf([&] { document.saveRom(world.romPath()); });
+        QVERIFY2(error.contains(QStringLiteral("the warp table")) && error.contains(QStringLiteral("$7FFFFFF0")) &&
+                     error.contains(QStringLiteral("8 MiB")),
+                 qPrintable(error));
+        QCOMPARE(document.state().rom.bytes(), image);
+        QCOMPARE(readFile(world.romPath()), world.rom());
+        QVERIFY(document.state().MapChanged);
+        QVERIFY(!document.undoStack().isClean());
     }
 
     // The writer keeps the file's permissions, and a link stays a link to the file it names.
