@@ -53,8 +53,8 @@ QString reasonOf(int error) {
 }
 
 [[noreturn]] void throwCannot(const char* verb, const QString& path, int error) {
-    throw FileError(QStringLiteral("Cannot %1 file \"%2\". %3").arg(QLatin1String(verb), path, reasonOf(error)),
-                    error);
+    throw FileError(
+        QStringLiteral("Cannot %1 file \"%2\". %3").arg(QLatin1String(verb), path, reasonOf(error)), error);
 }
 
 [[noreturn]] void throwNotAFile(const QString& path) {
@@ -65,7 +65,8 @@ QString reasonOf(int error) {
 
 bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1) {
     while (size > 0) {
-        const ssize_t n = offset < 0 ? ::write(fd, data, size_t(size)) : ::pwrite(fd, data, size_t(size), offset);
+        const ssize_t n =
+            offset < 0 ? ::write(fd, data, size_t(size)) : ::pwrite(fd, data, size_t(size), offset);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) {
@@ -169,14 +170,16 @@ void syncFolder(const QByteArray& folder) {
 
 } // namespace
 
-FileError::FileError(QString text, int systemError) : TolvaneError(std::move(text)), m_systemError(systemError) {}
+FileError::FileError(QString text, int systemError)
+    : TolvaneError(std::move(text)), m_systemError(systemError) {}
 
 SafeFileWriter::SafeFileWriter(const QString& path, Durability durability)
     : m_path(path), m_target(targetOf(path)), m_durability(durability) {
     open();
 }
 
-SafeFileWriter::SafeFileWriter(const std::filesystem::path& path, const QString& shownName, Durability durability)
+SafeFileWriter::SafeFileWriter(const std::filesystem::path& path, const QString& shownName,
+                               Durability durability)
     : m_path(shownName), m_target(targetOf(path)), m_durability(durability) {
     open();
 }

@@ -52,7 +52,7 @@ private:
     void discard();
 
     QString m_path;
-    QByteArray m_target; // the file written, links resolved, in the file system's encoding
+    QByteArray m_target;   // the file written, links resolved, in the file system's encoding
     QByteArray m_tempName; // the temporary file's name once it has one
     int m_fd = -1;
     bool m_anonymous = false;

@@ -18,7 +18,8 @@ using Step = SafeFileFaults::Step;
 
 namespace {
 QStringList entries(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }
@@ -107,7 +108,8 @@ private slots:
         // Nothing was lost: the same command, once the disk allows it, writes the edit.
         answerDialog();
         command->trigger();
-        QVERIFY2(prompts->texts(Kind::PlatformError).isEmpty(), qPrintable(prompts->texts(Kind::PlatformError).join("\n")));
+        QVERIFY2(prompts->texts(Kind::PlatformError).isEmpty(),
+                 qPrintable(prompts->texts(Kind::PlatformError).join("\n")));
         QVERIFY(world->files().readBytes(file) != old);
         if (file == "rom.gb") {
             QCOMPARE(world->files().readBytes(file).at(0x401), char(3));

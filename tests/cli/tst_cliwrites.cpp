@@ -43,7 +43,8 @@ QString noSpace() {
 // "Town", 4 x 4 at $100, with a tweak "Fast text" at $200 that is off, in a ROM of the given size.
 void buildWorld(MapWorld& world) {
     world.addStandardTileset();
-    world.addMap(QStringLiteral("Town"), 0x100, 4, 4, QByteArray::fromHex("01020304050607080102030405060708"));
+    world.addMap(QStringLiteral("Town"), 0x100, 4, 4,
+                 QByteArray::fromHex("01020304050607080102030405060708"));
     world.defineArea(QStringLiteral("Harbor"), {QStringLiteral("Town")});
     world.setRomBytes(0x200, QByteArray::fromHex("0102"));
     world.addSection(QStringLiteral("Tweaks.ini"), QStringLiteral("Fast text"),
@@ -64,7 +65,8 @@ private slots:
         const QString rom = folder.filePath("rom.gb");
         QVERIFY(QFile::copy(world.romPath(), rom));
         folder.arm();
-        const Result result = runTool({"tweak", rom, "Fast text", "on", "--write", "--config", world.files().folder()});
+        const Result result =
+            runTool({"tweak", rom, "Fast text", "on", "--write", "--config", world.files().folder()});
         folder.disarm();
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(!result.out.contains("Changed"), qPrintable(result.out));
@@ -107,8 +109,12 @@ private slots:
         MapWorld world;
         buildWorld(world);
         world.addSection(QStringLiteral("Events.ini"), QStringLiteral("Town"),
-                         {{"Warps", "1"}, {"Warp offset", "$7FFFFFF0"}, {"Singposts", "0"},
-                          {"Singpost offset", "$300"}, {"Peoples", "0"}, {"People offset", "$300"}});
+                         {{"Warps", "1"},
+                          {"Warp offset", "$7FFFFFF0"},
+                          {"Singposts", "0"},
+                          {"Singpost offset", "$300"},
+                          {"Peoples", "0"},
+                          {"People offset", "$300"}});
         const QString mapFile = world.files().filePath("town.map");
         QByteArray bytes = QByteArray::fromHex("02020202020202020202020202020202");
         bytes += QByteArray::fromHex("0102030405") + QByteArray(42, '\x01');
@@ -130,7 +136,8 @@ private slots:
         if (!QFileInfo::exists("/dev/full")) QSKIP("this system has no /dev/full");
         MapWorld world;
         buildWorld(world);
-        const Result result = runTool({"list", world.romPath(), "--config", world.files().folder()}, "/dev/full");
+        const Result result =
+            runTool({"list", world.romPath(), "--config", world.files().folder()}, "/dev/full");
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains("cannot write the standard output") && result.err.contains(noSpace()),
                  qPrintable(result.err));

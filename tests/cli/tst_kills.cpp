@@ -29,7 +29,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QStringList entries(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }
@@ -169,9 +170,10 @@ private slots:
         // The next write of the ROM removes what a kill may have left.
         runToEnd(withConfig);
         if (inPlace) folder.disarm();
-        qInfo("%d kills: %d left the old ROM, %d the new one, %d a cut one, %d a temporary file until the next "
-              "write (a run takes %lld ms)",
-              kKills, oldSeen, newSeen, cut, strays, took);
+        qInfo(
+            "%d kills: %d left the old ROM, %d the new one, %d a cut one, %d a temporary file until the next "
+            "write (a run takes %lld ms)",
+            kKills, oldSeen, newSeen, cut, strays, took);
         QCOMPARE(cut, 0);
         QCOMPARE(entries(romFolder), QStringList{"rom.gb"});
     }
@@ -208,7 +210,8 @@ private slots:
         QCOMPARE(entries(out), complete.keys());
         for (auto it = complete.cbegin(); it != complete.cend(); ++it)
             QCOMPARE(readFile(out + QLatin1Char('/') + it.key()), it.value());
-        qInfo("%d kills: %d of %d pictures left old, %d temporary files until the next write (a run takes %lld ms)",
+        qInfo("%d kills: %d of %d pictures left old, %d temporary files until the next write (a run takes "
+              "%lld ms)",
               kKills, partial, kKills * 6, strays, took);
     }
 };

@@ -43,7 +43,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 // Every entry of a folder, hidden ones included.
 QStringList entries(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }
@@ -162,19 +163,16 @@ class TestFileWrites : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        SafeFileFaults::reset();
-    }
-    void cleanup() {
-        SafeFileFaults::reset();
-    }
+    void initTestCase() { SafeFileFaults::reset(); }
+    void cleanup() { SafeFileFaults::reset(); }
 
     void failingFolder_data() {
         QTest::addColumn<Target>("target");
         QTest::addColumn<Kind>("kind");
         for (Target t : {Target::Rom, Target::MapFile, Target::Png, Target::Bmp, Target::Ini}) {
             QTest::newRow(qPrintable(nameOf(t) + " in a read-only folder")) << t << Kind::ReadOnly;
-            QTest::newRow(qPrintable(nameOf(t) + " in a folder that takes no new file")) << t << Kind::NoNewFile;
+            QTest::newRow(qPrintable(nameOf(t) + " in a folder that takes no new file"))
+                << t << Kind::NoNewFile;
             QTest::newRow(qPrintable(nameOf(t) + " on a full disk")) << t << Kind::Full;
         }
     }
@@ -202,8 +200,9 @@ private slots:
             QCOMPARE(writes, 1);
             QCOMPARE(world.state->RomChanged, false);
         } else {
-            const QStringList reasons = kind == Kind::Full ? QStringList{reason(ENOSPC)}
-                                                           : QStringList{reason(EACCES), reason(EPERM), reason(EROFS)};
+            const QStringList reasons = kind == Kind::Full
+                                            ? QStringList{reason(ENOSPC)}
+                                            : QStringList{reason(EACCES), reason(EPERM), reason(EROFS)};
             checkFailed(world, target, folder.path(), error, reasons);
             if (QTest::currentTestFailed()) return;
             QCOMPARE(entries(folder.path()), before);
@@ -215,9 +214,7 @@ private slots:
         QCOMPARE(entries(folder.path()), before);
     }
 
-    void targetIsAFolder_data() {
-        addTargets();
-    }
+    void targetIsAFolder_data() { addTargets(); }
     void targetIsAFolder() {
         QFETCH(Target, target);
         World world;
@@ -232,9 +229,7 @@ private slots:
 
     // Each write the file takes, and then its commit, fails in turn, as a disk that fills or a
     // device that fails part-way would make it.
-    void everyWriteFailing_data() {
-        addTargets();
-    }
+    void everyWriteFailing_data() { addTargets(); }
     void everyWriteFailing() {
         QFETCH(Target, target);
         World world;
@@ -284,8 +279,12 @@ private slots:
         world.addStandardTileset();
         world.addMap(QStringLiteral("Town"), 0x400, 4, 4, filled(16, 1));
         world.addSection(QStringLiteral("Events.ini"), QStringLiteral("Town"),
-                         {{"Warps", "1"}, {"Warp offset", "$7FFFFFF0"}, {"Singposts", "1"},
-                          {"Singpost offset", "$300"}, {"Peoples", "1"}, {"People offset", "$310"}});
+                         {{"Warps", "1"},
+                          {"Warp offset", "$7FFFFFF0"},
+                          {"Singposts", "1"},
+                          {"Singpost offset", "$300"},
+                          {"Peoples", "1"},
+                          {"People offset", "$310"}});
         EditorDocument document(world.files().folderPath());
         document.openRom(world.romPath());
         QVERIFY(document.loadMap(QStringLiteral("Town")).ok());
@@ -294,8 +293,8 @@ private slots:
         const QByteArray image = document.state().rom.bytes();
 
         const QString error = errorOf([&] { document.saveRom(world.romPath()); });
-        QVERIFY2(error.contains(QStringLiteral("the warp table")) && error.contains(QStringLiteral("$7FFFFFF0")) &&
-                     error.contains(QStringLiteral("8 MiB")),
+        QVERIFY2(error.contains(QStringLiteral("the warp table")) &&
+                     error.contains(QStringLiteral("$7FFFFFF0")) && error.contains(QStringLiteral("8 MiB")),
                  qPrintable(error));
         QCOMPARE(document.state().rom.bytes(), image);
         QCOMPARE(readFile(world.romPath()), world.rom());

@@ -56,7 +56,8 @@ FailingFolder::FailingFolder(Kind kind) : m_kind(kind) {
     QDir(m_root.path()).mkdir(QStringLiteral("folder"));
     const bool root = isSuperUser();
     if (kind == Kind::Full && !root) {
-        m_skipReason = QStringLiteral("a full disk needs a small file system, which only the super-user can mount");
+        m_skipReason =
+            QStringLiteral("a full disk needs a small file system, which only the super-user can mount");
         return;
     }
     if (root && kind != Kind::NoNewFile) {
