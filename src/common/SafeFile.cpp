@@ -189,6 +189,8 @@ void SafeFileWriter::open() {
     const bool exists = ::stat(m_target.constData(), &previous) == 0;
     if (exists && S_ISDIR(previous.st_mode)) throwCannot("create", m_path, EISDIR);
     if (exists && !S_ISREG(previous.st_mode)) throwNotAFile(m_path);
+    // A file its owner made read-only is not replaced, although its folder would let us.
+    if (exists && ::access(m_target.constData(), W_OK) != 0) throwCannot("create", m_path, errno);
     if (const int error = injectedError(SafeFileFaults::Step::Create)) throwCannot("create", m_path, error);
 
     // An unnamed file vanishes with its process; a named one is the fallback where the file

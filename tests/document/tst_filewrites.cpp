@@ -20,7 +20,11 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Step = SafeFileFaults::Step;
 using Kind = FailingFolder::Kind;
@@ -126,6 +130,19 @@ QByteArray expectedBytes(World& world, Target target) {
     return readFile(path);
 }
 
+bool setImmutable(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
 QString errorOf(const std::function<void()>& call) {
     try {
         call();
@@ -225,6 +242,26 @@ private slots:
         checkFailed(world, target, dir.path(), error, {reason(EISDIR)});
         QCOMPARE(entries(dir.path()), QStringList{nameOf(target)});
         QCOMPARE(entries(path), QStringList{QStringLiteral("inside")});
+    }
+
+    // A file made read-only is not replaced, although its folder would let it be.
+    void readOnlyFileIsNotReplaced_data() {
+        addTargets();
+    }
+    void readOnlyFileIsNotReplaced() {
+        QFETCH(Target, target);
+        World world;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(nameOf(target));
+        writeFile(path, world.oldBytes(target));
+        // The super-user passes permission bits, not the immutable attribute.
+        const bool root = ::geteuid() == 0;
+        if (root && !setImmutable(path, true)) QSKIP("this file system has no immutable attribute");
+        if (!root) QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        const QString error = errorOf([&] { world.write(target, path); });
+        if (root) setImmutable(path, false);
+        checkFailed(world, target, dir.path(), error, {reason(EACCES), reason(EPERM)});
+        QCOMPARE(entries(dir.path()), QStringList{nameOf(target)});
     }
 
     // Each write the file takes, and then its commit, fails in turn, as a disk that fills or a
