@@ -76,25 +76,53 @@ private slots:
                  QStringList{"rom.gb"});
     }
 
-    void dumpMapOnAFullDiskKeepsTheOldFile() {
+    // Every file the tool writes, onto a full disk: an error naming the file and the reason, no
+    // "Wrote", the old file byte for byte and nothing beside it.
+    void outputOnAFullDiskKeepsTheOldFile_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("dump-map") << QStringList{"dump-map", "ROM", "Town", "OUT"} << "town.map";
+        QTest::newRow("export-map PNG") << QStringList{"export-map", "ROM", "Town", "OUT"} << "town.png";
+        QTest::newRow("export-map BMP") << QStringList{"export-map", "ROM", "Town", "OUT"} << "town.bmp";
+        QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1", "OUT"} << "blocks.png";
+        QTest::newRow("export-all") << QStringList{"export-all", "ROM", "FOLDER"} << "Town.png";
+        QTest::newRow("tweak --output")
+            << QStringList{"tweak", "ROM", "Fast text", "on", "--output", "OUT"} << "copy.gb";
+        QTest::newRow("load-map --output")
+            << QStringList{"load-map", "ROM", "Town", "MAP", "--output", "OUT"} << "copy.gb";
+    }
+    void outputOnAFullDiskKeepsTheOldFile() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
         MapWorld world;
         buildWorld(world);
+        world.files().writeBytes("town.map", QByteArray(16, '\x02') + QByteArray(42, '\x01'));
         FailingFolder folder(FailingFolder::Kind::Full);
         if (!folder.skipReason().isEmpty()) QSKIP(qPrintable(folder.skipReason()));
-        const QString out = folder.filePath("town.map");
+        const QString out = folder.filePath(file);
         {
             QFile old(out);
             QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("old map file");
+            old.write("old file");
+        }
+        for (QString& arg : arguments) {
+            if (arg == "ROM") arg = world.romPath();
+            if (arg == "OUT") arg = out;
+            if (arg == "FOLDER") arg = folder.path();
+            if (arg == "MAP") arg = world.files().filePath("town.map");
         }
         folder.arm();
-        const Result result =
-            runTool({"dump-map", world.romPath(), "Town", out, "--config", world.files().folder()});
+        const Result result = runTool(arguments + QStringList{"--config", world.files().folder()});
         folder.disarm();
         QVERIFY(result.exitCode != 0);
-        QVERIFY2(!result.out.contains("Wrote"), qPrintable(result.out));
+        // export-all counts what it wrote, which is nothing here.
+        QVERIFY2(!result.out.contains("Wrote") || result.out.startsWith("Wrote 0 of 1 map pictures"),
+                 qPrintable(result.out));
         QVERIFY2(result.err.contains(out) && result.err.contains(noSpace()), qPrintable(result.err));
-        QCOMPARE(readFile(out), QByteArray("old map file"));
+        QCOMPARE(readFile(out), QByteArray("old file"));
+        QCOMPARE(readFile(world.romPath()), world.rom());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{file});
     }
 
     // An event table far past the end would grow the image to 2 GiB: refused, naming the table
