@@ -328,6 +328,31 @@ private:
 };
 } // namespace
 
+namespace {
+// Calls write(from, to) for each run of bytes in [0, n) where have and want differ; bytes at or
+// past have's length got count as differing. Equal stretches are skipped a block at a time.
+template <typename Write>
+void forEachDifferingRun(const char* have, qint64 got, const char* want, qint64 n, Write write) {
+    constexpr qint64 kBlock = 4096;
+    auto same = [&](qint64 i) { return i < got && have[i] == want[i]; };
+    qint64 runStart = -1;
+    for (qint64 block = 0; block < n; block += kBlock) {
+        const qint64 end = std::min(n, block + kBlock);
+        if (runStart < 0 && end <= got && std::memcmp(have + block, want + block, size_t(end - block)) == 0)
+            continue;
+        for (qint64 i = block; i < end; ++i) {
+            if (same(i)) {
+                if (runStart >= 0) write(runStart, i);
+                runStart = -1;
+            } else if (runStart < 0) {
+                runStart = i;
+            }
+        }
+    }
+    if (runStart >= 0) write(runStart, n);
+}
+} // namespace
+
 void rewriteFileInPlace(const QString& path, QByteArrayView bytes) {
     InPlaceFile file(path);
     const qint64 common = std::min<qint64>(file.size(), bytes.size());
@@ -335,20 +360,12 @@ void rewriteFileInPlace(const QString& path, QByteArrayView bytes) {
     QByteArray onDisk(qsizetype(std::min(kChunk, std::max<qint64>(common, 1))), Qt::Uninitialized);
     for (qint64 start = 0; start < common; start += kChunk) {
         const qint64 n = std::min(kChunk, common - start);
+        // Bytes the file no longer has (it shrank meanwhile) count as differing.
         const qint64 got = file.read(onDisk.data(), n, start);
         const char* wanted = bytes.data() + start;
-        // Bytes the file no longer has (it shrank meanwhile) count as differing.
-        for (qint64 i = 0; i < n;) {
-            if (i < got && onDisk[qsizetype(i)] == wanted[i]) {
-                ++i;
-                continue;
-            }
-            qint64 end = i + 1;
-            while (end < n && !(end < got && onDisk[qsizetype(end)] == wanted[end]))
-                ++end;
-            file.write(wanted + i, end - i, start + i);
-            i = end;
-        }
+        forEachDifferingRun(onDisk.constData(), got, wanted, n, [&](qint64 from, qint64 to) {
+            file.write(wanted + from, to - from, start + from);
+        });
     }
     for (qint64 start = common; start < bytes.size(); start += kChunk)
         file.write(bytes.data() + start, std::min(kChunk, bytes.size() - start), start);

@@ -19,8 +19,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -245,9 +245,7 @@ private slots:
     }
 
     // A file made read-only is not replaced, although its folder would let it be.
-    void readOnlyFileIsNotReplaced_data() {
-        addTargets();
-    }
+    void readOnlyFileIsNotReplaced_data() { addTargets(); }
     void readOnlyFileIsNotReplaced() {
         QFETCH(Target, target);
         World world;
@@ -404,6 +402,39 @@ private slots:
         QCOMPARE(SafeFileFaults::count(Step::Write), 2);
         QCOMPARE(readFile(path), updated);
         QCOMPARE(entries(dir.path()), QStringList{"rom.gb"});
+    }
+
+    // Each run of changed bytes is one write, wherever it lies; growth is written after them.
+    void inPlaceWritesEachRunOnce_data() {
+        QTest::addColumn<QList<int>>("changed");
+        QTest::addColumn<int>("growth");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("nothing") << QList<int>{} << 0 << 0;
+        QTest::newRow("first byte") << QList<int>{0} << 0 << 1;
+        QTest::newRow("last byte") << QList<int>{99999} << 0 << 1;
+        QTest::newRow("run across blocks") << QList<int>{4094, 4095, 4096, 4097} << 0 << 1;
+        QTest::newRow("two runs in a block") << QList<int>{100, 102} << 0 << 2;
+        QTest::newRow("run to the end, then growth") << QList<int>{99998, 99999} << 10 << 2;
+        QTest::newRow("growth alone") << QList<int>{} << 3 << 1;
+    }
+    void inPlaceWritesEachRunOnce() {
+        QFETCH(QList<int>, changed);
+        QFETCH(int, growth);
+        QFETCH(int, writes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("rom.gb");
+        QByteArray old(100000, 'a');
+        for (int i = 0; i < old.size(); i += 7)
+            old[i] = 'z';
+        writeFile(path, old);
+        QByteArray updated = old;
+        for (int i : changed)
+            updated[i] = char(updated[i] + 1);
+        updated.append(QByteArray(growth, 'g'));
+        SafeFileFaults::reset();
+        rewriteFileInPlace(path, updated);
+        QCOMPARE(SafeFileFaults::count(Step::Write), writes);
+        QCOMPARE(readFile(path), updated);
     }
 
     void inPlaceCutsALongerFileOnlyAtTheEnd() {
