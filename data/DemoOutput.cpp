@@ -1,10 +1,11 @@
 #include "DemoOutput.h"
 
+#include "common/SafeFile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace demo {
@@ -20,10 +21,11 @@ void makeFolder(const QString& folder) {
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
+    try {
+        writeFileSafely(path, bytes);
+    } catch (const TolvaneError& e) {
+        throw std::runtime_error(e.what());
+    }
 }
 
 // A block image cut from the tiles picture by the block's 16 tile bytes in the ROM.

@@ -40,7 +40,7 @@ void TMainForm::LoadMap1Click() {
     const QFileInfo chosen(path);
     m_mapFileFolder = chosen.absolutePath();
     m_openedMapFileName = chosen.fileName();
-    m_document.push(new LoadMapFileCommand(m_document, readMapFileBytes(path)));
+    m_document.push(new LoadMapFileCommand(m_document, readMapFileBytes(m_state, path)));
 }
 
 namespace {

@@ -60,8 +60,8 @@ int runDumpMap(CliContext& context) {
 int runLoadMap(CliContext& context) {
     if (const auto usage = checkRomWriteOptions(context)) return *usage;
     const QString name = context.arguments.at(0);
-    QByteArray bytes = readMapFileBytes(context.arguments.at(1));
     if (!loadNamedMap(context, name)) return kExitFailed;
+    QByteArray bytes = readMapFileBytes(context.state, context.arguments.at(1));
     const QByteArray before = context.state.rom.bytes();
     context.document.push(new LoadMapFileCommand(context.document, std::move(bytes)));
     context.document.saveMap();

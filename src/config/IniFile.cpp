@@ -1,5 +1,6 @@
 #include "config/IniFile.h"
 
+#include "common/SafeFile.h"
 #include "common/TolvaneError.h"
 #include "config/IniText.h"
 #include "config/NumberForms.h"
@@ -7,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
@@ -193,39 +195,6 @@ std::shared_ptr<const IniText> currentText(const fs::path& path) {
     return snapshot.text;
 }
 
-// Writes the bytes to a new file beside the target and renames it over the target, so that the
-// target holds either its old or its new text, never a part.
-bool replaceFile(const fs::path& target, const QByteArray& bytes, const struct stat* previous) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path temp = target.parent_path() / ("." + target.filename().native() + ".tmp" +
-                                                std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (fd.get() < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        bool ok = true;
-        for (qsizetype done = 0; ok && done < bytes.size();) {
-            const ssize_t n = ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            done += ok ? n : 0;
-        }
-        if (ok && previous) {
-            ok = ::fchmod(fd.get(), previous->st_mode & 07777) == 0;
-            if (previous->st_uid != ::geteuid() || previous->st_gid != ::getegid())
-                (void)!::fchown(fd.get(), previous->st_uid, previous->st_gid);
-        }
-        ok = ok && ::fsync(fd.get()) == 0;
-        ok = fd.close() && ok;
-        if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return false;
-}
-
 // Writes go to the file a symbolic link points at, so that the link stays a link.
 fs::path writeTarget(const fs::path& path) {
     std::error_code ec;
@@ -342,17 +311,27 @@ void IniFile::rewrite(const std::function<QByteArray(const IniText&)>& edit) {
         throw TolvaneError(QStringLiteral("Cannot write to \"%1\": the file is larger than %2 MiB.")
                                .arg(displayPath())
                                .arg(IniText::maxSize / (1024 * 1024)));
+    auto unableToWrite = [&](int error) {
+        return TolvaneError(QStringLiteral("Unable to write to %1. %2")
+                                .arg(displayPath(), QString::fromLocal8Bit(std::strerror(error))));
+    };
     const bool exists = contents.status == ReadStatus::Ok;
-    if (!exists && contents.status != ReadStatus::Missing)
+    if (!exists && contents.status != ReadStatus::Missing) {
+        std::error_code ec;
+        if (fs::is_directory(target, ec)) throw unableToWrite(EISDIR);
         throw TolvaneError(QStringLiteral("Unable to write to ") + displayPath());
+    }
 
     const IniText text(contents.bytes);
     const QByteArray updated = edit(text);
     if (exists && updated == contents.bytes) return;
     if (!exists && updated.isEmpty()) return;
     // A read-only file is not replaced, although its folder would let us.
-    if ((exists && ::access(target.c_str(), W_OK) != 0) ||
-        !replaceFile(target, updated, exists ? &contents.info : nullptr))
-        throw TolvaneError(QStringLiteral("Unable to write to ") + displayPath());
+    if (exists && ::access(target.c_str(), W_OK) != 0) throw unableToWrite(errno);
+    try {
+        writeFileSafely(target, displayPath(), updated);
+    } catch (const FileError& e) {
+        throw unableToWrite(e.systemError());
+    }
     cache().forget(cacheKey(m_path));
 }

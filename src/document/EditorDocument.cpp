@@ -159,7 +159,9 @@ void EditorDocument::saveRom(const QString& path) {
     try {
         ::SaveRom(m_state, path);
     } catch (...) {
-        if (mapWritten) markWritten();
+        // A map refused before it reached the image (it would grow it past its limit) keeps its
+        // unsaved state; one written into the image is marked so even when the file then fails.
+        if (mapWritten && !m_state.MapChanged) markWritten();
         throw;
     }
     if (mapWritten)

@@ -66,8 +66,17 @@ bool LoadEvents(EventTables& tables, QString& eventHint, const IniFile& eventsIn
     return tables.hasTables();
 }
 
+void checkSaveEvents(const EventTables& tables, const RomImage& rom) {
+    if (!tables.hasTables()) return;
+    rom.checkWrite(tables.WarpOffset, tableBytes(tables, EventKind::Warp), QStringLiteral("the warp table"));
+    rom.checkWrite(tables.SignpostOffset, tableBytes(tables, EventKind::Signpost),
+                   QStringLiteral("the signpost table"));
+    rom.checkWrite(tables.PeopleOffset, tableBytes(tables, EventKind::Person), QStringLiteral("the people table"));
+}
+
 void SaveEvents(const EventTables& tables, RomImage& rom) {
     if (!tables.hasTables()) return;
+    checkSaveEvents(tables, rom);
     // Written from a copy: a write that fails halfway leaves the tables in memory as they were.
     const auto people = biasedPeople(tables);
     rom.setCursor(tables.WarpOffset);

@@ -8,6 +8,8 @@ RebuildEventsCommand::RebuildEventsCommand(EditorDocument& document, QString sec
     : RomEditCommand(QStringLiteral("Adjust events")), m_document(document), m_section(std::move(section)),
       m_keys(eventKeys(block, counts)), m_reload(std::move(reload)) {
     m_writes.add(block.start, block.bytes);
+    // Refused here, before the step exists, so that redo cannot fail.
+    m_writes.check(document.state().rom);
 }
 
 void RebuildEventsCommand::redo() {

@@ -1,13 +1,11 @@
 #include "map/MapFile.h"
 
+#include "common/SafeFile.h"
 #include "common/TolvaneError.h"
 #include "common/WholeFile.h"
 #include "document/EditorDocument.h"
 #include "document/EditorState.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -52,8 +50,9 @@ QByteArray fillPieces(EditorState& state, const QByteArray& bytes) {
     QByteArray before;
     qsizetype at = 0;
     for (Piece<std::uint8_t> piece : piecesOf(state)) {
+        // An empty piece (a table without records) takes nothing; the pieces after it still read.
         const qsizetype n = std::min<qsizetype>(qsizetype(piece.size()), bytes.size() - at);
-        if (n <= 0) break;
+        if (n <= 0) continue;
         before.append(reinterpret_cast<const char*>(piece.data()), n);
         std::memcpy(piece.data(), bytes.constData() + at, size_t(n));
         at += n;
@@ -70,16 +69,18 @@ QByteArray mapFileBytes(const EditorState& state) {
 }
 
 void writeMapFile(const EditorState& state, const QString& path) {
-    const QByteArray bytes = mapFileBytes(state);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TolvaneError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw TolvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    writeFileSafely(path, mapFileBytes(state));
 }
 
-QByteArray readMapFileBytes(const QString& path) {
-    return readWholeFile(path);
+qsizetype mapFileCapacity(const EditorState& state) {
+    qsizetype total = 0;
+    for (Piece<const std::uint8_t> piece : piecesOf(state))
+        total += qsizetype(piece.size());
+    return total;
+}
+
+QByteArray readMapFileBytes(const EditorState& state, const QString& path) {
+    return readFileStart(path, mapFileCapacity(state));
 }
 
 MapFileCoverage mapFileCoverage(const EditorState& state, qsizetype fileSize) {

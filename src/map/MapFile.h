@@ -18,11 +18,16 @@ inline constexpr char kMapFileSuffix[] = "map";
 QByteArray mapFileBytes(const EditorState& state);
 
 // Writes mapFileBytes to path through a temporary file, so a failed write leaves any file
-// there untouched. Throws TolvaneError ("Cannot create file ...") when it cannot be written.
+// there untouched. Throws TolvaneError ("Cannot create file ...", "Cannot write file ...")
+// naming the file and the reason when it cannot be written.
 void writeMapFile(const EditorState& state, const QString& path);
 
-// Reads a whole file. Throws TolvaneError ("Cannot open file ...") when it cannot be read.
-QByteArray readMapFileBytes(const QString& path);
+// The most bytes a file can give the loaded map: the length of its own map file.
+qsizetype mapFileCapacity(const EditorState& state);
+
+// Reads the start of a file, as much of it as the loaded map can take (the rest would be
+// ignored). Throws TolvaneError ("Cannot open file ...") when it cannot be read.
+QByteArray readMapFileBytes(const EditorState& state, const QString& path);
 
 // What a file's bytes change when read into the loaded map: pieces in file order, each taking
 // what remains of its length; bytes past the last piece are ignored.

@@ -1,14 +1,12 @@
 #include "map/PictureExport.h"
 
+#include "common/SafeFile.h"
 #include "common/TolvaneError.h"
 #include "document/EditorState.h"
 #include "map/MapDrawing.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryFile>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -34,32 +32,24 @@ QString cannotWrite(const QString& path, const QString& reason) {
 }
 
 // Written beside the target and renamed over it once complete, so a failed export leaves no
-// partial picture; unlike QSaveFile it does not wait for the disk: a picture can be made again,
-// and that wait alone takes longer than drawing and encoding a large one.
-class PictureFile : public QTemporaryFile {
+// partial picture; unlike the other files it does not wait for the disk: a picture can be made
+// again, and that wait alone takes longer than drawing and encoding a large one. A failed write
+// throws, naming the file and the reason, so the counts it returns are always whole.
+class PictureFile {
 public:
-    explicit PictureFile(const QString& path)
-        : QTemporaryFile(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX")), m_path(path) {}
+    explicit PictureFile(const QString& path) : m_file(path, SafeFileWriter::Durability::Unsynced) {}
 
-    QString fileName() const override { return m_path; }
-
-    void commit() {
-        if (!flush()) throw TolvaneError(cannotWrite(m_path, errorString()));
-        // The temporary file is private to its owner; the picture gets the permissions an
-        // ordinary new file (or the file it replaces) has.
-        const QFileInfo target(m_path);
-        setPermissions(target.exists()
-                           ? target.permissions()
-                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        const QByteArray from = QFile::encodeName(QTemporaryFile::fileName());
-        close();
-        if (std::rename(from.constData(), QFile::encodeName(m_path).constData()) != 0)
-            throw TolvaneError(cannotWrite(m_path, QString::fromLocal8Bit(std::strerror(errno))));
-        setAutoRemove(false);
+    const QString& fileName() const { return m_file.path(); }
+    QString errorString() const { return QString(); }
+    qint64 write(const char* data, qint64 size) {
+        m_file.write(data, size);
+        return size;
     }
+    qint64 write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    void commit() { m_file.commit(); }
 
 private:
-    QString m_path;
+    SafeFileWriter m_file;
 };
 
 int bandHeightFor(int width) {
@@ -291,7 +281,6 @@ void exportPicture(const QString& path, PictureFormat format, QSize size, const 
     if (size.width() > kMaxWidth)
         throw TolvaneError(cannotCreate(path, QStringLiteral("The picture is too wide.")));
     PictureFile file(path);
-    if (!file.open()) throw TolvaneError(cannotCreate(path, file.errorString()));
     if (format == PictureFormat::Png)
         writePng(file, size, draw, png);
     else

@@ -1,36 +1,37 @@
 #include "rom/RomImage.h"
 
+#include "common/HexText.h"
+#include "common/SafeFile.h"
 #include "common/TolvaneError.h"
 #include "common/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <unistd.h>
 
 void RomImage::loadFromFile(const QString& path) {
     m_bytes = readWholeFile(path);
 }
 
 void RomImage::saveToFile(const QString& path) const {
-    const QFileInfo info(path);
-    // The atomic save needs a new file beside the ROM. In a folder that allows none (a shared
-    // folder) an existing, writable ROM is written in place instead, which is all that can be done
-    // there; everywhere else a failed save leaves the old file whole.
-    if (info.isFile() && info.isWritable() && !QFileInfo(info.absolutePath()).isWritable()) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw TolvaneError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-        if (file.write(m_bytes) != m_bytes.size() || !file.flush())
-            throw TolvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    std::optional<SafeFileWriter> file;
+    try {
+        file.emplace(path);
+    } catch (const FileError& e) {
+        // A folder that takes no new file (a shared folder, no inode left): an existing, writable
+        // ROM is rewritten in place, never cut, which a kill leaves with each byte old or new.
+        const QFileInfo info(path);
+        if (!folderRefusesNewFile(e.systemError()) || !info.isFile() ||
+            ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0)
+            throw;
+        rewriteFileInPlace(path, m_bytes);
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TolvaneError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    if (file.write(m_bytes) != m_bytes.size() || !file.commit())
-        throw TolvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    file->write(m_bytes);
+    file->commit();
 }
 
 std::int64_t RomImage::read(void* buffer, std::int64_t n) {
@@ -45,8 +46,19 @@ void RomImage::readExactly(void* buffer, std::int64_t n) {
     if (read(buffer, n) < n) throw TolvaneError(QStringLiteral("Stream read error"));
 }
 
+void RomImage::checkWrite(std::int64_t offset, std::int64_t n, const QString& what) const {
+    if (n <= 0 || offset < 0 || offset + n <= std::max<std::int64_t>(size(), kMaxSize)) return;
+    throw TolvaneError(QStringLiteral("Cannot write %1 (%2 bytes) at $%3: the ROM would grow to %4 bytes, past "
+                                      "8 MiB, the largest Game Boy ROM. Nothing was changed.")
+                           .arg(what)
+                           .arg(n)
+                           .arg(hexText(offset, 6))
+                           .arg(offset + n));
+}
+
 void RomImage::write(const void* buffer, std::int64_t n) {
     if (n <= 0) return;
+    checkWrite(m_cursor, n, QStringLiteral("data"));
     if (m_cursor >= 0) {
         const std::int64_t end = m_cursor + n;
         if (end > size()) m_bytes.resize(end, '\0');

@@ -7,6 +7,8 @@ void RomWrites::add(std::int64_t offset, QByteArray bytes) {
 }
 
 void RomWrites::apply(RomImage& rom) {
+    // A run that would grow the image past its limit refuses the whole set before any is written.
+    check(rom);
     m_sizeBefore = rom.size();
     for (Write& w : m_writes) {
         if (w.offset < 0) continue;
@@ -14,6 +16,11 @@ void RomWrites::apply(RomImage& rom) {
         rom.setCursor(w.offset);
         rom.write(w.bytes.constData(), w.bytes.size());
     }
+}
+
+void RomWrites::check(const RomImage& rom) const {
+    for (const Write& w : m_writes)
+        rom.checkWrite(w.offset, w.bytes.size(), QStringLiteral("the change"));
 }
 
 void RomWrites::revert(RomImage& rom) const {

@@ -17,6 +17,9 @@ public:
     // Writes every run in order, the image growing where a run passes its end (nothing is
     // written at a negative offset); remembers the bytes each run replaces.
     void apply(RomImage& rom);
+    // Throws as RomImage::checkWrite when a run would grow the image past its limit; callers
+    // check before an undo step is made of the writes.
+    void check(const RomImage& rom) const;
     // Restores the replaced bytes in reverse order and the image's size before apply().
     void revert(RomImage& rom) const;
 

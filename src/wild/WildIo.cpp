@@ -24,8 +24,14 @@ WildLoad LoadPokemon(WildSlots& wild, const IniFile& pokemonsIni, RomImage& rom,
     return WildLoad::Loaded;
 }
 
+void checkSavePokemon(const WildSlots& wild, const RomImage& rom) {
+    if (wild.WildOffset == 0) return;
+    rom.checkWrite(wild.WildOffset, qint64(sizeof(WildTable)) * qint64(std::size(kTimesOfDay)), QStringLiteral("the wild slots"));
+}
+
 void SavePokemon(const WildSlots& wild, RomImage& rom) {
     if (wild.WildOffset == 0) return;
+    checkSavePokemon(wild, rom);
     rom.setCursor(wild.WildOffset);
     for (TimeOfDay time : kTimesOfDay)
         rom.write(wild.table(time).data(), sizeof(WildTable));

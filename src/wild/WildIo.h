@@ -22,3 +22,5 @@ WildLoad LoadPokemon(WildSlots& wild, const IniFile& pokemonsIni, RomImage& rom,
 
 // Writes the three tables, 14 bytes each, at WildOffset; nothing when it is 0.
 void SavePokemon(const WildSlots& wild, RomImage& rom);
+// Throws as RomImage::checkWrite when SavePokemon would grow the image past its limit.
+void checkSavePokemon(const WildSlots& wild, const RomImage& rom);

@@ -439,8 +439,9 @@ private slots:
         IniFile ini = iniIn(world, "Main.Ini");
         QVERIFY(ini.ReadSections().isEmpty());
         QCOMPARE(errorOf([&] { ini.WriteString("Harbor", "1", "Harbor Town"); }),
-                 "Unable to write to " + ini.displayPath());
-        QCOMPARE(errorOf([&] { ini.EraseSection("Harbor"); }), "Unable to write to " + ini.displayPath());
+                 "Unable to write to " + ini.displayPath() + ". Is a directory");
+        QCOMPARE(errorOf([&] { ini.EraseSection("Harbor"); }),
+                 "Unable to write to " + ini.displayPath() + ". Is a directory");
     }
 
     void failedWriteInReadOnlyFolder() {
@@ -454,8 +455,8 @@ private slots:
         const QString eraseError = errorOf([&] { ini.EraseSection("Harbor"); });
         QFile::setPermissions(world.folder(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(error, "Unable to write to " + ini.displayPath());
-        QCOMPARE(eraseError, "Unable to write to " + ini.displayPath());
+        QCOMPARE(error, "Unable to write to " + ini.displayPath() + ". Permission denied");
+        QCOMPARE(eraseError, "Unable to write to " + ini.displayPath() + ". Permission denied");
         QCOMPARE(world.readBytes("Main.Ini"), before);
     }
 
@@ -467,7 +468,7 @@ private slots:
         QFile::setPermissions(world.filePath("Main.Ini"), QFileDevice::ReadOwner);
         IniFile ini = iniIn(world, "Main.Ini");
         QCOMPARE(errorOf([&] { ini.WriteString("Harbor", "1", "Harbor Lab"); }),
-                 "Unable to write to " + ini.displayPath());
+                 "Unable to write to " + ini.displayPath() + ". Permission denied");
         QCOMPARE(world.readBytes("Main.Ini"), before);
     }
 

@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 using Kind = ScriptedPrompts::Kind;
 using Answer = Prompts::Answer;
@@ -949,7 +951,9 @@ private slots:
         if (immutable) QProcess::execute("chattr", {"-i", folder});
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (!protectedFolder) QSKIP("the folder cannot be made read-only here");
-        expectPlatformError(QStringLiteral("Unable to write to ") + ini("Maps.Ini").displayPath() + u'.');
+        // The system's reason follows the file: permission bits or the immutable attribute.
+        const QString reason = QString::fromLocal8Bit(std::strerror(immutable ? EPERM : EACCES));
+        expectPlatformError(QStringLiteral("Unable to write to %1. %2.").arg(ini("Maps.Ini").displayPath(), reason));
         QCOMPARE(file("Maps.Ini"), before);
     }
 

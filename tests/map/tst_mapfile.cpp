@@ -106,7 +106,7 @@ private slots:
         QSignalSpy cells(doc.get(), &EditorDocument::cellsChanged);
         QSignalSpy events(doc.get(), &EditorDocument::eventsChanged);
         QSignalSpy wild(doc.get(), &EditorDocument::wildChanged);
-        doc->push(new LoadMapFileCommand(*doc, readMapFileBytes(path("b.map"))));
+        doc->push(new LoadMapFileCommand(*doc, readMapFileBytes(doc->state(), path("b.map"))));
         QVERIFY(sameState(doc->state(), original->state()));
         // Records past the counts are not in the file and keep what they held.
         QCOMPARE(doc->state().events.WarpTable[2].bytes[0], std::uint8_t(0xEE));
@@ -176,9 +176,10 @@ private slots:
     void unreadableFileIsAnErrorAndChangesNothing() {
         QFETCH(QString, name);
         QDir(dir.path()).mkdir("folder");
-        QVERIFY_THROWS_EXCEPTION(TolvaneError, readMapFileBytes(path(name)));
+        auto doc = documentWith(dir, 3, 2, 0, 0, 1);
+        QVERIFY_THROWS_EXCEPTION(TolvaneError, readMapFileBytes(doc->state(), path(name)));
         try {
-            readMapFileBytes(path(name));
+            readMapFileBytes(doc->state(), path(name));
         } catch (const TolvaneError& e) {
             QVERIFY2(e.text().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path(name))),
                      qPrintable(e.text()));
@@ -226,6 +227,44 @@ private slots:
         QCOMPARE(QDir(path("locked")).entryList(QDir::Files), QStringList{"old.map"});
     }
 
+    // A table without records takes no bytes; the pieces after it are still read in their place.
+    void emptyTableDoesNotEndTheRead_data() {
+        QTest::addColumn<int>("warps");
+        QTest::addColumn<int>("signposts");
+        QTest::addColumn<int>("people");
+        QTest::newRow("no warps") << 0 << 1 << 2;
+        QTest::newRow("no signposts") << 2 << 0 << 1;
+        QTest::newRow("no people") << 1 << 2 << 0;
+        QTest::newRow("no events") << 0 << 0 << 0;
+    }
+    void emptyTableDoesNotEndTheRead() {
+        QFETCH(int, warps);
+        QFETCH(int, signposts);
+        QFETCH(int, people);
+        auto doc = documentWith(dir, 3, 2, warps, signposts, people);
+        const auto written = documentWith(dir, 3, 2, warps, signposts, people);
+        const QByteArray file = mapFileBytes(written->state());
+        scramble(doc->state());
+        doc->push(new LoadMapFileCommand(*doc, file));
+        QVERIFY(sameState(doc->state(), written->state()));
+        doc->undoStack().undo();
+        auto scrambled = documentWith(dir, 3, 2, warps, signposts, people);
+        scramble(scrambled->state());
+        QVERIFY(sameState(doc->state(), scrambled->state()));
+    }
+
+    // Only the bytes the map can take are read, however large the file.
+    void readStopsAtWhatTheMapCanTake() {
+        auto doc = documentWith(dir, 3, 2, 0, 1, 2);
+        QCOMPARE(mapFileCapacity(doc->state()), 6 + 5 + 26 + 42);
+        QFile big(path("big.map"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(mapFileBytes(doc->state()));
+        QVERIFY(big.resize(qint64(64) << 20));
+        big.close();
+        QCOMPARE(readMapFileBytes(doc->state(), path("big.map")), mapFileBytes(doc->state()));
+    }
+
     void writingReplacesAnExistingFile() {
         QFile old(path("r.map"));
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -233,7 +272,7 @@ private slots:
         old.close();
         auto doc = documentWith(dir, 3, 2, 0, 0, 1);
         writeMapFile(doc->state(), path("r.map"));
-        QCOMPARE(readMapFileBytes(path("r.map")), mapFileBytes(doc->state()));
+        QCOMPARE(readMapFileBytes(doc->state(), path("r.map")), mapFileBytes(doc->state()));
         QCOMPARE(QFileInfo(path("r.map")).size(), 6 + 13 + 42);
     }
 };

@@ -196,6 +196,47 @@ private slots:
         QCOMPARE(world.readBytes("shared/rom.gb"), saves ? QByteArray("changed") : QByteArray("original"));
         QCOMPARE(QDir(world.filePath("shared")).entryList(QDir::Files), QStringList{"rom.gb"});
     }
+
+    // The largest Game Boy ROM is 8 MiB: a write may grow the image up to it, never past it.
+    void writePastTheLimitIsRefusedAndChangesNothing_data() {
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("ends at the limit") << qint64(RomImage::kMaxSize - 4) << 4 << false;
+        QTest::newRow("one byte past") << qint64(RomImage::kMaxSize - 4) << 5 << true;
+        QTest::newRow("far past the end") << qint64(0x7FFFFFF0) << 5 << true;
+    }
+    void writePastTheLimitIsRefusedAndChangesNothing() {
+        QFETCH(qint64, offset);
+        QFETCH(int, length);
+        QFETCH(bool, refused);
+        RomImage rom = imageOf("rom");
+        rom.setCursor(offset);
+        const QByteArray bytes(length, 'x');
+        if (!refused) {
+            rom.write(bytes.constData(), length);
+            QCOMPARE(rom.size(), offset + length);
+            return;
+        }
+        try {
+            rom.write(bytes.constData(), length);
+            QFAIL("the write should have been refused");
+        } catch (const TolvaneError& e) {
+            QVERIFY2(e.text().contains(QLatin1Char('$') + QString::number(offset, 16).toUpper()), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("%1 bytes").arg(length)), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("8 MiB")), qPrintable(e.text()));
+        }
+        QCOMPARE(rom.bytes(), QByteArray("rom"));
+    }
+
+    // An image larger than the limit (a file opened as it was) may still be written within itself.
+    void largerImageIsWrittenWithinItself() {
+        RomImage rom = imageOf(QByteArray(int(RomImage::kMaxSize) + 16, 'a'));
+        rom.setCursor(RomImage::kMaxSize + 10);
+        rom.write("bb", 2);
+        QCOMPARE(rom.bytes().mid(int(RomImage::kMaxSize) + 10, 3), QByteArray("bba"));
+        QVERIFY_THROWS_EXCEPTION(TolvaneError, rom.write("cccccccc", 8));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestRomImage)

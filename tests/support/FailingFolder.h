@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A folder in which writing fails the way a user's system makes it fail. The test places its old
+// files first, then arms the folder, writes, disarms it and checks what is left.
+//
+// Permission bits do not bind the super-user, and file systems can only be mounted by one, so the
+// folder is made in whichever way this process can: the kinds it cannot make here report it
+// through skipReason() (the test then skips with that message).
+class FailingFolder {
+public:
+    enum class Kind {
+        // The folder takes no new file; the files in it may still be written.
+        NoNewFile,
+        // Nothing in the folder can be written.
+        ReadOnly,
+        // A small file system with no space left.
+        Full,
+    };
+
+    explicit FailingFolder(Kind kind);
+    ~FailingFolder();
+    FailingFolder(const FailingFolder&) = delete;
+    FailingFolder& operator=(const FailingFolder&) = delete;
+
+    // Empty when the folder can be made here.
+    const QString& skipReason() const { return m_skipReason; }
+    QString path() const { return m_root.path() + QStringLiteral("/folder"); }
+    QString filePath(const QString& name) const { return path() + QLatin1Char('/') + name; }
+
+    void arm();
+    void disarm();
+
+private:
+    Kind m_kind;
+    QTemporaryDir m_root;
+    bool m_mounted = false;
+    bool m_armed = false;
+    QString m_skipReason;
+};
