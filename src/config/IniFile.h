@@ -13,8 +13,10 @@ class IniText;
 // Text is single-byte (Latin-1) on disk. Blanks around names, "=" and values are not part of
 // them; lines starting with ";" are comments; a line without "=" in a section is a key without
 // a value (listed by ReadSection, read as the default). Where a file holds a section or key
-// twice, the first one counts. A file larger than IniText::maxSize reads as empty and is not
-// rewritten.
+// twice, the first one counts. Lines end at CR, LF or CR LF, and a UTF-8 byte-order mark is
+// skipped. Reads throw TolvaneError, naming the file, when it exists but cannot be read, is
+// larger than IniText::maxSize or is no INI text (see IniText::problem); such a file is never
+// read as empty. A file larger than IniText::maxSize is not rewritten either.
 class IniFile {
 public:
     IniFile() = default;
