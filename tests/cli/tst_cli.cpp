@@ -12,8 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <tuple>
 
 namespace {
 struct Result {
@@ -252,6 +254,112 @@ private slots:
         QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.out, QString());
         QCOMPARE(result.err, QStringLiteral("tolvane-cli: ") + message + QLatin1Char('\n'));
+    }
+
+    // A configuration file the reader refuses stops every command with the reader's words,
+    // before anything is written: the file is never taken for an empty one.
+    void unreadableConfigurationStopsEveryCommand_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("exitCode");
+        const QList<std::tuple<const char*, QStringList, const char*, int>> commands = {
+            {"list", {"list", "ROM"}, "Main.Ini", 2},
+            {"check", {"check", "ROM"}, "Maps.Ini", 2},
+            {"check --json", {"check", "ROM", "--json"}, "Tilesets.ini", 2},
+            {"export-map", {"export-map", "ROM", "Town", "OUT/town.png"}, "Maps.Ini", 1},
+            {"export-blocks", {"export-blocks", "ROM", "1", "OUT/blocks.png"}, "Tilesets.ini", 2},
+            {"export-all", {"export-all", "ROM", "OUT"}, "Main.Ini", 2},
+            {"dump-map", {"dump-map", "ROM", "Town", "OUT/town.map"}, "Events.ini", 1},
+            {"load-map", {"load-map", "ROM", "Town", "IN", "--write"}, "Pok\u00e9mons.ini", 1},
+            {"tweaks", {"tweaks", "ROM"}, "Tweaks.ini", 2},
+            {"tweak", {"tweak", "ROM", "Fast text", "on", "--write"}, "Tweaks.ini", 2},
+        };
+        for (const auto& [name, args, file, exitCode] : commands) {
+            QTest::addRow("%s, over the cap", name) << args << file << exitCode;
+            QTest::addRow("%s, a NUL byte", name) << args << file << -exitCode;
+        }
+    }
+    void unreadableConfigurationStopsEveryCommand() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        QFETCH(int, exitCode);
+        const bool oversized = exitCode > 0;
+        MapWorld world;
+        buildTweakWorld(world);
+        world.addSection("Events.ini", "Town", {{"Warps", "0"}, {"Warp offset", "$300"}});
+        world.addSection("Pok\u00e9mons.ini", "Town", {{"Start offset", "$300"}});
+        const QString outFolder = world.files().filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(outFolder));
+        world.files().writeBytes(QStringLiteral("in.map"), filled(16, 2));
+        args.replaceInStrings(QStringLiteral("OUT"), outFolder);
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^IN$")), world.files().filePath("in.map"));
+
+        const QString path = world.files().filePath(file);
+        QString message;
+        if (oversized) {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::Append));
+            QVERIFY(big.resize(16 * 1024 * 1024 + 1));
+            message = QStringLiteral("Cannot read \"%1\": the file is larger than 16 MiB.").arg(path);
+        } else {
+            QByteArray bytes = world.files().readBytes(file);
+            bytes.insert(bytes.indexOf('\n') + 1, QByteArray("junk=", 5) + '\0' + "\r\n");
+            world.files().writeBytes(file, bytes);
+            message = QStringLiteral("Cannot read \"%1\" as an INI file: line 2 holds a NUL byte.").arg(path);
+        }
+        const QByteArray rom = world.rom();
+        const QByteArray config = world.files().readBytes(file);
+        const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: ") + message + QLatin1Char('\n'));
+        QCOMPARE(result.exitCode, std::abs(exitCode));
+        QCOMPARE(result.out, QString());
+        QCOMPARE(QDir(outFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
+        QVERIFY(world.files().readBytes(file) == config);
+    }
+
+    // Every configuration file with CR-only line ends and a UTF-8 byte-order mark: the same
+    // results as with the files as they were.
+    void lineEndsAndByteOrderMarkReadAlike_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("list") << QStringList{"list", "ROM"};
+        QTest::newRow("check") << QStringList{"check", "ROM", "--json"};
+        QTest::newRow("tweaks") << QStringList{"tweaks", "ROM"};
+        QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town", "OUT"};
+    }
+    void lineEndsAndByteOrderMarkReadAlike() {
+        QFETCH(QStringList, args);
+        QList<Result> results;
+        QList<QByteArray> pictures;
+        for (bool converted : {false, true}) {
+            MapWorld world;
+            buildTweakWorld(world);
+            world.addSection("Main.Ini", "Cave", {{"1", "Town"}, {"2", "Pier"}});
+            addLegalMap(world, QStringLiteral("Pier"), 1, 0x300);
+            if (converted) {
+                const QDir folder(world.files().folder());
+                for (const QString& name : folder.entryList({"*.ini", "*.Ini"}, QDir::Files)) {
+                    QByteArray bytes = world.files().readBytes(name);
+                    bytes.replace("\r\n", "\r").replace('\n', '\r');
+                    world.files().writeBytes(name, "\xEF\xBB\xBF" + bytes);
+                }
+            }
+            const QString out = world.files().filePath(QStringLiteral("town.png"));
+            QStringList full = args;
+            full.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+            Result result = runTool(inWorld(full + QStringList{"--config", "DIR"}, world));
+            result.out.replace(world.files().folder(), QStringLiteral("DIR"));
+            results.append(result);
+            pictures.append(world.files().readBytes(QStringLiteral("town.png")));
+        }
+        QCOMPARE(results[1].out, results[0].out);
+        QCOMPARE(results[1].err, results[0].err);
+        QCOMPARE(results[1].exitCode, results[0].exitCode);
+        QVERIFY(pictures[1] == pictures[0]);
+        // The areas, the maps and the tweaks are all there to compare.
+        if (args.first() == QLatin1String("list"))
+            QCOMPARE(results[1].out, QStringLiteral("Cave\n  Pier\n  Town\nHarbor\n  Town\n"));
+        if (args.first() == QLatin1String("tweaks")) QCOMPARE(results[1].out.count(QLatin1Char('\n')), 4);
     }
 
     void checkOnACleanWorldFindsNothing() {

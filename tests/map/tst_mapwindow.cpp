@@ -136,6 +136,21 @@ private slots:
         QVERIFY(prompts->shown().isEmpty());
     }
 
+    void unreadableMapsIniStopsTheLoadWithItsMessage() {
+        openTown();
+        QByteArray bytes = world->files().readBytes("Maps.Ini");
+        bytes.replace("Cave comment", QByteArray("Cave\0comment", 12));
+        world->files().writeBytes("Maps.Ini", bytes);
+        const int line = int(bytes.left(bytes.indexOf('\0')).count('\n')) + 1;
+        chooseMap("Cave");
+        QCOMPARE(prompts->texts(Kind::PlatformError),
+                 QStringList{QStringLiteral("Cannot read \"%1\" as an INI file: line %2 holds a NUL byte.")
+                                 .arg(world->files().filePath("Maps.Ini"))
+                                 .arg(line)});
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
+        QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
+    }
+
     void choosingAMapDrawsItAndItsPalette() {
         openTown();
         QVERIFY(form->findChild<QScrollArea*>("MapScrollBox")->isVisible());
