@@ -516,6 +516,50 @@ private slots:
                  qPrintable(finding.value("text").toString()));
     }
 
+    // The tiles picture of tileset 1 cut to its first 1000 bytes: decoded, its missing rows
+    // would be black.
+    void cutTilesPictureIsAnErrorEverywhere_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString cut = QStringLiteral(
+            "The tiles picture \"DIR/tiles.bmp\" is cut short: its header gives 256 rows of 768 bytes of "
+            "pixels from byte 54 on, but the file ends after 1000 bytes");
+        QTest::newRow("check") << QStringList{"check", "ROM"} << 1
+                               << "problem: Tileset 1 (used by Town): " + cut +
+                                      ". Check \"Tiles\" in Tilesets.ini.\n1 problem.\n"
+                               << "";
+        QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town", "OUT/town.png"} << 1 << ""
+                                    << "tolvane-cli: " + cut + ".\n";
+        QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1", "OUT/blocks.bmp"} << 2 << ""
+                                       << "tolvane-cli: " + cut + ".\n";
+        QTest::newRow("export-all") << QStringList{"export-all", "ROM", "OUT"} << 1
+                                    << "Wrote 0 of 1 map pictures to \"OUT\"; 1 failed.\n"
+                                    << "tolvane-cli: Town: " + cut + ".\n";
+    }
+    void cutTilesPictureIsAnErrorEverywhere() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        MapWorld world;
+        buildCleanWorld(world);
+        const QString outFolder = world.files().filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(outFolder));
+        world.files().writeBytes("tiles.bmp", world.files().readBytes("tiles.bmp").left(1000));
+        for (QString* text : {&out, &err}) {
+            text->replace(QStringLiteral("DIR"), world.files().folder());
+            text->replace(QStringLiteral("OUT"), outFolder);
+        }
+        args.replaceInStrings(QStringLiteral("OUT"), outFolder);
+        const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
+        QCOMPARE(result.err, err);
+        QCOMPARE(result.out, out);
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(QDir(outFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
     void checkOnAnEmptyFolderSaysWhichFilesAreMissing() {
         MapWorld romWorld;
         TestWorld empty;
