@@ -168,6 +168,9 @@ private:
     }
 
     void checkWild(const QString& name) {
+        // Read first, outside the catch: a Pokémons.ini that cannot be read stops the check.
+        const std::int32_t offset = wildOffsetOf(m_state.config.PokemonsIni, name);
+        if (offset == 0) return;
         WildSlots wild;
         try {
             LoadPokemon(wild, m_state.config.PokemonsIni, m_state.rom, name);
@@ -176,7 +179,7 @@ private:
                 QStringLiteral(
                     "Its wild data at \"Start offset\" %1 in Pok\u00e9mons.ini runs past %2: saving this "
                     "map would grow the ROM file.")
-                    .arg(offsetText(wildOffsetOf(m_state.config.PokemonsIni, name)), romEndText()));
+                    .arg(offsetText(offset), romEndText()));
         }
     }
 
