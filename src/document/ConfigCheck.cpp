@@ -90,8 +90,19 @@ private:
         m_tilesetUsers[tileset].append(name);
         const IniFile& maps = m_state.config.MapsIni;
         const std::int64_t start = maps.ReadInteger(name, QStringLiteral("Start offset"), 0);
-        const std::int64_t size = std::int64_t(maps.ReadInteger(name, QStringLiteral("X size"), 0)) *
-                                  maps.ReadInteger(name, QStringLiteral("Y size"), 0);
+        const int width = maps.ReadInteger(name, QStringLiteral("X size"), 0);
+        const int height = maps.ReadInteger(name, QStringLiteral("Y size"), 0);
+        const std::int64_t size = std::int64_t(width) * height;
+        // The editor loads such a map, but shows nothing, and its picture cannot be exported.
+        if (size == 0) {
+            const QString keys = width == 0 && height == 0 ? QStringLiteral("\"X size\" and \"Y size\" are")
+                                 : width == 0              ? QStringLiteral("\"X size\" is")
+                                                           : QStringLiteral("\"Y size\" is");
+            add(Severity::Problem, name,
+                QStringLiteral("%1 missing or 0 in Maps.Ini, so the map has no blocks to show or export.")
+                    .arg(keys));
+            return;
+        }
         if (read.outcome == MapReadResult::Outcome::TooBig) {
             add(Severity::Problem, name,
                 QStringLiteral("Its %1 bytes at offset %2 run past %3: fix \"Start offset\", \"X size\" or "
@@ -100,7 +111,7 @@ private:
                     .arg(offsetText(start), romEndText()));
             return;
         }
-        if (size > 0) m_mapBytes.push_back({name, start, start + size});
+        m_mapBytes.push_back({name, start, start + size});
         checkBlockBytes(name, readTilesetDefinition(m_state.config.TilesetsIni, tileset), tileset, map);
     }
 

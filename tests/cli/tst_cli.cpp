@@ -402,6 +402,18 @@ private slots:
             "negative size", [](MapWorld& w) { w.defineMap("Odd", 1, 0x200, -1, 4); }, "problem", "Odd",
             "The \"X size\" or \"Y size\" of \"Odd\" in Maps.ini is negative. Loading will be cancelled.");
         row(
+            "X size 0", [](MapWorld& w) { w.defineMap("Flat", 1, 0x200, 0, 4); }, "problem", "Flat",
+            "\"X size\" is missing or 0 in Maps.Ini, so the map has no blocks to show or export.");
+        row(
+            "Y size missing",
+            [](MapWorld& w) {
+                w.addSection("Maps.Ini", "Thin", {{"Start offset", "$200"}, {"Tileset", "1"}, {"X size", "4"}});
+            },
+            "problem", "Thin", "\"Y size\" is missing or 0 in Maps.Ini, so the map has no blocks to show or export.");
+        row(
+            "both sizes 0", [](MapWorld& w) { w.defineMap("Dot", 1, 0x200, 0, 0); }, "problem", "Dot",
+            "\"X size\" and \"Y size\" are missing or 0 in Maps.Ini, so the map has no blocks to show or export.");
+        row(
             "map past the end", [](MapWorld& w) { w.defineMap("Big", 1, 0xFF8, 4, 4); }, "problem", "Big",
             "Its 16 bytes at offset $0FF8 run past the end of the ROM (4096 bytes)");
         row(
