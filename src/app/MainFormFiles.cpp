@@ -4,6 +4,7 @@
 #include "app/Prompts.h"
 #include "app/TMainForm.h"
 #include "events/EventPage.h"
+#include "events/PeopleBias.h"
 #include "map/MapFile.h"
 #include "map/PictureExport.h"
 #include "wild/WildPage.h"
@@ -29,7 +30,18 @@ void TMainForm::LoadMap1Click() {
         m_prompts.openFile(QString(), QString::fromLatin1(kMapFileFilter), m_mapFileDialogPath);
     if (!choice) return;
     m_mapFileDialogPath = choice->path;
-    m_document.push(new LoadMapFileCommand(m_document, readMapFileBytes(choice->path)));
+    QByteArray bytes = readMapFileBytes(choice->path);
+    if (const auto refusal = unstorablePersonCoordinate(m_state, bytes)) {
+        m_prompts.error(*refusal);
+        return;
+    }
+    // Saving writes the people back with the bias: bytes below it grow by 4, in what is probably
+    // another map's table.
+    if (const auto warning = loadedPeopleBelowBias(m_state);
+        warning && m_prompts.askYesNo(*warning + QStringLiteral(" Load the map file anyway?"), true) !=
+                       Prompts::Answer::Yes)
+        return;
+    m_document.push(new LoadMapFileCommand(m_document, std::move(bytes)));
 }
 
 namespace {

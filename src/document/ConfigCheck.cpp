@@ -4,6 +4,7 @@
 #include "common/TolvaneError.h"
 #include "document/EditorState.h"
 #include "events/EventIo.h"
+#include "events/PeopleBias.h"
 #include "map/AreaMaps.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"
@@ -172,11 +173,7 @@ private:
         }
         // Records beyond the end read as zeros: that says nothing about the bias.
         if (!intact && peopleInRom)
-            add(Severity::Problem, name,
-                QStringLiteral(
-                    "A person's coordinate byte in the table at \"People offset\" %1 is below the bias "
-                    "of 4: the offset or \"Peoples\" in Events.ini is probably wrong.")
-                    .arg(offsetText(tables->PeopleOffset)));
+            add(Severity::Problem, name, peopleBelowBiasText(tables->PeopleOffset));
     }
 
     void checkWild(const QString& name) {

@@ -918,6 +918,75 @@ private slots:
                  world.rom().mid(0x300, 16));
     }
 
+    // Town with a warp, a signpost and two people (at (2, 1) and (5, 6), plus 4 in the ROM).
+    static void addTownEvents(MapWorld& world, const QString& peoples) {
+        world.setRomBytes(0x500, QByteArray::fromHex("0102030405"));
+        world.setRomBytes(0x510, QByteArray::fromHex("0102000304"));
+        world.setRomBytes(0x520, QByteArray::fromHex("0105060000000000000000FFFF010A090000000000000000FFFF"));
+        world.addSection("Events.ini", "Town",
+                         {{"Warps", "1"},
+                          {"Warp offset", "$500"},
+                          {"Singposts", "1"},
+                          {"Singpost offset", "$510"},
+                          {"Peoples", peoples},
+                          {"People offset", "$520"}});
+    }
+
+    // A map file may hold any byte, but the ROM stores a person's x and y plus 4 in one byte.
+    void loadMapRefusesCoordinatesTheRomCannotHold_data() {
+        QTest::addColumn<int>("at"); // in the people piece
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("message");
+        const QString text = QStringLiteral("tolvane-cli: Person %1 of the map file has the %2 coordinate %3 ($%4), "
+                                            "which the ROM cannot store: with the bias of 4 it holds 251 at most. "
+                                            "The map file was not loaded.\n");
+        QTest::newRow("x FD") << 2 << 0xFD << text.arg(1).arg("X").arg(253).arg("FD");
+        QTest::newRow("y FE of the second") << 13 + 1 << 0xFE << text.arg(2).arg("Y").arg(254).arg("FE");
+        QTest::newRow("x FB") << 2 << 0xFB << "";
+    }
+    void loadMapRefusesCoordinatesTheRomCannotHold() {
+        QFETCH(int, at);
+        QFETCH(int, value);
+        QFETCH(QString, message);
+        MapWorld world;
+        buildCleanWorld(world);
+        addTownEvents(world, "2");
+        const QString file = world.files().filePath(QStringLiteral("town.map"));
+        QCOMPARE(runTool(inWorld({"dump-map", "ROM", "Town", file, "--config", "DIR"}, world)).exitCode, 0);
+        QByteArray bytes = world.files().readBytes("town.map");
+        bytes[16 + 5 + 5 + at] = char(value);
+        world.files().writeBytes("town.map", bytes);
+        const QByteArray rom = world.rom();
+        const Result result =
+            runTool(inWorld({"load-map", "ROM", "Town", file, "--write", "--config", "DIR"}, world));
+        QCOMPARE(result.err, message);
+        if (message.isEmpty()) {
+            QCOMPARE(result.exitCode, 0);
+            QCOMPARE(quint8(world.files().readBytes("rom.gb").at(0x520 + at)), quint8(value + 4));
+            return;
+        }
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
+    }
+
+    // "Peoples" 3 where the table holds 2: the third record's bytes belong to what follows, and
+    // its y byte 01 would be written back as 05.
+    void loadMapWarnsOfATableLargerThanItsCount() {
+        MapWorld world;
+        buildCleanWorld(world);
+        addTownEvents(world, "3");
+        world.setRomBytes(0x53A, QByteArray::fromHex("0001"));
+        const QString file = world.files().filePath(QStringLiteral("town.map"));
+        QCOMPARE(runTool(inWorld({"dump-map", "ROM", "Town", file, "--config", "DIR"}, world)).exitCode, 0);
+        const Result result = runTool(inWorld({"load-map", "ROM", "Town", file, "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: warning: Town: A person's coordinate byte in the table at "
+                                            "\"People offset\" $0520 is below the bias of 4: the offset or "
+                                            "\"Peoples\" in Events.ini is probably wrong.\n"));
+        QVERIFY2(result.out.startsWith(QStringLiteral("Would change 1 byte ($053B)")), qPrintable(result.out));
+    }
+
     void loadMapIntoAReadOnlyRomLeavesItUnchanged() {
         MapWorld world;
         buildCleanWorld(world);
