@@ -140,7 +140,15 @@ Run median(std::vector<Run> runs) {
 }
 } // namespace
 
-int main() {
+// "bench_check world FOLDER apart|copies|chain" only makes the world, for a profiler.
+int main(int argc, char** argv) {
+    if (argc == 4 && QByteArray(argv[1]) == "world") {
+        const QByteArray layout = argv[3];
+        makeWorld(QString::fromLocal8Bit(argv[2]), layout == "copies" ? Layout::Copies
+                                                   : layout == "chain"  ? Layout::Chain
+                                                                        : Layout::Apart);
+        return 0;
+    }
     std::printf("tolvane-cli check, %d maps of %d x %d blocks with events and wild data, median of %d runs "
                 "(peak: the largest of them)\n",
                 kMaps, kWidth, kHeight, kRuns);

@@ -226,7 +226,7 @@ std::shared_ptr<const IniText> readText(const IniFile& file) {
     return snapshot.text;
 }
 
-std::shared_ptr<const IniText> currentText(const IniFile& file) {
+std::shared_ptr<const IniText> checkedText(const IniFile& file) {
     std::shared_ptr<const IniText> text = readText(file);
     if (const auto& problem = text->problem())
         throw TolvaneError(QStringLiteral("Cannot read \"%1\" as an INI file: %2.")
@@ -307,6 +307,17 @@ QString structureProblem(QByteArrayView section, QByteArrayView key, QByteArrayV
 
 IniFile::IniFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
+void IniFile::holdContents() {
+    m_holding = true;
+    m_held.reset();
+}
+
+std::shared_ptr<const IniText> IniFile::currentText() const {
+    if (!m_holding) return checkedText(*this);
+    if (!m_held) m_held = checkedText(*this);
+    return m_held;
+}
+
 QString IniFile::displayPath() const {
     std::error_code ec;
     const fs::path full = fs::absolute(m_path, ec);
@@ -325,12 +336,12 @@ QString IniFile::displayPath() const {
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
-    const auto value = currentText(*this)->value(nameBytes(section), nameBytes(key));
+    const auto value = currentText()->value(nameBytes(section), nameBytes(key));
     return value ? QString::fromLatin1(*value) : defaultValue;
 }
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
-    const auto value = currentText(*this)->value(nameBytes(section), nameBytes(key));
+    const auto value = currentText()->value(nameBytes(section), nameBytes(key));
     if (!value) return defaultValue;
     return parseIntegerText(QString::fromLatin1(*value)).value_or(defaultValue);
 }
@@ -341,14 +352,14 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultV
 
 QStringList IniFile::ReadSection(const QString& section) const {
     QStringList names;
-    for (const QByteArray& name : currentText(*this)->keyNames(nameBytes(section)))
+    for (const QByteArray& name : currentText()->keyNames(nameBytes(section)))
         names.append(QString::fromLatin1(name));
     return names;
 }
 
 QStringList IniFile::ReadSections() const {
     QStringList names;
-    for (const QByteArray& name : currentText(*this)->sectionNames())
+    for (const QByteArray& name : currentText()->sectionNames())
         names.append(QString::fromLatin1(name));
     return names;
 }
@@ -377,6 +388,8 @@ void IniFile::EraseSection(const QString& section) {
 }
 
 void IniFile::rewrite(const std::function<QByteArray(const IniText&)>& edit) {
+    m_holding = false;
+    m_held.reset();
     const fs::path target = writeTarget(m_path);
     const FileContents contents = readFile(target);
     if (contents.status == ReadStatus::TooLarge)

@@ -41,6 +41,10 @@ class Checker {
 public:
     explicit Checker(const EditorState& state) : m_state(state.programFolder) {
         m_state.rom.setBytes(state.rom.bytes());
+        ConfigFiles& config = m_state.config;
+        for (IniFile* file : {&config.MainIni, &config.MapsIni, &config.TilesetsIni, &config.PokemonsIni,
+                              &config.EventsIni, &config.HideShowIni})
+            file->holdContents();
         m_mapNames = m_state.config.MapsIni.ReadSections();
     }
 

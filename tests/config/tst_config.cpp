@@ -445,6 +445,32 @@ private slots:
                  QStringLiteral("Cannot read \"%1\": Permission denied.").arg(ini.displayPath()));
     }
 
+    void heldContentsAreOneViewUntilAWrite() {
+        TestWorld world;
+        world.writeBytes("Maps.Ini", "[Town]\r\nX size=4\r\n");
+        IniFile held = iniIn(world, "Maps.Ini");
+        held.holdContents();
+        const IniFile other = iniIn(world, "Maps.Ini");
+        QCOMPARE(held.ReadInteger("Town", "X size", 0), 4);
+        world.writeBytes("Maps.Ini", "[Town]\r\nX size=5\r\n[Lab]\r\n");
+        QCOMPARE(held.ReadInteger("Town", "X size", 0), 4);
+        QCOMPARE(held.ReadSections(), QStringList{"Town"});
+        QCOMPARE(other.ReadInteger("Town", "X size", 0), 5);
+        held.WriteString("Lab", "X size", "2");
+        QCOMPARE(held.ReadSections(), (QStringList{"Town", "Lab"}));
+        QCOMPARE(held.ReadInteger("Town", "X size", 0), 5);
+    }
+
+    void heldContentsOfABadFileAreStillRefused() {
+        TestWorld world;
+        world.writeBytes("Maps.Ini", QByteArray("[Town]\r\n") + '\0');
+        IniFile held = iniIn(world, "Maps.Ini");
+        held.holdContents();
+        const QString error = errorOf([&] { held.ReadSections(); });
+        QVERIFY(error.contains("line 2 holds a NUL byte"));
+        QCOMPARE(errorOf([&] { held.ReadSection("Town"); }), error);
+    }
+
     void structureBreakingWritesRefused_data() {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
