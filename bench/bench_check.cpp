@@ -38,9 +38,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 std::int64_t mapOffset(Layout layout, int m) {
     switch (layout) {
-    case Layout::Apart: return kMapsOffset + std::int64_t(m) * kWidth * kHeight;
-    case Layout::Copies: return kMapsOffset;
-    case Layout::Chain: return kMapsOffset + std::int64_t(m) * kWidth * kHeight / 2;
+    case Layout::Apart:
+        return kMapsOffset + std::int64_t(m) * kWidth * kHeight;
+    case Layout::Copies:
+        return kMapsOffset;
+    case Layout::Chain:
+        return kMapsOffset + std::int64_t(m) * kWidth * kHeight / 2;
     }
     return 0;
 }
@@ -50,7 +53,8 @@ void makeWorld(const QString& folder, Layout layout) {
     QImage tiles(256, 256, QImage::Format_RGB32);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
-            tiles.setPixel(x, y, qRgb(85 * random.bounded(4), 85 * random.bounded(4), 85 * random.bounded(4)));
+            tiles.setPixel(x, y,
+                           qRgb(85 * random.bounded(4), 85 * random.bounded(4), 85 * random.bounded(4)));
     tiles.save(folder + QStringLiteral("/tiles.bmp"), "BMP");
 
     const std::int64_t mapsEnd = mapOffset(layout, kMaps - 1) + kWidth * kHeight;
@@ -69,8 +73,8 @@ void makeWorld(const QString& folder, Layout layout) {
                 "\r\nX size=" + QByteArray::number(kWidth) + "\r\nY size=" + QByteArray::number(kHeight) +
                 "\r\nComment=map " + QByteArray::number(m) + "\r\n";
         const qsizetype warp = rom.size();
-        rom += QByteArray::fromHex("0102000102");          // warp
-        rom += QByteArray::fromHex("0304000506");          // signpost
+        rom += QByteArray::fromHex("0102000102");                 // warp
+        rom += QByteArray::fromHex("0304000506");                 // signpost
         rom += QByteArray::fromHex("010506000000000000010200FF"); // person at (2, 1), biased
         events += "[" + name + "]\r\nWarps=1\r\nWarp offset=" + QByteArray::number(warp) +
                   "\r\nSingposts=1\r\nSingpost offset=" + QByteArray::number(warp + 5) +
@@ -86,7 +90,8 @@ void makeWorld(const QString& folder, Layout layout) {
     }
     writeFile(folder + QStringLiteral("/rom.gb"), rom);
     writeFile(folder + QStringLiteral("/Tilesets.ini"),
-              "[1]\r\nStart offset=" + QByteArray::number(kBlocksetOffset) + "\r\nBlocks=256\r\nTiles=tiles.bmp\r\n");
+              "[1]\r\nStart offset=" + QByteArray::number(kBlocksetOffset) +
+                  "\r\nBlocks=256\r\nTiles=tiles.bmp\r\n");
     writeFile(folder + QStringLiteral("/Maps.Ini"), maps);
     writeFile(folder + QStringLiteral("/Events.ini"), events);
     writeFile(folder + QString::fromUtf8("/Pok\xC3\xA9mons.ini"), wild + "[Settings]\r\nGrid=0\r\n");
@@ -144,15 +149,16 @@ Run median(std::vector<Run> runs) {
 int main(int argc, char** argv) {
     if (argc == 4 && QByteArray(argv[1]) == "world") {
         const QByteArray layout = argv[3];
-        makeWorld(QString::fromLocal8Bit(argv[2]), layout == "copies" ? Layout::Copies
-                                                   : layout == "chain"  ? Layout::Chain
-                                                                        : Layout::Apart);
+        makeWorld(QString::fromLocal8Bit(argv[2]), layout == "copies"  ? Layout::Copies
+                                                   : layout == "chain" ? Layout::Chain
+                                                                       : Layout::Apart);
         return 0;
     }
     std::printf("tolvane-cli check, %d maps of %d x %d blocks with events and wild data, median of %d runs "
                 "(peak: the largest of them)\n",
                 kMaps, kWidth, kHeight, kRuns);
-    std::printf("%-8s %-5s | %8s %9s %10s %5s\n", "layout", "out", "seconds", "peak MiB", "output KiB", "exit");
+    std::printf("%-8s %-5s | %8s %9s %10s %5s\n", "layout", "out", "seconds", "peak MiB", "output KiB",
+                "exit");
     const QList<QPair<Layout, const char*>> layouts = {
         {Layout::Apart, "apart"}, {Layout::Copies, "copies"}, {Layout::Chain, "chain"}};
     for (const auto& [layout, name] : layouts) {
@@ -166,8 +172,8 @@ int main(int argc, char** argv) {
             for (int i = 0; i < kRuns; ++i)
                 runs.push_back(runCheck(dir.path(), json));
             const Run m = median(runs);
-            std::printf("%-8s %-5s | %8.3f %9.1f %10.1f %5d\n", name, json ? "json" : "text", m.seconds, m.peakMiB,
-                        double(m.outputBytes) / 1024, m.exitCode);
+            std::printf("%-8s %-5s | %8.3f %9.1f %10.1f %5d\n", name, json ? "json" : "text", m.seconds,
+                        m.peakMiB, double(m.outputBytes) / 1024, m.exitCode);
             std::fflush(stdout);
         }
     }

@@ -13,8 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -229,8 +229,8 @@ std::shared_ptr<const IniText> readText(const IniFile& file) {
 std::shared_ptr<const IniText> checkedText(const IniFile& file) {
     std::shared_ptr<const IniText> text = readText(file);
     if (const auto& problem = text->problem())
-        throw TolvaneError(QStringLiteral("Cannot read \"%1\" as an INI file: %2.")
-                               .arg(file.displayPath(), problem->what));
+        throw TolvaneError(
+            QStringLiteral("Cannot read \"%1\" as an INI file: %2.").arg(file.displayPath(), problem->what));
     return text;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QSet>
 #include <algorithm>
-#include <cstring>
 
 namespace {
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
@@ -97,7 +96,7 @@ void IniText::noteProblem(int line, QByteArrayView content) {
     for (char c : content) {
         if (quint8(c) >= 0x20 || isBlank(c)) continue;
         const QString what = c == '\0' ? QStringLiteral("a NUL byte")
-                                        : QStringLiteral("the control byte %1").arg(hexText(quint8(c), 2));
+                                       : QStringLiteral("the control byte %1").arg(hexText(quint8(c), 2));
         m_problem = Problem{line, QStringLiteral("line %1 holds %2").arg(line).arg(what)};
         return;
     }

@@ -176,8 +176,7 @@ private:
                     .arg(QLatin1String(t.offsetKey), offsetText(t.offset), romEndText()));
         }
         // Records beyond the end read as zeros: that says nothing about the bias.
-        if (!intact && peopleInRom)
-            add(Severity::Problem, name, peopleBelowBiasText(tables->PeopleOffset));
+        if (!intact && peopleInRom) add(Severity::Problem, name, peopleBelowBiasText(tables->PeopleOffset));
     }
 
     void checkWild(const QString& name) {
@@ -238,12 +237,14 @@ private:
 
     static QString andOthers(size_t others) {
         if (others == 0) return {};
-        return others == 1 ? QStringLiteral(" and 1 other map") : QStringLiteral(" and %1 other maps").arg(others);
+        return others == 1 ? QStringLiteral(" and 1 other map")
+                           : QStringLiteral(" and %1 other maps").arg(others);
     }
 
     static QString othersInPart(size_t others) {
         if (others == 0) return {};
-        return others == 1 ? QStringLiteral(" and of 1 other map") : QStringLiteral(" and of %1 other maps").arg(others);
+        return others == 1 ? QStringLiteral(" and of 1 other map")
+                           : QStringLiteral(" and of %1 other maps").arg(others);
     }
 
     void addSameBytes(const MapBytes& m, const MapBytes& first, size_t others) {
@@ -254,8 +255,9 @@ private:
 
     void addPartialOverlap(const MapBytes& m, const MapBytes& other, size_t others) {
         add(Severity::Problem, m.name,
-            QStringLiteral("Its bytes %1 to %2 partly overlap those of %3 (%4 to %5)%6: painting one changes the "
-                           "other.")
+            QStringLiteral(
+                "Its bytes %1 to %2 partly overlap those of %3 (%4 to %5)%6: painting one changes the "
+                "other.")
                 .arg(offsetText(m.start), offsetText(m.end - 1), quoted(other.name), offsetText(other.start),
                      offsetText(other.end - 1), othersInPart(others)));
     }

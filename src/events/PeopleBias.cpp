@@ -26,15 +26,18 @@ std::optional<QString> unstorablePersonCoordinate(const EditorState& state, cons
     const int people = state.events.recordCount(EventKind::Person);
     const int recordBytes = recordSize(EventKind::Person);
     // The people are the piece before the three wild tables, which end every map file.
-    const qsizetype start = mapFileBytes(state).size() - qsizetype(3 * sizeof(WildTable)) - qsizetype(people) * recordBytes;
+    const qsizetype start =
+        mapFileBytes(state).size() - qsizetype(3 * sizeof(WildTable)) - qsizetype(people) * recordBytes;
     for (int i = 0; i < people; ++i) {
         const qsizetype record = start + qsizetype(i) * recordBytes;
-        for (const auto& [byte, axis] : {std::pair{xByte(EventKind::Person), 'X'}, {yByte(EventKind::Person), 'Y'}}) {
+        for (const auto& [byte, axis] :
+             {std::pair{xByte(EventKind::Person), 'X'}, {yByte(EventKind::Person), 'Y'}}) {
             if (record + byte >= fileBytes.size()) continue;
             const int value = quint8(fileBytes.at(record + byte));
             if (value <= kLargestBiasedCoordinate) continue;
-            return QStringLiteral("%1 of the map file has the %2 coordinate %3 ($%4), which the ROM cannot store: "
-                                  "with the bias of 4 it holds %5 at most. The map file was not loaded.")
+            return QStringLiteral(
+                       "%1 of the map file has the %2 coordinate %3 ($%4), which the ROM cannot store: "
+                       "with the bias of 4 it holds %5 at most. The map file was not loaded.")
                 .arg(eventRecordName(EventKind::Person, i), QChar::fromLatin1(axis))
                 .arg(value)
                 .arg(hexText(value, 2))

@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QtEndian>
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -62,7 +62,8 @@ QString tilesPictureShortfall(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray header = file.read(kFileHeaderSize + kInfoHeaderSize);
-    if (header.size() < kFileHeaderSize + std::int64_t(kCoreHeaderSize) || !header.startsWith("BM")) return {};
+    if (header.size() < kFileHeaderSize + std::int64_t(kCoreHeaderSize) || !header.startsWith("BM"))
+        return {};
     const auto data = pixelDataOf(header);
     if (!data) return {};
     const std::int64_t start = u32At(header, 10);
@@ -74,8 +75,9 @@ QString tilesPictureShortfall(const QString& path) {
     const QString needed = data->rowBytes > 0
                                ? QStringLiteral("%1 rows of %2 bytes").arg(data->rows).arg(data->rowBytes)
                                : QStringLiteral("%1 bytes").arg(data->total);
-    return QStringLiteral("The tiles picture \"%1\" is cut short: its header gives %2 of pixels from byte %3 on, "
-                          "but the file ends after %4 bytes")
+    return QStringLiteral(
+               "The tiles picture \"%1\" is cut short: its header gives %2 of pixels from byte %3 on, "
+               "but the file ends after %4 bytes")
         .arg(path, needed)
         .arg(start)
         .arg(file.size());

@@ -10,9 +10,12 @@
 namespace {
 QString timeName(TimeOfDay time) {
     switch (time) {
-    case TimeOfDay::Morning: return QStringLiteral("morning");
-    case TimeOfDay::Day: return QStringLiteral("day");
-    case TimeOfDay::Night: return QStringLiteral("night");
+    case TimeOfDay::Morning:
+        return QStringLiteral("morning");
+    case TimeOfDay::Day:
+        return QStringLiteral("day");
+    case TimeOfDay::Night:
+        return QStringLiteral("night");
     }
     return {};
 }
@@ -22,12 +25,15 @@ QString offsetText(std::int64_t offset) {
 }
 } // namespace
 
-QString wildReadErrorText(const QString& mapName, std::int32_t wildOffset, TimeOfDay time, std::int64_t romSize) {
+QString wildReadErrorText(const QString& mapName, std::int32_t wildOffset, TimeOfDay time,
+                          std::int64_t romSize) {
     const std::int64_t tableOffset = std::int64_t(wildOffset) + std::int64_t(sizeof(WildTable)) * int(time);
-    const QString where = tableOffset < 0 ? QStringLiteral("lies before the start of the ROM")
-                                          : QStringLiteral("runs past the end of the ROM (%1 bytes)").arg(romSize);
-    return QStringLiteral("Stream read error: the wild data of \"%1\" at %2 (\"Start offset\" in Pok\u00e9mons.ini) "
-                          "%3: its %4 table at %5 cannot be read")
+    const QString where = tableOffset < 0
+                              ? QStringLiteral("lies before the start of the ROM")
+                              : QStringLiteral("runs past the end of the ROM (%1 bytes)").arg(romSize);
+    return QStringLiteral(
+               "Stream read error: the wild data of \"%1\" at %2 (\"Start offset\" in Pok\u00e9mons.ini) "
+               "%3: its %4 table at %5 cannot be read")
         .arg(mapName, offsetText(wildOffset), where, timeName(time), offsetText(tableOffset));
 }
 

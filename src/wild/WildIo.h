@@ -19,7 +19,8 @@ enum class WildLoad { NoWildData, Loaded };
 // the tables as they were, so that nothing is ever written back to an offset that could not
 // be read.
 // "Stream read error" with the map, the offset and the first table that is not in the ROM.
-QString wildReadErrorText(const QString& mapName, std::int32_t wildOffset, TimeOfDay time, std::int64_t romSize);
+QString wildReadErrorText(const QString& mapName, std::int32_t wildOffset, TimeOfDay time,
+                          std::int64_t romSize);
 
 WildLoad LoadPokemon(WildSlots& wild, const IniFile& pokemonsIni, RomImage& rom, const QString& mapName);
 

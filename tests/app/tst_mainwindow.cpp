@@ -473,8 +473,7 @@ private slots:
         QTest::addColumn<bool>("oversized");
         QTest::addColumn<QString>("message");
         QTest::newRow("Main.Ini over the cap")
-            << "Main.Ini" << true
-            << "Cannot read \"DIR/Main.Ini\": the file is larger than 16 MiB.";
+            << "Main.Ini" << true << "Cannot read \"DIR/Main.Ini\": the file is larger than 16 MiB.";
         QTest::newRow("Main.Ini with a NUL byte")
             << "Main.Ini" << false << "Cannot read \"DIR/Main.Ini\" as an INI file: line 3 holds a NUL byte.";
         QTest::newRow("Pok\u00e9mons.ini with a NUL byte")

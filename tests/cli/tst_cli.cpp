@@ -407,12 +407,15 @@ private slots:
         row(
             "Y size missing",
             [](MapWorld& w) {
-                w.addSection("Maps.Ini", "Thin", {{"Start offset", "$200"}, {"Tileset", "1"}, {"X size", "4"}});
+                w.addSection("Maps.Ini", "Thin",
+                             {{"Start offset", "$200"}, {"Tileset", "1"}, {"X size", "4"}});
             },
-            "problem", "Thin", "\"Y size\" is missing or 0 in Maps.Ini, so the map has no blocks to show or export.");
+            "problem", "Thin",
+            "\"Y size\" is missing or 0 in Maps.Ini, so the map has no blocks to show or export.");
         row(
             "both sizes 0", [](MapWorld& w) { w.defineMap("Dot", 1, 0x200, 0, 0); }, "problem", "Dot",
-            "\"X size\" and \"Y size\" are missing or 0 in Maps.Ini, so the map has no blocks to show or export.");
+            "\"X size\" and \"Y size\" are missing or 0 in Maps.Ini, so the map has no blocks to show or "
+            "export.");
         row(
             "map past the end", [](MapWorld& w) { w.defineMap("Big", 1, 0xFF8, 4, 4); }, "problem", "Big",
             "Its 16 bytes at offset $0FF8 run past the end of the ROM (4096 bytes)");
@@ -544,8 +547,9 @@ private slots:
                                << "";
         QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town", "OUT/town.png"} << 1 << ""
                                     << "tolvane-cli: " + cut + ".\n";
-        QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1", "OUT/blocks.bmp"} << 2 << ""
-                                       << "tolvane-cli: " + cut + ".\n";
+        QTest::newRow("export-blocks")
+            << QStringList{"export-blocks", "ROM", "1", "OUT/blocks.bmp"} << 2 << ""
+            << "tolvane-cli: " + cut + ".\n";
         QTest::newRow("export-all") << QStringList{"export-all", "ROM", "OUT"} << 1
                                     << "Wrote 0 of 1 map pictures to \"OUT\"; 1 failed.\n"
                                     << "tolvane-cli: Town: " + cut + ".\n";
@@ -937,9 +941,10 @@ private slots:
         QTest::addColumn<int>("at"); // in the people piece
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("message");
-        const QString text = QStringLiteral("tolvane-cli: Person %1 of the map file has the %2 coordinate %3 ($%4), "
-                                            "which the ROM cannot store: with the bias of 4 it holds 251 at most. "
-                                            "The map file was not loaded.\n");
+        const QString text =
+            QStringLiteral("tolvane-cli: Person %1 of the map file has the %2 coordinate %3 ($%4), "
+                           "which the ROM cannot store: with the bias of 4 it holds 251 at most. "
+                           "The map file was not loaded.\n");
         QTest::newRow("x FD") << 2 << 0xFD << text.arg(1).arg("X").arg(253).arg("FD");
         QTest::newRow("y FE of the second") << 13 + 1 << 0xFE << text.arg(2).arg("Y").arg(254).arg("FE");
         QTest::newRow("x FB") << 2 << 0xFB << "";
@@ -981,10 +986,12 @@ private slots:
         QCOMPARE(runTool(inWorld({"dump-map", "ROM", "Town", file, "--config", "DIR"}, world)).exitCode, 0);
         const Result result = runTool(inWorld({"load-map", "ROM", "Town", file, "--config", "DIR"}, world));
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.err, QStringLiteral("tolvane-cli: warning: Town: A person's coordinate byte in the table at "
-                                            "\"People offset\" $0520 is below the bias of 4: the offset or "
-                                            "\"Peoples\" in Events.ini is probably wrong.\n"));
-        QVERIFY2(result.out.startsWith(QStringLiteral("Would change 1 byte ($053B)")), qPrintable(result.out));
+        QCOMPARE(result.err,
+                 QStringLiteral("tolvane-cli: warning: Town: A person's coordinate byte in the table at "
+                                "\"People offset\" $0520 is below the bias of 4: the offset or "
+                                "\"Peoples\" in Events.ini is probably wrong.\n"));
+        QVERIFY2(result.out.startsWith(QStringLiteral("Would change 1 byte ($053B)")),
+                 qPrintable(result.out));
     }
 
     void loadMapIntoAReadOnlyRomLeavesItUnchanged() {

@@ -350,8 +350,10 @@ private slots:
                 bytes += line + eol;
             QTest::addRow("%s", eol[0] == '\n' ? "LF" : eol[1] ? "CR LF" : "CR") << bytes;
         }
-        QTest::newRow("mixed, no break at the end") << QByteArray("[Harbor]\r1=Town\n2=Lab\r\n\r[Cave]\n1=B1F");
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Harbor]\r\n1=Town\r\n2=Lab\r\n[Cave]\r\n1=B1F\r\n");
+        QTest::newRow("mixed, no break at the end")
+            << QByteArray("[Harbor]\r1=Town\n2=Lab\r\n\r[Cave]\n1=B1F");
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[Harbor]\r\n1=Town\r\n2=Lab\r\n[Cave]\r\n1=B1F\r\n");
     }
     void lineEndsReadAlike() {
         QFETCH(QByteArray, bytes);
@@ -391,12 +393,12 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("NUL byte") << QByteArray("[Town]\r\nX size=4\r\nY size=") + '\0' + "4\r\n"
                                   << "line 3 holds a NUL byte";
-        QTest::newRow("NUL byte after CR-only lines")
-            << QByteArray("[Town]\rX size=4\r") + '\0' + "\r" << "line 3 holds a NUL byte";
-        QTest::newRow("control byte") << QByteArray("[Town]\nComment=\x1B[1m\n") << "line 2 holds the control byte 1B";
-        QTest::newRow("UTF-16 with its mark")
-            << QByteArray("\xFF\xFE[\0T\0]\0\r\0\n\0", 12)
-            << "the file is UTF-16 text, and only single-byte text is read";
+        QTest::newRow("NUL byte after CR-only lines") << QByteArray("[Town]\rX size=4\r") + '\0' + "\r"
+                                                      << "line 3 holds a NUL byte";
+        QTest::newRow("control byte")
+            << QByteArray("[Town]\nComment=\x1B[1m\n") << "line 2 holds the control byte 1B";
+        QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE[\0T\0]\0\r\0\n\0", 12)
+                                              << "the file is UTF-16 text, and only single-byte text is read";
         QTest::newRow("UTF-16 without a mark") << QByteArray("[\0T\0]\0", 6) << "line 1 holds a NUL byte";
         QTest::newRow("a picture") << QByteArray("BM\x36\0\0\0", 6) << "line 1 holds a NUL byte";
     }
@@ -406,8 +408,8 @@ private slots:
         TestWorld world;
         world.writeBytes("Maps.Ini", bytes);
         const IniFile ini = iniIn(world, "Maps.Ini");
-        const QString expected =
-            QStringLiteral("Cannot read \"%1\" as an INI file: %2.").arg(world.folder() + "/Maps.Ini", reason);
+        const QString expected = QStringLiteral("Cannot read \"%1\" as an INI file: %2.")
+                                     .arg(world.folder() + "/Maps.Ini", reason);
         QCOMPARE(errorOf([&] { ini.ReadSections(); }), expected);
         QCOMPARE(errorOf([&] { ini.ReadSection("Town"); }), expected);
         QCOMPARE(errorOf([&] { ini.ReadString("Town", "X size", ""); }), expected);
@@ -824,12 +826,18 @@ private slots:
 
     void oddLinesParseAsWhatTheyLookLike() {
         TestWorld world;
-        world.writeBytes("Test.ini", "[A\x7F" "B]\n\x7Fkey=va\x7Flue\n[\n]\n=\n\r\r\n[C]x]\nk");
+        world.writeBytes("Test.ini", "[A\x7F"
+                                     "B]\n\x7Fkey=va\x7Flue\n[\n]\n=\n\r\r\n[C]x]\nk");
         IniFile ini = iniIn(world);
-        QCOMPARE(ini.ReadSections(), (QStringList{QString::fromLatin1("A\x7F" "B"), "C"}));
-        QCOMPARE(ini.ReadSection(QString::fromLatin1("A\x7F" "B")),
+        QCOMPARE(ini.ReadSections(), (QStringList{QString::fromLatin1("A\x7F"
+                                                                      "B"),
+                                                  "C"}));
+        QCOMPARE(ini.ReadSection(QString::fromLatin1("A\x7F"
+                                                     "B")),
                  (QStringList{QString::fromLatin1("\x7Fkey"), "[", "]", ""}));
-        QCOMPARE(ini.ReadString(QString::fromLatin1("A\x7F" "B"), QString::fromLatin1("\x7Fkey"), ""),
+        QCOMPARE(ini.ReadString(QString::fromLatin1("A\x7F"
+                                                    "B"),
+                                QString::fromLatin1("\x7Fkey"), ""),
                  QString::fromLatin1("va\x7Flue"));
         QCOMPARE(ini.ReadSection("C"), QStringList{"k"});
         ini.WriteString("C", "k", "v");

@@ -26,15 +26,17 @@ std::unique_ptr<EditorState> worldOf(MapWorld& world, const Places& maps) {
 QStringList linesOf(const QList<ConfigFinding>& findings) {
     QStringList lines;
     for (const ConfigFinding& f : findings)
-        lines << (f.severity == ConfigFinding::Severity::Problem ? QStringLiteral("problem ") : QStringLiteral("note "))
-                     + f.map + QStringLiteral(": ") + f.text;
+        lines << (f.severity == ConfigFinding::Severity::Problem ? QStringLiteral("problem ")
+                                                                 : QStringLiteral("note ")) +
+                     f.map + QStringLiteral(": ") + f.text;
     return lines;
 }
 
 QString partly(const QString& map, const QString& bytes, const QString& other, const QString& otherBytes,
                const QString& others = {}) {
-    return QStringLiteral("problem %1: Its bytes %2 partly overlap those of \"%3\" (%4)%5: painting one changes "
-                          "the other.")
+    return QStringLiteral(
+               "problem %1: Its bytes %2 partly overlap those of \"%3\" (%4)%5: painting one changes "
+               "the other.")
         .arg(map, bytes, other, otherBytes, others);
 }
 } // namespace
@@ -48,22 +50,22 @@ private slots:
         QTest::addColumn<Places>("maps");
         QTest::addColumn<QStringList>("findings");
         QTest::newRow("apart") << Places{{"A", 0x100, 4, 4}, {"B", 0x110, 4, 4}} << QStringList{};
-        QTest::newRow("two copies")
-            << Places{{"A", 0x100, 4, 4}, {"B", 0x100, 4, 4}}
-            << QStringList{"note B: Shares all its bytes with \"A\" (same offset and size)."};
+        QTest::newRow("two copies") << Places{{"A", 0x100, 4, 4}, {"B", 0x100, 4, 4}}
+                                    << QStringList{
+                                           "note B: Shares all its bytes with \"A\" (same offset and size)."};
         QTest::newRow("four copies")
             << Places{{"A", 0x100, 4, 4}, {"B", 0x100, 4, 4}, {"C", 0x100, 4, 4}, {"D", 0x100, 4, 4}}
-            << QStringList{"note B: Shares all its bytes with \"A\" (same offset and size).",
-                           "note C: Shares all its bytes with \"A\" and 1 other map (same offset and size).",
-                           "note D: Shares all its bytes with \"A\" and 2 other maps (same offset and size)."};
+            << QStringList{
+                   "note B: Shares all its bytes with \"A\" (same offset and size).",
+                   "note C: Shares all its bytes with \"A\" and 1 other map (same offset and size).",
+                   "note D: Shares all its bytes with \"A\" and 2 other maps (same offset and size)."};
         QTest::newRow("two copies and one in part")
             << Places{{"P", 0x108, 4, 4}, {"A", 0x100, 4, 4}, {"B", 0x100, 4, 4}}
             << QStringList{"note B: Shares all its bytes with \"A\" (same offset and size).",
                            partly("P", "$0108 to $0117", "A", "$0100 to $010F", " and of 1 other map")};
-        QTest::newRow("a chain")
-            << Places{{"M0", 0x100, 4, 4}, {"M1", 0x108, 4, 4}, {"M2", 0x110, 4, 4}}
-            << QStringList{partly("M1", "$0108 to $0117", "M0", "$0100 to $010F"),
-                           partly("M2", "$0110 to $011F", "M1", "$0108 to $0117")};
+        QTest::newRow("a chain") << Places{{"M0", 0x100, 4, 4}, {"M1", 0x108, 4, 4}, {"M2", 0x110, 4, 4}}
+                                 << QStringList{partly("M1", "$0108 to $0117", "M0", "$0100 to $010F"),
+                                                partly("M2", "$0110 to $011F", "M1", "$0108 to $0117")};
         QTest::newRow("short maps inside a long one")
             << Places{{"Long", 0x100, 16, 4}, {"S1", 0x110, 4, 1}, {"S2", 0x120, 4, 1}, {"S3", 0x120, 2, 1}}
             << QStringList{partly("S1", "$0110 to $0113", "Long", "$0100 to $013F"),
@@ -98,10 +100,11 @@ private slots:
         const auto state = worldOf(world, maps);
         const QStringList lines = linesOf(checkConfiguration(*state));
         QCOMPARE(lines.size(), 300);
-        QCOMPARE(lines.at(298), QStringLiteral("note Copy 0299: Shares all its bytes with \"Copy 0000\" and 298 "
-                                               "other maps (same offset and size)."));
-        QCOMPARE(lines.last(), partly("Across", "$0108 to $0117", "Copy 0000", "$0100 to $010F",
-                                      " and of 299 other maps"));
+        QCOMPARE(lines.at(298),
+                 QStringLiteral("note Copy 0299: Shares all its bytes with \"Copy 0000\" and 298 "
+                                "other maps (same offset and size)."));
+        QCOMPARE(lines.last(),
+                 partly("Across", "$0108 to $0117", "Copy 0000", "$0100 to $010F", " and of 299 other maps"));
     }
 };
 

@@ -143,10 +143,11 @@ private slots:
         const MapLoadReport report = doc->loadMap("Wild past the end");
         QCOMPARE(report.outcome, MapLoadReport::Outcome::Failed);
         QVERIFY(report.error);
-        QCOMPARE(report.error->text(),
-                 QStringLiteral("Stream read error: the wild data of \"Wild past the end\" at $0FF6 (\"Start "
-                                "offset\" in Pok\u00e9mons.ini) runs past the end of the ROM (4096 bytes): its "
-                                "morning table at $0FF6 cannot be read"));
+        QCOMPARE(
+            report.error->text(),
+            QStringLiteral("Stream read error: the wild data of \"Wild past the end\" at $0FF6 (\"Start "
+                           "offset\" in Pok\u00e9mons.ini) runs past the end of the ROM (4096 bytes): its "
+                           "morning table at $0FF6 cannot be read"));
         QVERIFY(report.mapRead && report.eventsRead && report.wildRead);
         QCOMPARE(state().wild.WildOffset, 0);
         QVERIFY(state().map.CurrentMapName.isEmpty());

@@ -149,9 +149,10 @@ private slots:
         QTest::addColumn<int>("byte");
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("refusal");
-        const QString text = QStringLiteral("Person %1 of the map file has the %2 coordinate %3 ($%4), which the "
-                                            "ROM cannot store: with the bias of 4 it holds 251 at most. The map "
-                                            "file was not loaded.");
+        const QString text =
+            QStringLiteral("Person %1 of the map file has the %2 coordinate %3 ($%4), which the "
+                           "ROM cannot store: with the bias of 4 it holds 251 at most. The map "
+                           "file was not loaded.");
         QTest::newRow("x FD") << 0 << 2 << 0xFD << text.arg(1).arg("X").arg(253).arg("FD");
         QTest::newRow("y FC of the second") << 1 << 1 << 0xFC << text.arg(2).arg("Y").arg(252).arg("FC");
         QTest::newRow("x FF of the second") << 1 << 2 << 0xFF << text.arg(2).arg("X").arg(255).arg("FF");
@@ -179,7 +180,8 @@ private slots:
         }
         QCOMPARE(prompts->texts(Kind::Error), QStringList{refusal});
         QCOMPARE(form->document().undoStack().count(), 0);
-        QVERIFY(std::memcmp(&state().events.PeopleTable, &before.PeopleTable, sizeof before.PeopleTable) == 0);
+        QVERIFY(std::memcmp(&state().events.PeopleTable, &before.PeopleTable, sizeof before.PeopleTable) ==
+                0);
         QVERIFY(!state().MapChanged);
     }
 
@@ -200,10 +202,11 @@ private slots:
         prompts->answerFile(path("blocks.map"));
         prompts->answerConfirm(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
         action("LoadMap1")->trigger();
-        QCOMPARE(prompts->texts(Kind::Confirm),
-                 QStringList{"A person's coordinate byte in the table at \"People offset\" $0520 is below the "
-                             "bias of 4: the offset or \"Peoples\" in Events.ini is probably wrong. Load the map "
-                             "file anyway?"});
+        QCOMPARE(
+            prompts->texts(Kind::Confirm),
+            QStringList{"A person's coordinate byte in the table at \"People offset\" $0520 is below the "
+                        "bias of 4: the offset or \"Peoples\" in Events.ini is probably wrong. Load the map "
+                        "file anyway?"});
         QCOMPARE(form->document().undoStack().count(), yes ? 1 : 0);
         QCOMPARE(state().map.MapData, yes ? QByteArray(12, char(2)) : filled(12, 1));
     }

@@ -156,11 +156,12 @@ private slots:
         world->files().writeBytes("tiles.bmp", picture.left(1000));
         chooseArea("Valley");
         chooseMap("Town");
-        QCOMPARE(prompts->texts(Kind::PlatformError),
-                 QStringList{QStringLiteral("The tiles picture \"%1\" is cut short: its header gives 256 rows of "
-                                            "768 bytes of pixels from byte 54 on, but the file ends after 1000 "
-                                            "bytes.")
-                                 .arg(world->files().filePath("tiles.bmp"))});
+        QCOMPARE(
+            prompts->texts(Kind::PlatformError),
+            QStringList{QStringLiteral("The tiles picture \"%1\" is cut short: its header gives 256 rows of "
+                                       "768 bytes of pixels from byte 54 on, but the file ends after 1000 "
+                                       "bytes.")
+                            .arg(world->files().filePath("tiles.bmp"))});
         QVERIFY(!state().map.isLoaded());
         QVERIFY(!action("SaveMapPic1")->isEnabled());
         // Mended, the picture loads at the next try.

@@ -333,23 +333,27 @@ private slots:
         QTest::addColumn<QString>("reason"); // empty: the picture loads
         const QByteArray full = bmpOf(tilesImage(QImage::Format_RGB32));
         QTest::newRow("the first 1000 bytes")
-            << full.left(1000) << "256 rows of 768 bytes of pixels from byte 54 on, but the file ends after 1000 bytes";
-        QTest::newRow("one byte short") << full.chopped(1)
-                                        << QStringLiteral("256 rows of 768 bytes of pixels from byte 54 on, but the "
-                                                          "file ends after %1 bytes")
-                                               .arg(full.size() - 1);
+            << full.left(1000)
+            << "256 rows of 768 bytes of pixels from byte 54 on, but the file ends after 1000 bytes";
+        QTest::newRow("one byte short")
+            << full.chopped(1)
+            << QStringLiteral("256 rows of 768 bytes of pixels from byte 54 on, but the "
+                              "file ends after %1 bytes")
+                   .arg(full.size() - 1);
         QTest::newRow("whole") << full << "";
         QTest::newRow("whole, with bytes after") << full + QByteArray(100, 'x') << "";
         QByteArray topDown = full;
         qToLittleEndian<qint32>(-256, topDown.data() + 22);
         QTest::newRow("rows from the top, cut")
-            << topDown.left(20000) << "256 rows of 768 bytes of pixels from byte 54 on, but the file ends after 20000 bytes";
+            << topDown.left(20000)
+            << "256 rows of 768 bytes of pixels from byte 54 on, but the file ends after 20000 bytes";
         QTest::newRow("rows from the top, whole") << topDown << "";
         const QByteArray indexed = bmpOf(tilesImage(QImage::Format_Indexed8));
         const qsizetype start = qFromLittleEndian<quint32>(indexed.constData() + 10);
         QTest::newRow("8 bits a pixel, cut")
             << indexed.chopped(256)
-            << QStringLiteral("256 rows of 256 bytes of pixels from byte %1 on, but the file ends after %2 bytes")
+            << QStringLiteral(
+                   "256 rows of 256 bytes of pixels from byte %1 on, but the file ends after %2 bytes")
                    .arg(start)
                    .arg(indexed.size() - 256);
         QTest::newRow("8 bits a pixel, whole") << indexed << "";

@@ -194,9 +194,10 @@ private slots:
     void readPastTheEndFailsAndIsNeverWrittenBack_data() {
         QTest::addColumn<int>("offset");
         QTest::addColumn<QString>("message");
-        const QString past = QStringLiteral(
-            "Stream read error: the wild data of \"Route 9\" at %1 (\"Start offset\" in Pok\u00e9mons.ini) runs "
-            "past the end of the ROM (1024 bytes): its %2 table at %3 cannot be read");
+        const QString past =
+            QStringLiteral("Stream read error: the wild data of \"Route 9\" at %1 (\"Start offset\" in "
+                           "Pok\u00e9mons.ini) runs "
+                           "past the end of the ROM (1024 bytes): its %2 table at %3 cannot be read");
         QTest::newRow("one byte short") << kRomSize - 41 << past.arg("$03D7", "night", "$03F3");
         QTest::newRow("night table short") << kRomSize - 30 << past.arg("$03E2", "night", "$03FE");
         QTest::newRow("day table short") << kRomSize - 20 << past.arg("$03EC", "day", "$03FA");
@@ -205,9 +206,10 @@ private slots:
         QTest::newRow("far beyond") << 0x7FFFFFFF << past.arg("$7FFFFFFF", "morning", "$7FFFFFFF");
         QTest::newRow("negative")
             << -16
-            << QStringLiteral("Stream read error: the wild data of \"Route 9\" at -$0010 (\"Start offset\" in "
-                              "Pok\u00e9mons.ini) lies before the start of the ROM: its morning table at -$0010 "
-                              "cannot be read");
+            << QStringLiteral(
+                   "Stream read error: the wild data of \"Route 9\" at -$0010 (\"Start offset\" in "
+                   "Pok\u00e9mons.ini) lies before the start of the ROM: its morning table at -$0010 "
+                   "cannot be read");
     }
     void readPastTheEndFailsAndIsNeverWrittenBack() {
         QFETCH(int, offset);
