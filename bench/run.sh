@@ -7,10 +7,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target bench_map bench_export bench_exportall
+cmake --build "$build" -j"$(nproc)" --target bench_map bench_export bench_exportall bench_check
 export QT_QPA_PLATFORM=offscreen
 "$build/bench/bench_map" "$@"
 # Picture export: each way of exporting in a child process, with its peak memory.
 "$build/bench/bench_export"
 # export-all: one core against all, and the share of time outside the encoder.
-exec "$build/bench/bench_exportall"
+"$build/bench/bench_exportall"
+# check on 10 000 maps: time and peak memory of the whole tolvane-cli process.
+exec "$build/bench/bench_check"

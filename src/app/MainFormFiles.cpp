@@ -4,6 +4,7 @@
 #include "app/Prompts.h"
 #include "app/TMainForm.h"
 #include "events/EventPage.h"
+#include "events/PeopleBias.h"
 #include "map/MapFile.h"
 #include "map/PictureExport.h"
 #include "wild/WildPage.h"
@@ -40,7 +41,18 @@ void TMainForm::LoadMap1Click() {
     const QFileInfo chosen(path);
     m_mapFileFolder = chosen.absolutePath();
     m_openedMapFileName = chosen.fileName();
-    m_document.push(new LoadMapFileCommand(m_document, readMapFileBytes(m_state, path)));
+    QByteArray bytes = readMapFileBytes(m_state, path);
+    if (const auto refusal = unstorablePersonCoordinate(m_state, bytes)) {
+        m_prompts.error(*refusal);
+        return;
+    }
+    // Saving writes the people back with the bias: bytes below it grow by 4, in what is probably
+    // another map's table.
+    if (const auto warning = loadedPeopleBelowBias(m_state);
+        warning && m_prompts.askYesNo(*warning + QStringLiteral(" Load the map file anyway?"), true) !=
+                       Prompts::Answer::Yes)
+        return;
+    m_document.push(new LoadMapFileCommand(m_document, std::move(bytes)));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "document/EditorDocument.h"
 #include "document/MapBatch.h"
 #include "document/MapSession.h"
+#include "events/PeopleBias.h"
 #include "map/MapDrawing.h"
 #include "map/MapFile.h"
 #include "map/PictureExport.h"
@@ -62,6 +63,12 @@ int runLoadMap(CliContext& context) {
     const QString name = context.arguments.at(0);
     if (!loadNamedMap(context, name)) return kExitFailed;
     QByteArray bytes = readMapFileBytes(context.state, context.arguments.at(1));
+    if (const auto refusal = unstorablePersonCoordinate(context.state, bytes)) {
+        context.error(*refusal);
+        return kExitFailed;
+    }
+    if (const auto warning = loadedPeopleBelowBias(context.state))
+        context.error(QStringLiteral("warning: %1: %2").arg(name, *warning));
     const QByteArray before = context.state.rom.bytes();
     context.document.push(new LoadMapFileCommand(context.document, std::move(bytes)));
     context.document.saveMap();

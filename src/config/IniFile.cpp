@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -127,10 +128,15 @@ enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 
 struct FileContents {
     ReadStatus status = ReadStatus::Failed;
+    QString failure; // the system's reason, after Failed
     QByteArray bytes;
     struct stat info {};
     timespec readAt{};
 };
+
+QString systemReason(int error) {
+    return QString::fromStdString(std::generic_category().message(error));
+}
 
 // Reads a regular file whole. Non-blocking open so that a FIFO in the file's place cannot hang us.
 FileContents readFile(const fs::path& path) {
@@ -139,9 +145,18 @@ FileContents readFile(const fs::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        result.failure = systemReason(errno);
         return result;
     }
-    if (::fstat(fd.get(), &result.info) != 0 || !S_ISREG(result.info.st_mode)) return result;
+    if (::fstat(fd.get(), &result.info) != 0) {
+        result.failure = systemReason(errno);
+        return result;
+    }
+    if (!S_ISREG(result.info.st_mode)) {
+        result.failure = S_ISDIR(result.info.st_mode) ? QStringLiteral("it is a folder")
+                                                      : QStringLiteral("it is not a regular file");
+        return result;
+    }
     if (result.info.st_size > IniText::maxSize) {
         result.status = ReadStatus::TooLarge;
         return result;
@@ -159,7 +174,10 @@ FileContents readFile(const fs::path& path) {
         }
         const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return result;
+        if (n < 0) {
+            result.failure = systemReason(errno);
+            return result;
+        }
         if (n == 0) break;
         got += n;
     }
@@ -169,21 +187,36 @@ FileContents readFile(const fs::path& path) {
     return result;
 }
 
-// The file's parsed text as it is on disk now; a file that cannot be read reads as empty.
-std::shared_ptr<const IniText> currentText(const fs::path& path) {
+[[noreturn]] void refuseToRead(const IniFile& file, const QString& reason) {
+    throw TolvaneError(QStringLiteral("Cannot read \"%1\": %2.").arg(file.displayPath(), reason));
+}
+
+QString tooLargeText() {
+    return QStringLiteral("the file is larger than %1 MiB").arg(IniText::maxSize / (1024 * 1024));
+}
+
+// The file's parsed text as it is on disk now; a missing file reads as empty. Throws TolvaneError
+// for a file that exists but cannot be read whole, or is no INI text: read as empty, it would
+// make every map, area and tweak it defines vanish without a word.
+std::shared_ptr<const IniText> readText(const IniFile& file) {
+    const fs::path& path = file.path();
     const std::string key = cacheKey(path);
     const std::optional<Snapshot> cached = cache().find(key);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
         cache().forget(key);
-        return emptyText();
+        // A folder on the path that is a file: there is no such file either.
+        if (error == ENOENT || error == ENOTDIR) return emptyText();
+        refuseToRead(file, systemReason(error));
     }
     if (cached && cached->settled && cached->stamp == stampOf(info)) return cached->text;
 
     FileContents contents = readFile(path);
     if (contents.status != ReadStatus::Ok) {
         cache().forget(key);
-        return emptyText();
+        if (contents.status == ReadStatus::Missing) return emptyText();
+        refuseToRead(file, contents.status == ReadStatus::TooLarge ? tooLargeText() : contents.failure);
     }
     Snapshot snapshot;
     snapshot.stamp = stampOf(contents.info);
@@ -193,6 +226,14 @@ std::shared_ptr<const IniText> currentText(const fs::path& path) {
                         : std::make_shared<const IniText>(std::move(contents.bytes));
     cache().store(key, snapshot);
     return snapshot.text;
+}
+
+std::shared_ptr<const IniText> checkedText(const IniFile& file) {
+    std::shared_ptr<const IniText> text = readText(file);
+    if (const auto& problem = text->problem())
+        throw TolvaneError(
+            QStringLiteral("Cannot read \"%1\" as an INI file: %2.").arg(file.displayPath(), problem->what));
+    return text;
 }
 
 // Writes go to the file a symbolic link points at, so that the link stays a link.
@@ -235,6 +276,17 @@ QString structureProblem(QByteArrayView section, QByteArrayView key, QByteArrayV
 
 IniFile::IniFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
+void IniFile::holdContents() {
+    m_holding = true;
+    m_held.reset();
+}
+
+std::shared_ptr<const IniText> IniFile::currentText() const {
+    if (!m_holding) return checkedText(*this);
+    if (!m_held) m_held = checkedText(*this);
+    return m_held;
+}
+
 QString IniFile::displayPath() const {
     std::error_code ec;
     const fs::path full = fs::absolute(m_path, ec);
@@ -253,12 +305,12 @@ QString IniFile::displayPath() const {
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
-    const auto value = currentText(m_path)->value(nameBytes(section), nameBytes(key));
+    const auto value = currentText()->value(nameBytes(section), nameBytes(key));
     return value ? QString::fromLatin1(*value) : defaultValue;
 }
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
-    const auto value = currentText(m_path)->value(nameBytes(section), nameBytes(key));
+    const auto value = currentText()->value(nameBytes(section), nameBytes(key));
     if (!value) return defaultValue;
     return parseIntegerText(QString::fromLatin1(*value)).value_or(defaultValue);
 }
@@ -269,14 +321,14 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultV
 
 QStringList IniFile::ReadSection(const QString& section) const {
     QStringList names;
-    for (const QByteArray& name : currentText(m_path)->keyNames(nameBytes(section)))
+    for (const QByteArray& name : currentText()->keyNames(nameBytes(section)))
         names.append(QString::fromLatin1(name));
     return names;
 }
 
 QStringList IniFile::ReadSections() const {
     QStringList names;
-    for (const QByteArray& name : currentText(m_path)->sectionNames())
+    for (const QByteArray& name : currentText()->sectionNames())
         names.append(QString::fromLatin1(name));
     return names;
 }
@@ -305,6 +357,8 @@ void IniFile::EraseSection(const QString& section) {
 }
 
 void IniFile::rewrite(const std::function<QByteArray(const IniText&)>& edit) {
+    m_holding = false;
+    m_held.reset();
     const fs::path target = writeTarget(m_path);
     const FileContents contents = readFile(target);
     if (contents.status == ReadStatus::TooLarge)

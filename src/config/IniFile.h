@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 class IniText;
 
@@ -13,8 +14,10 @@ class IniText;
 // Text is single-byte (Latin-1) on disk. Blanks around names, "=" and values are not part of
 // them; lines starting with ";" are comments; a line without "=" in a section is a key without
 // a value (listed by ReadSection, read as the default). Where a file holds a section or key
-// twice, the first one counts. A file larger than IniText::maxSize reads as empty and is not
-// rewritten.
+// twice, the first one counts. Lines end at CR, LF or CR LF, and a UTF-8 byte-order mark is
+// skipped. Reads throw TolvaneError, naming the file, when it exists but cannot be read, is
+// larger than IniText::maxSize or is no INI text (see IniText::problem); such a file is never
+// read as empty. A file larger than IniText::maxSize is not rewritten either.
 class IniFile {
 public:
     IniFile() = default;
@@ -32,6 +35,12 @@ public:
     // Section names of the file, in file order.
     QStringList ReadSections() const;
 
+    // From the next read on, every read answers from the file's contents as that read found them,
+    // without looking at the file again: one consistent view for a long run of reads of a file
+    // nobody writes meanwhile (the configuration check reads each file thousands of times). Not
+    // for a handle that several threads read at once; a write through the handle ends it.
+    void holdContents();
+
     // Writes throw TolvaneError: "Unable to write to <full path>" when the file cannot be
     // written, or a clear refusal when a name or value would break the file's structure.
     void WriteString(const QString& section, const QString& key, const QString& value);
@@ -40,9 +49,13 @@ public:
     void EraseSection(const QString& section);
 
 private:
+    // The parsed file as reads see it now.
+    std::shared_ptr<const IniText> currentText() const;
     // Applies the edit to the file's current text and stores the result atomically, unless it
     // changes nothing.
     void rewrite(const std::function<QByteArray(const IniText&)>& edit);
 
     std::filesystem::path m_path;
+    bool m_holding = false;
+    mutable std::shared_ptr<const IniText> m_held;
 };

@@ -1,10 +1,13 @@
 #include "config/IniText.h"
 
+#include "common/HexText.h"
+
 #include <QSet>
 #include <algorithm>
-#include <cstring>
 
 namespace {
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -56,23 +59,47 @@ QByteArrayView IniText::trimmed(QByteArrayView text) {
 
 IniText::IniText(QByteArray bytes) : m_bytes(std::move(bytes)) {
     if (m_bytes.size() > maxSize) m_bytes.clear();
-    const char* data = m_bytes.constData();
-    const Offset size = Offset(m_bytes.size());
     Offset pos = 0;
-    while (pos < size) {
-        const void* found = std::memchr(data + pos, '\n', size_t(size - pos));
-        const Offset lf = found ? Offset(static_cast<const char*>(found) - data) : size;
-        const Offset contentEnd = (found && lf > pos && data[lf - 1] == '\r') ? lf - 1 : lf;
-        if (found && m_eol.isEmpty())
-            m_eol = contentEnd < lf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-        const Offset lineEnd = found ? lf + 1 : size;
-        parseLine(pos, contentEnd, lineEnd);
-        m_lastLineBlank = trimmed(QByteArrayView(data + pos, contentEnd - pos)).isEmpty();
-        pos = lineEnd;
+    if (m_bytes.startsWith(kUtf8Bom))
+        pos = Offset(qstrlen(kUtf8Bom));
+    else if (m_bytes.startsWith("\xFF\xFE") || m_bytes.startsWith("\xFE\xFF"))
+        m_problem = Problem{1, QStringLiteral("the file is UTF-16 text, and only single-byte text is read")};
+    const Offset size = Offset(m_bytes.size());
+    for (int line = 1; pos < size; ++line) {
+        const auto [contentEnd, lineEnd] = lineEndsFrom(pos);
+        if (lineEnd > contentEnd && m_eol.isEmpty()) m_eol = m_bytes.sliced(contentEnd, lineEnd - contentEnd);
+        const QByteArrayView content(m_bytes.constData() + pos, contentEnd - pos);
+        if (!m_problem) noteProblem(line, content);
+        parseLine(pos, Offset(contentEnd), Offset(lineEnd));
+        m_lastLineBlank = trimmed(content).isEmpty();
+        pos = Offset(lineEnd);
     }
     // Files made on the platform the configuration comes from use CRLF.
     if (m_eol.isEmpty()) m_eol = QByteArrayLiteral("\r\n");
     buildIndexes();
+}
+
+std::pair<qsizetype, qsizetype> IniText::lineEndsFrom(qsizetype pos) const {
+    const char* data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    qsizetype end = pos;
+    while (end < size && data[end] != '\n' && data[end] != '\r')
+        ++end;
+    if (end == size) return {size, size};
+    const bool crlf = data[end] == '\r' && end + 1 < size && data[end + 1] == '\n';
+    return {end, end + (crlf ? 2 : 1)};
+}
+
+// Text files hold no control characters but blanks and line breaks; anything else means the
+// file is binary or in another encoding, whose lines would read as something else.
+void IniText::noteProblem(int line, QByteArrayView content) {
+    for (char c : content) {
+        if (quint8(c) >= 0x20 || isBlank(c)) continue;
+        const QString what = c == '\0' ? QStringLiteral("a NUL byte")
+                                       : QStringLiteral("the control byte %1").arg(hexText(quint8(c), 2));
+        m_problem = Problem{line, QStringLiteral("line %1 holds %2").arg(line).arg(what)};
+        return;
+    }
 }
 
 void IniText::parseLine(Offset start, Offset contentEnd, Offset lineEnd) {
@@ -185,7 +212,7 @@ QByteArray IniText::withValue(QByteArrayView section, QByteArrayView key, QByteA
     const auto s = findSection(section);
     if (!s) {
         QByteArray out = m_bytes;
-        if (!out.isEmpty() && !out.endsWith('\n')) out += m_eol;
+        if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r')) out += m_eol;
         if (!m_lastLineBlank) out += m_eol;
         return out + '[' + section.toByteArray() + ']' + m_eol + keyLine + m_eol;
     }
@@ -205,10 +232,9 @@ QByteArray IniText::withValue(QByteArrayView section, QByteArrayView key, QByteA
 
 qsizetype IniText::endOfBlankLines(qsizetype pos) const {
     while (pos < m_bytes.size()) {
-        const qsizetype lf = m_bytes.indexOf('\n', pos);
-        const qsizetype contentEnd = lf < 0 ? m_bytes.size() : lf;
+        const auto [contentEnd, lineEnd] = lineEndsFrom(pos);
         if (!trimmed(QByteArrayView(m_bytes).sliced(pos, contentEnd - pos)).isEmpty()) break;
-        pos = lf < 0 ? m_bytes.size() : lf + 1;
+        pos = lineEnd;
     }
     return pos;
 }

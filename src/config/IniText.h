@@ -3,21 +3,33 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The bytes of one INI file with an index of its section and key lines. Lookups take names that
 // are already trimmed and compare them without regard to ASCII letter case; the first section
-// and the first key of a name win. Edits return new bytes in which every line the edit does not
-// touch keeps its exact bytes, whatever the file holds (comments, odd line endings, NUL bytes).
+// and the first key of a name win. A line ends at CR, LF or CR LF; a UTF-8 byte-order mark at
+// the start is not part of the first line. Edits return new bytes in which every line the edit
+// does not touch keeps its exact bytes, whatever the file holds (comments, odd line endings,
+// NUL bytes).
 class IniText {
 public:
-    // Larger files are not parsed (they read as empty); IniFile refuses to rewrite them.
+    // Larger files are not parsed (they read as empty); IniFile refuses to read or rewrite them.
     static constexpr qsizetype maxSize = 16 * 1024 * 1024;
+
+    // Why the bytes are no INI text although they parse: text of another encoding, or binary.
+    struct Problem {
+        int line = 0; // from 1
+        QString what;
+    };
 
     explicit IniText(QByteArray bytes = {});
 
     const QByteArray& bytes() const { return m_bytes; }
+    // The first line that shows the file is not an INI text, if any.
+    const std::optional<Problem>& problem() const { return m_problem; }
 
     // Nullopt when the section or key is missing, or when the key's line holds no "=".
     std::optional<QByteArray> value(QByteArrayView section, QByteArrayView key) const;
@@ -53,6 +65,9 @@ private:
         bool operator<(const IndexItem& o) const { return hash != o.hash ? hash < o.hash : item < o.item; }
     };
 
+    // The end of the line's content (before its line break) and the start of the next line.
+    std::pair<qsizetype, qsizetype> lineEndsFrom(qsizetype pos) const;
+    void noteProblem(int line, QByteArrayView content);
     void parseLine(Offset start, Offset contentEnd, Offset lineEnd);
     void buildIndexes();
     QByteArrayView nameOf(const Entry& e) const;
@@ -67,4 +82,5 @@ private:
     std::vector<IndexItem> m_keyIndex;     // item: entry number; the hash includes the section
     QByteArray m_eol;
     bool m_lastLineBlank = true;
+    std::optional<Problem> m_problem;
 };

@@ -4,12 +4,14 @@
 #include "common/TolvaneError.h"
 #include "document/EditorState.h"
 #include "events/EventIo.h"
+#include "events/PeopleBias.h"
 #include "map/AreaMaps.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"
 #include "wild/WildIo.h"
 
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -39,6 +41,10 @@ class Checker {
 public:
     explicit Checker(const EditorState& state) : m_state(state.programFolder) {
         m_state.rom.setBytes(state.rom.bytes());
+        ConfigFiles& config = m_state.config;
+        for (IniFile* file : {&config.MainIni, &config.MapsIni, &config.TilesetsIni, &config.PokemonsIni,
+                              &config.EventsIni, &config.HideShowIni})
+            file->holdContents();
         m_mapNames = m_state.config.MapsIni.ReadSections();
     }
 
@@ -90,8 +96,19 @@ private:
         m_tilesetUsers[tileset].append(name);
         const IniFile& maps = m_state.config.MapsIni;
         const std::int64_t start = maps.ReadInteger(name, QStringLiteral("Start offset"), 0);
-        const std::int64_t size = std::int64_t(maps.ReadInteger(name, QStringLiteral("X size"), 0)) *
-                                  maps.ReadInteger(name, QStringLiteral("Y size"), 0);
+        const int width = maps.ReadInteger(name, QStringLiteral("X size"), 0);
+        const int height = maps.ReadInteger(name, QStringLiteral("Y size"), 0);
+        const std::int64_t size = std::int64_t(width) * height;
+        // The editor loads such a map, but shows nothing, and its picture cannot be exported.
+        if (size == 0) {
+            const QString keys = width == 0 && height == 0 ? QStringLiteral("\"X size\" and \"Y size\" are")
+                                 : width == 0              ? QStringLiteral("\"X size\" is")
+                                                           : QStringLiteral("\"Y size\" is");
+            add(Severity::Problem, name,
+                QStringLiteral("%1 missing or 0 in Maps.Ini, so the map has no blocks to show or export.")
+                    .arg(keys));
+            return;
+        }
         if (read.outcome == MapReadResult::Outcome::TooBig) {
             add(Severity::Problem, name,
                 QStringLiteral("Its %1 bytes at offset %2 run past %3: fix \"Start offset\", \"X size\" or "
@@ -100,7 +117,7 @@ private:
                     .arg(offsetText(start), romEndText()));
             return;
         }
-        if (size > 0) m_mapBytes.push_back({name, start, start + size});
+        m_mapBytes.push_back({name, start, start + size});
         checkBlockBytes(name, readTilesetDefinition(m_state.config.TilesetsIni, tileset), tileset, map);
     }
 
@@ -159,15 +176,13 @@ private:
                     .arg(QLatin1String(t.offsetKey), offsetText(t.offset), romEndText()));
         }
         // Records beyond the end read as zeros: that says nothing about the bias.
-        if (!intact && peopleInRom)
-            add(Severity::Problem, name,
-                QStringLiteral(
-                    "A person's coordinate byte in the table at \"People offset\" %1 is below the bias "
-                    "of 4: the offset or \"Peoples\" in Events.ini is probably wrong.")
-                    .arg(offsetText(tables->PeopleOffset)));
+        if (!intact && peopleInRom) add(Severity::Problem, name, peopleBelowBiasText(tables->PeopleOffset));
     }
 
     void checkWild(const QString& name) {
+        // Read first, outside the catch: a Pokémons.ini that cannot be read stops the check.
+        const std::int32_t offset = wildOffsetOf(m_state.config.PokemonsIni, name);
+        if (offset == 0) return;
         WildSlots wild;
         try {
             LoadPokemon(wild, m_state.config.PokemonsIni, m_state.rom, name);
@@ -176,30 +191,75 @@ private:
                 QStringLiteral(
                     "Its wild data at \"Start offset\" %1 in Pok\u00e9mons.ini runs past %2: saving this "
                     "map would grow the ROM file.")
-                    .arg(offsetText(wildOffsetOf(m_state.config.PokemonsIni, name)), romEndText()));
+                    .arg(offsetText(offset), romEndText()));
         }
     }
 
+    // Each map that shares bytes with maps before it in the order of their bytes gets one
+    // finding for those it matches exactly and one for those it overlaps in part, each naming
+    // the first such map and counting the others: sorted once, counted by binary search, so
+    // thousands of copies of one map cost n log n, not a note for every pair.
     void checkOverlaps() {
-        std::stable_sort(m_mapBytes.begin(), m_mapBytes.end(),
-                         [](const MapBytes& a, const MapBytes& b) { return a.start < b.start; });
-        for (size_t i = 0; i < m_mapBytes.size(); ++i) {
-            const MapBytes& a = m_mapBytes[i];
-            for (size_t j = i + 1; j < m_mapBytes.size() && m_mapBytes[j].start < a.end; ++j) {
-                const MapBytes& b = m_mapBytes[j];
-                if (a.start == b.start && a.end == b.end)
-                    add(Severity::Note, b.name,
-                        QStringLiteral("Shares all its bytes with %1 (same offset and size).")
-                            .arg(quoted(a.name)));
-                else
-                    add(Severity::Problem, b.name,
-                        QStringLiteral(
-                            "Its bytes %1 to %2 partly overlap those of %3 (%4 to %5): painting one "
-                            "changes the other.")
-                            .arg(offsetText(b.start), offsetText(b.end - 1), quoted(a.name),
-                                 offsetText(a.start), offsetText(a.end - 1)));
+        std::stable_sort(m_mapBytes.begin(), m_mapBytes.end(), [](const MapBytes& a, const MapBytes& b) {
+            return a.start != b.start ? a.start < b.start : a.end < b.end;
+        });
+        std::vector<std::int64_t> ends;
+        ends.reserve(m_mapBytes.size());
+        for (const MapBytes& m : m_mapBytes)
+            ends.push_back(m.end);
+        std::sort(ends.begin(), ends.end());
+        // The map of the largest end among those before each group of equal ranges.
+        size_t widest = 0;
+        bool anyBefore = false;
+        for (size_t group = 0; group < m_mapBytes.size();) {
+            size_t groupEnd = group + 1;
+            while (groupEnd < m_mapBytes.size() && m_mapBytes[groupEnd].start == m_mapBytes[group].start &&
+                   m_mapBytes[groupEnd].end == m_mapBytes[group].end)
+                ++groupEnd;
+            const MapBytes& first = m_mapBytes[group];
+            // Maps that end at or before this start all lie before it in the sorted order.
+            const size_t endedBefore =
+                size_t(std::upper_bound(ends.begin(), ends.end(), first.start) - ends.begin());
+            const size_t partial = group - std::min(group, endedBefore);
+            for (size_t i = group; i < groupEnd; ++i) {
+                const MapBytes& m = m_mapBytes[i];
+                if (i > group) addSameBytes(m, first, i - group - 1);
+                if (partial > 0) addPartialOverlap(m, m_mapBytes[widest], partial - 1);
             }
+            for (size_t i = group; i < groupEnd; ++i)
+                if (!anyBefore || m_mapBytes[i].end > m_mapBytes[widest].end) {
+                    widest = i;
+                    anyBefore = true;
+                }
+            group = groupEnd;
         }
+    }
+
+    static QString andOthers(size_t others) {
+        if (others == 0) return {};
+        return others == 1 ? QStringLiteral(" and 1 other map")
+                           : QStringLiteral(" and %1 other maps").arg(others);
+    }
+
+    static QString othersInPart(size_t others) {
+        if (others == 0) return {};
+        return others == 1 ? QStringLiteral(" and of 1 other map")
+                           : QStringLiteral(" and of %1 other maps").arg(others);
+    }
+
+    void addSameBytes(const MapBytes& m, const MapBytes& first, size_t others) {
+        add(Severity::Note, m.name,
+            QStringLiteral("Shares all its bytes with %1%2 (same offset and size).")
+                .arg(quoted(first.name), andOthers(others)));
+    }
+
+    void addPartialOverlap(const MapBytes& m, const MapBytes& other, size_t others) {
+        add(Severity::Problem, m.name,
+            QStringLiteral(
+                "Its bytes %1 to %2 partly overlap those of %3 (%4 to %5)%6: painting one changes the "
+                "other.")
+                .arg(offsetText(m.start), offsetText(m.end - 1), quoted(other.name), offsetText(other.start),
+                     offsetText(other.end - 1), othersInPart(others)));
     }
 
     void checkTilesets() {
@@ -270,10 +330,11 @@ private:
                 .arg(std::max(height, size.height())));
     }
 
-    bool mapDefined(const QString& name) const {
-        return std::any_of(m_mapNames.cbegin(), m_mapNames.cend(), [&](const QString& m) {
-            return QString::compare(m, name, Qt::CaseInsensitive) == 0;
-        });
+    bool mapDefined(const QString& name) {
+        if (m_foldedMapNames.isEmpty())
+            for (const QString& m : std::as_const(m_mapNames))
+                m_foldedMapNames.insert(m.toCaseFolded());
+        return m_foldedMapNames.contains(name.toCaseFolded());
     }
 
     void checkAreas() {
@@ -296,6 +357,7 @@ private:
 
     EditorState m_state;
     QStringList m_mapNames;
+    QSet<QString> m_foldedMapNames;
     QMap<int, QStringList> m_tilesetUsers;
     std::vector<MapBytes> m_mapBytes;
     QList<ConfigFinding> m_findings;

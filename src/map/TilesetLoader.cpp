@@ -2,6 +2,7 @@
 
 #include "common/TolvaneError.h"
 #include "document/EditorState.h"
+#include "map/TilesPictureSize.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -71,6 +72,8 @@ QImage readTilesPicture(const std::filesystem::path& programFolder, const QStrin
     const QString path = QString::fromStdString(programFolder.string()) + QLatin1Char('/') + name;
     if (!QFileInfo(path).isFile())
         throw TolvaneError(QStringLiteral("Cannot open the tiles picture \"%1\"").arg(path));
+    if (const QString shortfall = tilesPictureShortfall(path); !shortfall.isNull())
+        throw TolvaneError(shortfall);
     QImageReader reader(path, "bmp");
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();

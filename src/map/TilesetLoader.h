@@ -32,7 +32,8 @@ struct TilesetDefinition {
 TilesetDefinition readTilesetDefinition(const IniFile& tilesetsIni, std::uint8_t n);
 
 // The tiles picture of that name in the program folder, as RGB32. Only BMP content is accepted;
-// throws TolvaneError when the file is missing or not a readable BMP picture.
+// throws TolvaneError when the file is missing, holds less pixel data than its header gives, or
+// is not a readable BMP picture.
 QImage readTilesPicture(const std::filesystem::path& programFolder, const QString& name);
 
 // Reads tileset n's definition from Tilesets.ini into the tileset and loads its tiles picture

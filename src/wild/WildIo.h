@@ -15,9 +15,13 @@ enum class WildLoad { NoWildData, Loaded };
 
 // Sets WildOffset for the map and, when it has wild data, reads the three tables (14 bytes
 // each) from there. Without wild data the tables keep what they held. When the 42 bytes are
-// not all in the ROM it throws TolvaneError("Stream read error") with WildOffset set to 0 and
+// not all in the ROM it throws TolvaneError(wildReadErrorText(...)) with WildOffset set to 0 and
 // the tables as they were, so that nothing is ever written back to an offset that could not
 // be read.
+// "Stream read error" with the map, the offset and the first table that is not in the ROM.
+QString wildReadErrorText(const QString& mapName, std::int32_t wildOffset, TimeOfDay time,
+                          std::int64_t romSize);
+
 WildLoad LoadPokemon(WildSlots& wild, const IniFile& pokemonsIni, RomImage& rom, const QString& mapName);
 
 // Writes the three tables, 14 bytes each, at WildOffset; nothing when it is 0.

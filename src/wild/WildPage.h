@@ -23,7 +23,7 @@ public:
     ~WildPage();
 
     // Reads the map's wild slots and sets the page up (called by the map load).
-    // Throws TolvaneError("Stream read error") when the 42 bytes are not all in the ROM; the map
+    // Throws TolvaneError (wildReadErrorText) when the 42 bytes are not all in the ROM; the map
     // then counts as having no wild data (WildOffset 0, only the note shown, tables kept).
     void LoadPokemon(const QString& name);
     // Sets the page up for the slots just read (or for none).

@@ -472,6 +472,33 @@ private slots:
         QVERIFY(!action(*form, "Grid1")->isChecked());
     }
 
+    // Read as empty, a bad Main.Ini would look like a configuration without areas.
+    void unreadableConfigurationAtStartUpIsShown_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("oversized");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Main.Ini over the cap")
+            << "Main.Ini" << true << "Cannot read \"DIR/Main.Ini\": the file is larger than 16 MiB.";
+        QTest::newRow("Main.Ini with a NUL byte")
+            << "Main.Ini" << false << "Cannot read \"DIR/Main.Ini\" as an INI file: line 3 holds a NUL byte.";
+        QTest::newRow("Pok\u00e9mons.ini with a NUL byte")
+            << "Pok\u00e9mons.ini" << false
+            << "Cannot read \"DIR/Pok\u00e9mons.ini\" as an INI file: line 3 holds a NUL byte.";
+    }
+    void unreadableConfigurationAtStartUpIsShown() {
+        QFETCH(QString, file);
+        QFETCH(bool, oversized);
+        QFETCH(QString, message);
+        message.replace(QStringLiteral("DIR"), world->folder());
+        const QByteArray bytes = QByteArray("[Harbor]\r\n1=Town\r\n") + '\0' + "\r\n";
+        world->writeBytes(file, bytes);
+        if (oversized) QVERIFY(QFile(world->filePath(file)).resize(16 * 1024 * 1024 + 1));
+        auto form = makeForm();
+        QCOMPARE(prompts->texts(Kind::PlatformError), QStringList{message});
+        QCOMPARE(form->MainBox->count(), 0);
+        QVERIFY(!action(*form, "Grid1")->isChecked());
+    }
+
     void areaListIsSortedWithoutRegardToCase() {
         world->writeText("Main.Ini", "[zeta]\r\n1=a\r\n[Alpha]\r\n1=b\r\n[beta]\r\n1=c\r\n");
         auto form = makeForm();

@@ -12,8 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <tuple>
 
 namespace {
 struct Result {
@@ -254,6 +256,112 @@ private slots:
         QCOMPARE(result.err, QStringLiteral("tolvane-cli: ") + message + QLatin1Char('\n'));
     }
 
+    // A configuration file the reader refuses stops every command with the reader's words,
+    // before anything is written: the file is never taken for an empty one.
+    void unreadableConfigurationStopsEveryCommand_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("exitCode");
+        const QList<std::tuple<const char*, QStringList, const char*, int>> commands = {
+            {"list", {"list", "ROM"}, "Main.Ini", 2},
+            {"check", {"check", "ROM"}, "Maps.Ini", 2},
+            {"check --json", {"check", "ROM", "--json"}, "Tilesets.ini", 2},
+            {"export-map", {"export-map", "ROM", "Town", "OUT/town.png"}, "Maps.Ini", 1},
+            {"export-blocks", {"export-blocks", "ROM", "1", "OUT/blocks.png"}, "Tilesets.ini", 2},
+            {"export-all", {"export-all", "ROM", "OUT"}, "Main.Ini", 2},
+            {"dump-map", {"dump-map", "ROM", "Town", "OUT/town.map"}, "Events.ini", 1},
+            {"load-map", {"load-map", "ROM", "Town", "IN", "--write"}, "Pok\u00e9mons.ini", 1},
+            {"tweaks", {"tweaks", "ROM"}, "Tweaks.ini", 2},
+            {"tweak", {"tweak", "ROM", "Fast text", "on", "--write"}, "Tweaks.ini", 2},
+        };
+        for (const auto& [name, args, file, exitCode] : commands) {
+            QTest::addRow("%s, over the cap", name) << args << file << exitCode;
+            QTest::addRow("%s, a NUL byte", name) << args << file << -exitCode;
+        }
+    }
+    void unreadableConfigurationStopsEveryCommand() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        QFETCH(int, exitCode);
+        const bool oversized = exitCode > 0;
+        MapWorld world;
+        buildTweakWorld(world);
+        world.addSection("Events.ini", "Town", {{"Warps", "0"}, {"Warp offset", "$300"}});
+        world.addSection("Pok\u00e9mons.ini", "Town", {{"Start offset", "$300"}});
+        const QString outFolder = world.files().filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(outFolder));
+        world.files().writeBytes(QStringLiteral("in.map"), filled(16, 2));
+        args.replaceInStrings(QStringLiteral("OUT"), outFolder);
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^IN$")), world.files().filePath("in.map"));
+
+        const QString path = world.files().filePath(file);
+        QString message;
+        if (oversized) {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::Append));
+            QVERIFY(big.resize(16 * 1024 * 1024 + 1));
+            message = QStringLiteral("Cannot read \"%1\": the file is larger than 16 MiB.").arg(path);
+        } else {
+            QByteArray bytes = world.files().readBytes(file);
+            bytes.insert(bytes.indexOf('\n') + 1, QByteArray("junk=", 5) + '\0' + "\r\n");
+            world.files().writeBytes(file, bytes);
+            message = QStringLiteral("Cannot read \"%1\" as an INI file: line 2 holds a NUL byte.").arg(path);
+        }
+        const QByteArray rom = world.rom();
+        const QByteArray config = world.files().readBytes(file);
+        const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: ") + message + QLatin1Char('\n'));
+        QCOMPARE(result.exitCode, std::abs(exitCode));
+        QCOMPARE(result.out, QString());
+        QCOMPARE(QDir(outFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
+        QVERIFY(world.files().readBytes(file) == config);
+    }
+
+    // Every configuration file with CR-only line ends and a UTF-8 byte-order mark: the same
+    // results as with the files as they were.
+    void lineEndsAndByteOrderMarkReadAlike_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("list") << QStringList{"list", "ROM"};
+        QTest::newRow("check") << QStringList{"check", "ROM", "--json"};
+        QTest::newRow("tweaks") << QStringList{"tweaks", "ROM"};
+        QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town", "OUT"};
+    }
+    void lineEndsAndByteOrderMarkReadAlike() {
+        QFETCH(QStringList, args);
+        QList<Result> results;
+        QList<QByteArray> pictures;
+        for (bool converted : {false, true}) {
+            MapWorld world;
+            buildTweakWorld(world);
+            world.addSection("Main.Ini", "Cave", {{"1", "Town"}, {"2", "Pier"}});
+            addLegalMap(world, QStringLiteral("Pier"), 1, 0x300);
+            if (converted) {
+                const QDir folder(world.files().folder());
+                for (const QString& name : folder.entryList({"*.ini", "*.Ini"}, QDir::Files)) {
+                    QByteArray bytes = world.files().readBytes(name);
+                    bytes.replace("\r\n", "\r").replace('\n', '\r');
+                    world.files().writeBytes(name, "\xEF\xBB\xBF" + bytes);
+                }
+            }
+            const QString out = world.files().filePath(QStringLiteral("town.png"));
+            QStringList full = args;
+            full.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+            Result result = runTool(inWorld(full + QStringList{"--config", "DIR"}, world));
+            result.out.replace(world.files().folder(), QStringLiteral("DIR"));
+            results.append(result);
+            pictures.append(world.files().readBytes(QStringLiteral("town.png")));
+        }
+        QCOMPARE(results[1].out, results[0].out);
+        QCOMPARE(results[1].err, results[0].err);
+        QCOMPARE(results[1].exitCode, results[0].exitCode);
+        QVERIFY(pictures[1] == pictures[0]);
+        // The areas, the maps and the tweaks are all there to compare.
+        if (args.first() == QLatin1String("list"))
+            QCOMPARE(results[1].out, QStringLiteral("Cave\n  Pier\n  Town\nHarbor\n  Town\n"));
+        if (args.first() == QLatin1String("tweaks")) QCOMPARE(results[1].out.count(QLatin1Char('\n')), 4);
+    }
+
     void checkOnACleanWorldFindsNothing() {
         MapWorld world;
         buildCleanWorld(world);
@@ -293,6 +401,21 @@ private slots:
         row(
             "negative size", [](MapWorld& w) { w.defineMap("Odd", 1, 0x200, -1, 4); }, "problem", "Odd",
             "The \"X size\" or \"Y size\" of \"Odd\" in Maps.ini is negative. Loading will be cancelled.");
+        row(
+            "X size 0", [](MapWorld& w) { w.defineMap("Flat", 1, 0x200, 0, 4); }, "problem", "Flat",
+            "\"X size\" is missing or 0 in Maps.Ini, so the map has no blocks to show or export.");
+        row(
+            "Y size missing",
+            [](MapWorld& w) {
+                w.addSection("Maps.Ini", "Thin",
+                             {{"Start offset", "$200"}, {"Tileset", "1"}, {"X size", "4"}});
+            },
+            "problem", "Thin",
+            "\"Y size\" is missing or 0 in Maps.Ini, so the map has no blocks to show or export.");
+        row(
+            "both sizes 0", [](MapWorld& w) { w.defineMap("Dot", 1, 0x200, 0, 0); }, "problem", "Dot",
+            "\"X size\" and \"Y size\" are missing or 0 in Maps.Ini, so the map has no blocks to show or "
+            "export.");
         row(
             "map past the end", [](MapWorld& w) { w.defineMap("Big", 1, 0xFF8, 4, 4); }, "problem", "Big",
             "Its 16 bytes at offset $0FF8 run past the end of the ROM (4096 bytes)");
@@ -406,6 +529,51 @@ private slots:
         QCOMPARE(finding.value("map").isNull(), map.isEmpty());
         QVERIFY2(finding.value("text").toString().startsWith(text),
                  qPrintable(finding.value("text").toString()));
+    }
+
+    // The tiles picture of tileset 1 cut to its first 1000 bytes: decoded, its missing rows
+    // would be black.
+    void cutTilesPictureIsAnErrorEverywhere_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString cut = QStringLiteral(
+            "The tiles picture \"DIR/tiles.bmp\" is cut short: its header gives 256 rows of 768 bytes of "
+            "pixels from byte 54 on, but the file ends after 1000 bytes");
+        QTest::newRow("check") << QStringList{"check", "ROM"} << 1
+                               << "problem: Tileset 1 (used by Town): " + cut +
+                                      ". Check \"Tiles\" in Tilesets.ini.\n1 problem.\n"
+                               << "";
+        QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town", "OUT/town.png"} << 1 << ""
+                                    << "tolvane-cli: " + cut + ".\n";
+        QTest::newRow("export-blocks")
+            << QStringList{"export-blocks", "ROM", "1", "OUT/blocks.bmp"} << 2 << ""
+            << "tolvane-cli: " + cut + ".\n";
+        QTest::newRow("export-all") << QStringList{"export-all", "ROM", "OUT"} << 1
+                                    << "Wrote 0 of 1 map pictures to \"OUT\"; 1 failed.\n"
+                                    << "tolvane-cli: Town: " + cut + ".\n";
+    }
+    void cutTilesPictureIsAnErrorEverywhere() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        MapWorld world;
+        buildCleanWorld(world);
+        const QString outFolder = world.files().filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(outFolder));
+        world.files().writeBytes("tiles.bmp", world.files().readBytes("tiles.bmp").left(1000));
+        for (QString* text : {&out, &err}) {
+            text->replace(QStringLiteral("DIR"), world.files().folder());
+            text->replace(QStringLiteral("OUT"), outFolder);
+        }
+        args.replaceInStrings(QStringLiteral("OUT"), outFolder);
+        const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
+        QCOMPARE(result.err, err);
+        QCOMPARE(result.out, out);
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(QDir(outFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
 
     void checkOnAnEmptyFolderSaysWhichFilesAreMissing() {
@@ -752,6 +920,78 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")).mid(0x100, 16),
                  world.rom().mid(0x300, 16));
+    }
+
+    // Town with a warp, a signpost and two people (at (2, 1) and (5, 6), plus 4 in the ROM).
+    static void addTownEvents(MapWorld& world, const QString& peoples) {
+        world.setRomBytes(0x500, QByteArray::fromHex("0102030405"));
+        world.setRomBytes(0x510, QByteArray::fromHex("0102000304"));
+        world.setRomBytes(0x520, QByteArray::fromHex("0105060000000000000000FFFF010A090000000000000000FFFF"));
+        world.addSection("Events.ini", "Town",
+                         {{"Warps", "1"},
+                          {"Warp offset", "$500"},
+                          {"Singposts", "1"},
+                          {"Singpost offset", "$510"},
+                          {"Peoples", peoples},
+                          {"People offset", "$520"}});
+    }
+
+    // A map file may hold any byte, but the ROM stores a person's x and y plus 4 in one byte.
+    void loadMapRefusesCoordinatesTheRomCannotHold_data() {
+        QTest::addColumn<int>("at"); // in the people piece
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("message");
+        const QString text =
+            QStringLiteral("tolvane-cli: Person %1 of the map file has the %2 coordinate %3 ($%4), "
+                           "which the ROM cannot store: with the bias of 4 it holds 251 at most. "
+                           "The map file was not loaded.\n");
+        QTest::newRow("x FD") << 2 << 0xFD << text.arg(1).arg("X").arg(253).arg("FD");
+        QTest::newRow("y FE of the second") << 13 + 1 << 0xFE << text.arg(2).arg("Y").arg(254).arg("FE");
+        QTest::newRow("x FB") << 2 << 0xFB << "";
+    }
+    void loadMapRefusesCoordinatesTheRomCannotHold() {
+        QFETCH(int, at);
+        QFETCH(int, value);
+        QFETCH(QString, message);
+        MapWorld world;
+        buildCleanWorld(world);
+        addTownEvents(world, "2");
+        const QString file = world.files().filePath(QStringLiteral("town.map"));
+        QCOMPARE(runTool(inWorld({"dump-map", "ROM", "Town", file, "--config", "DIR"}, world)).exitCode, 0);
+        QByteArray bytes = world.files().readBytes("town.map");
+        bytes[16 + 5 + 5 + at] = char(value);
+        world.files().writeBytes("town.map", bytes);
+        const QByteArray rom = world.rom();
+        const Result result =
+            runTool(inWorld({"load-map", "ROM", "Town", file, "--write", "--config", "DIR"}, world));
+        QCOMPARE(result.err, message);
+        if (message.isEmpty()) {
+            QCOMPARE(result.exitCode, 0);
+            QCOMPARE(quint8(world.files().readBytes("rom.gb").at(0x520 + at)), quint8(value + 4));
+            return;
+        }
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
+    }
+
+    // "Peoples" 3 where the table holds 2: the third record's bytes belong to what follows, and
+    // its y byte 01 would be written back as 05.
+    void loadMapWarnsOfATableLargerThanItsCount() {
+        MapWorld world;
+        buildCleanWorld(world);
+        addTownEvents(world, "3");
+        world.setRomBytes(0x53A, QByteArray::fromHex("0001"));
+        const QString file = world.files().filePath(QStringLiteral("town.map"));
+        QCOMPARE(runTool(inWorld({"dump-map", "ROM", "Town", file, "--config", "DIR"}, world)).exitCode, 0);
+        const Result result = runTool(inWorld({"load-map", "ROM", "Town", file, "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err,
+                 QStringLiteral("tolvane-cli: warning: Town: A person's coordinate byte in the table at "
+                                "\"People offset\" $0520 is below the bias of 4: the offset or "
+                                "\"Peoples\" in Events.ini is probably wrong.\n"));
+        QVERIFY2(result.out.startsWith(QStringLiteral("Would change 1 byte ($053B)")),
+                 qPrintable(result.out));
     }
 
     void loadMapIntoAReadOnlyRomLeavesItUnchanged() {

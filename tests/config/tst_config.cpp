@@ -50,6 +50,14 @@ QByteArray garbage(int size) {
     return bytes;
 }
 
+// The same without the control bytes of binary files: odd text, still text.
+QByteArray textGarbage(int size) {
+    QByteArray bytes = garbage(size);
+    for (char& c : bytes)
+        if (quint8(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') c = char(c + 0x40);
+    return bytes;
+}
+
 // QTemporaryDir cannot remove a file whose name is not UTF-8, so the test removes it itself.
 struct RemovedAtEnd {
     fs::path path;
@@ -310,6 +318,7 @@ private slots:
         QTest::addColumn<QByteArray>("eol");
         QTest::newRow("CRLF") << QByteArray("\r\n");
         QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR") << QByteArray("\r");
     }
     void lineEndingsKept() {
         QFETCH(QByteArray, eol);
@@ -329,6 +338,139 @@ private slots:
         ini.WriteString("C", "1", "new");
         QCOMPARE(world.readBytes("Test.ini"),
                  lines({"[A]", "1=changed", "2=added", "", "[B]", "1=y", "", "[C]", "1=new"}));
+    }
+
+    // Every key of the file, as a reader sees them: "section/key=value" lines.
+    void lineEndsReadAlike_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray lines[] = {"[Harbor]", "1=Town", "2=Lab", "", "[Cave]", "1=B1F"};
+        for (const char* eol : {"\r\n", "\n", "\r"}) {
+            QByteArray bytes;
+            for (const QByteArray& line : lines)
+                bytes += line + eol;
+            QTest::addRow("%s", eol[0] == '\n' ? "LF" : eol[1] ? "CR LF" : "CR") << bytes;
+        }
+        QTest::newRow("mixed, no break at the end")
+            << QByteArray("[Harbor]\r1=Town\n2=Lab\r\n\r[Cave]\n1=B1F");
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[Harbor]\r\n1=Town\r\n2=Lab\r\n[Cave]\r\n1=B1F\r\n");
+    }
+    void lineEndsReadAlike() {
+        QFETCH(QByteArray, bytes);
+        TestWorld world;
+        world.writeBytes("Main.Ini", bytes);
+        const IniFile ini = iniIn(world, "Main.Ini");
+        QCOMPARE(ini.ReadSections(), (QStringList{"Harbor", "Cave"}));
+        QCOMPARE(ini.ReadSection("Harbor"), (QStringList{"1", "2"}));
+        QCOMPARE(ini.ReadString("Harbor", "2", ""), QStringLiteral("Lab"));
+        QCOMPARE(ini.ReadString("Cave", "1", ""), QStringLiteral("B1F"));
+    }
+
+    void byteOrderMarkStaysOnWrite() {
+        TestWorld world;
+        world.writeBytes("Maps.Ini", "\xEF\xBB\xBF[Town]\r\nX size=4\r\n");
+        IniFile ini = iniIn(world, "Maps.Ini");
+        ini.WriteString("Town", "X size", "5");
+        ini.WriteString("Lab", "X size", "2");
+        QCOMPARE(world.readBytes("Maps.Ini"),
+                 QByteArray("\xEF\xBB\xBF[Town]\r\nX size=5\r\n\r\n[Lab]\r\nX size=2\r\n"));
+        ini.EraseSection("Town");
+        QCOMPARE(world.readBytes("Maps.Ini"), QByteArray("\xEF\xBB\xBF[Lab]\r\nX size=2\r\n"));
+        QCOMPARE(ini.ReadSections(), QStringList{"Lab"});
+    }
+
+    void eraseSectionInACrFile() {
+        TestWorld world;
+        world.writeBytes("Test.ini", "[A]\r1=x\r\r[B]\r1=y\r\r[C]\r1=z\r");
+        IniFile ini = iniIn(world);
+        ini.EraseSection("B");
+        QCOMPARE(world.readBytes("Test.ini"), QByteArray("[A]\r1=x\r\r[C]\r1=z\r"));
+    }
+
+    // Each reader refuses a file that is no INI text, naming the file and the line.
+    void noIniTextIsAnError_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("NUL byte") << QByteArray("[Town]\r\nX size=4\r\nY size=") + '\0' + "4\r\n"
+                                  << "line 3 holds a NUL byte";
+        QTest::newRow("NUL byte after CR-only lines") << QByteArray("[Town]\rX size=4\r") + '\0' + "\r"
+                                                      << "line 3 holds a NUL byte";
+        QTest::newRow("control byte")
+            << QByteArray("[Town]\nComment=\x1B[1m\n") << "line 2 holds the control byte 1B";
+        QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE[\0T\0]\0\r\0\n\0", 12)
+                                              << "the file is UTF-16 text, and only single-byte text is read";
+        QTest::newRow("UTF-16 without a mark") << QByteArray("[\0T\0]\0", 6) << "line 1 holds a NUL byte";
+        QTest::newRow("a picture") << QByteArray("BM\x36\0\0\0", 6) << "line 1 holds a NUL byte";
+    }
+    void noIniTextIsAnError() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        TestWorld world;
+        world.writeBytes("Maps.Ini", bytes);
+        const IniFile ini = iniIn(world, "Maps.Ini");
+        const QString expected = QStringLiteral("Cannot read \"%1\" as an INI file: %2.")
+                                     .arg(world.folder() + "/Maps.Ini", reason);
+        QCOMPARE(errorOf([&] { ini.ReadSections(); }), expected);
+        QCOMPARE(errorOf([&] { ini.ReadSection("Town"); }), expected);
+        QCOMPARE(errorOf([&] { ini.ReadString("Town", "X size", ""); }), expected);
+        QCOMPARE(errorOf([&] { ini.ReadInteger("Town", "X size", 0); }), expected);
+        QCOMPARE(errorOf([&] { ini.ReadBool("Town", "X size", false); }), expected);
+        // Read again, from the cache, it is refused all the same.
+        QCOMPARE(errorOf([&] { ini.ReadSections(); }), expected);
+        QCOMPARE(world.readBytes("Maps.Ini"), bytes);
+    }
+
+    void repairedFileReadsAgain() {
+        TestWorld world;
+        world.writeBytes("Main.Ini", QByteArray("[Harbor]\n1=To\0wn\n", 17));
+        const IniFile ini = iniIn(world, "Main.Ini");
+        QVERIFY(!errorOf([&] { ini.ReadSections(); }).isNull());
+        world.writeBytes("Main.Ini", "[Harbor]\n1=Town\n");
+        QCOMPARE(ini.ReadString("Harbor", "1", ""), QStringLiteral("Town"));
+    }
+
+    void folderInTheFilesPlaceIsAnError() {
+        TestWorld world;
+        QVERIFY(QDir(world.folder()).mkdir("Main.Ini"));
+        const IniFile ini = iniIn(world, "Main.Ini");
+        QCOMPARE(errorOf([&] { ini.ReadSections(); }),
+                 QStringLiteral("Cannot read \"%1\": it is a folder.").arg(ini.displayPath()));
+    }
+
+    void unreadableFileIsAnError() {
+        if (::geteuid() == 0) QSKIP("permission bits do not stop the super-user");
+        TestWorld world;
+        world.writeBytes("Main.Ini", "[Harbor]\n1=Town\n");
+        QFile::setPermissions(world.filePath("Main.Ini"), QFileDevice::WriteOwner);
+        const IniFile ini = iniIn(world, "Main.Ini");
+        QCOMPARE(errorOf([&] { ini.ReadSections(); }),
+                 QStringLiteral("Cannot read \"%1\": Permission denied.").arg(ini.displayPath()));
+    }
+
+    void heldContentsAreOneViewUntilAWrite() {
+        TestWorld world;
+        world.writeBytes("Maps.Ini", "[Town]\r\nX size=4\r\n");
+        IniFile held = iniIn(world, "Maps.Ini");
+        held.holdContents();
+        const IniFile other = iniIn(world, "Maps.Ini");
+        QCOMPARE(held.ReadInteger("Town", "X size", 0), 4);
+        world.writeBytes("Maps.Ini", "[Town]\r\nX size=5\r\n[Lab]\r\n");
+        QCOMPARE(held.ReadInteger("Town", "X size", 0), 4);
+        QCOMPARE(held.ReadSections(), QStringList{"Town"});
+        QCOMPARE(other.ReadInteger("Town", "X size", 0), 5);
+        held.WriteString("Lab", "X size", "2");
+        QCOMPARE(held.ReadSections(), (QStringList{"Town", "Lab"}));
+        QCOMPARE(held.ReadInteger("Town", "X size", 0), 5);
+    }
+
+    void heldContentsOfABadFileAreStillRefused() {
+        TestWorld world;
+        world.writeBytes("Maps.Ini", QByteArray("[Town]\r\n") + '\0');
+        IniFile held = iniIn(world, "Maps.Ini");
+        held.holdContents();
+        const QString error = errorOf([&] { held.ReadSections(); });
+        QVERIFY(error.contains("line 2 holds a NUL byte"));
+        QCOMPARE(errorOf([&] { held.ReadSection("Town"); }), error);
     }
 
     void structureBreakingWritesRefused_data() {
@@ -437,7 +579,8 @@ private slots:
         TestWorld world;
         QVERIFY(QDir(world.folder()).mkdir("Main.Ini"));
         IniFile ini = iniIn(world, "Main.Ini");
-        QVERIFY(ini.ReadSections().isEmpty());
+        QCOMPARE(errorOf([&] { ini.ReadSections(); }),
+                 QStringLiteral("Cannot read \"%1\": it is a folder.").arg(ini.displayPath()));
         QCOMPARE(errorOf([&] { ini.WriteString("Harbor", "1", "Harbor Town"); }),
                  "Unable to write to " + ini.displayPath() + ". Is a directory");
         QCOMPARE(errorOf([&] { ini.EraseSection("Harbor"); }),
@@ -641,9 +784,9 @@ private slots:
         QVERIFY(!fs::exists(world.folderPath() / latin1PokemonsName));
     }
 
-    void garbageFileReadsAndKeepsItsBytes() {
+    void garbageTextReadsAndKeepsItsBytes() {
         TestWorld world;
-        QByteArray bytes = garbage(256 * 1024);
+        QByteArray bytes = textGarbage(256 * 1024);
         bytes += "\n[Tail]\nk=1\n";
         world.writeBytes("Test.ini", bytes);
         IniFile ini = iniIn(world);
@@ -664,28 +807,55 @@ private slots:
         QCOMPARE(ini.ReadInteger("Fresh Section", "k", 0), 3);
     }
 
-    void garbageLinesParseAsWhatTheyLookLike() {
+    void binaryGarbageIsRefusedAndAWriteKeepsItsBytes() {
         TestWorld world;
-        static const char text[] = "[A\0B]\n\0key=va\0lue\n[\n]\n=\n\r\r\n[C]x]\nk";
-        world.writeBytes("Test.ini", QByteArray(text, sizeof text - 1));
+        QByteArray bytes = garbage(256 * 1024);
+        bytes += "\n[Tail]\nk=1\n";
+        world.writeBytes("Test.ini", bytes);
         IniFile ini = iniIn(world);
-        QCOMPARE(ini.ReadSections(), (QStringList{QString::fromLatin1("A\0B", 3), "C"}));
-        QCOMPARE(ini.ReadSection(QString::fromLatin1("A\0B", 3)),
-                 (QStringList{QString::fromLatin1("\0key", 4), "[", "]", ""}));
-        QCOMPARE(ini.ReadString(QString::fromLatin1("A\0B", 3), QString::fromLatin1("\0key", 4), ""),
-                 QString::fromLatin1("va\0lue", 6));
+        const QString error = errorOf([&] { ini.ReadSections(); });
+        QVERIFY2(error.startsWith("Cannot read \"" + ini.displayPath() + "\" as an INI file: line "),
+                 qPrintable(error));
+        QCOMPARE(errorOf([&] { ini.ReadInteger("Tail", "k", 0); }), error);
+
+        ini.WriteString("Tail", "k", "2");
+        QByteArray expected = bytes;
+        expected.chop(2);
+        expected += "2\n";
+        QCOMPARE(world.readBytes("Test.ini"), expected);
+    }
+
+    void oddLinesParseAsWhatTheyLookLike() {
+        TestWorld world;
+        world.writeBytes("Test.ini", "[A\x7F"
+                                     "B]\n\x7Fkey=va\x7Flue\n[\n]\n=\n\r\r\n[C]x]\nk");
+        IniFile ini = iniIn(world);
+        QCOMPARE(ini.ReadSections(), (QStringList{QString::fromLatin1("A\x7F"
+                                                                      "B"),
+                                                  "C"}));
+        QCOMPARE(ini.ReadSection(QString::fromLatin1("A\x7F"
+                                                     "B")),
+                 (QStringList{QString::fromLatin1("\x7Fkey"), "[", "]", ""}));
+        QCOMPARE(ini.ReadString(QString::fromLatin1("A\x7F"
+                                                    "B"),
+                                QString::fromLatin1("\x7Fkey"), ""),
+                 QString::fromLatin1("va\x7Flue"));
         QCOMPARE(ini.ReadSection("C"), QStringList{"k"});
         ini.WriteString("C", "k", "v");
         QVERIFY(world.readBytes("Test.ini").endsWith("[C]x]\nk=v"));
     }
 
-    void oversizedFileIsLeftAlone() {
+    void oversizedFileIsRefusedAndLeftAlone() {
         TestWorld world;
         QByteArray bytes = "[S]\nk=1\n" + QByteArray(IniText::maxSize, 'x');
         world.writeBytes("Test.ini", bytes);
         IniFile ini = iniIn(world);
-        QVERIFY(ini.ReadSections().isEmpty());
-        QCOMPARE(ini.ReadInteger("S", "k", 0), 0);
+        const QString refusal =
+            QStringLiteral("Cannot read \"%1\": the file is larger than 16 MiB.").arg(ini.displayPath());
+        QCOMPARE(errorOf([&] { ini.ReadSections(); }), refusal);
+        QCOMPARE(errorOf([&] { ini.ReadInteger("S", "k", 0); }), refusal);
+        QCOMPARE(errorOf([&] { ini.ReadString("S", "k", ""); }), refusal);
+        QCOMPARE(errorOf([&] { ini.ReadSection("S"); }), refusal);
         QCOMPARE(
             errorOf([&] { ini.WriteString("S", "k", "2"); }),
             QStringLiteral("Cannot write to \"%1\": the file is larger than 16 MiB.").arg(ini.displayPath()));
@@ -693,12 +863,21 @@ private slots:
         QVERIFY(world.readBytes("Test.ini") == bytes);
     }
 
+    void fileAtTheCapIsRead() {
+        TestWorld world;
+        QByteArray bytes = "[S]\nk=1\n;";
+        bytes += QByteArray(IniText::maxSize - bytes.size(), 'x');
+        world.writeBytes("Test.ini", bytes);
+        QCOMPARE(iniIn(world).ReadInteger("S", "k", 0), 1);
+    }
+
     void fifoDoesNotHang() {
         TestWorld world;
         const QByteArray path = QFile::encodeName(world.filePath("Test.ini"));
         QCOMPARE(::mkfifo(path.constData(), 0600), 0);
         IniFile ini = iniIn(world);
-        QVERIFY(ini.ReadSections().isEmpty());
+        QCOMPARE(errorOf([&] { ini.ReadSections(); }),
+                 QStringLiteral("Cannot read \"%1\": it is not a regular file.").arg(ini.displayPath()));
         QCOMPARE(errorOf([&] { ini.WriteString("S", "k", "v"); }), "Unable to write to " + ini.displayPath());
     }
 

@@ -146,7 +146,8 @@ private slots:
         QTest::newRow("too big") << "Big" << int(O::TooBig) << "Map is too big to be read from file.";
         QTest::newRow("too big, other tileset")
             << "Big hall" << int(O::TooBig) << "Map is too big to be read from file.";
-        QTest::newRow("wild step") << "Wild past the end" << int(O::Failed) << "Stream read error";
+        QTest::newRow("wild step") << "Wild past the end" << int(O::Failed)
+                                   << "Stream read error: the wild data of \"Wild past the end\" at $0FF6";
         QTest::newRow("wild step, other tileset")
             << "Wild hall past the end" << int(O::Failed) << "Stream read error";
     }

@@ -1,6 +1,7 @@
 // Map files and picture export driven from the main window's menus, as a user does.
 #include "app/PaintSurface.h"
 #include "app/TMainForm.h"
+#include "map/MapFile.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QtTest>
+#include <cstring>
 
 using Kind = ScriptedPrompts::Kind;
 
@@ -195,6 +197,101 @@ private slots:
     }
 
     // The format follows the filter, whatever the name says; a bare name gets its format's extension.
+    // A warp, a signpost, and two people: one at (2, 1), one at (5, 6), as the ROM holds them (plus 4).
+    void addTwoPeople() {
+        world->setRomBytes(0x500, QByteArray::fromHex("0102030405"));
+        world->setRomBytes(0x510, QByteArray::fromHex("0102000304"));
+        world->setRomBytes(0x520, QByteArray::fromHex("0105060000000000000000FFFF") +
+                                      QByteArray::fromHex("010A090000000000000000FFFF"));
+        world->addSection("Events.ini", "Town",
+                          {{"Warps", "1"},
+                           {"Warp offset", "$500"},
+                           {"Singposts", "1"},
+                           {"Singpost offset", "$510"},
+                           {"Peoples", "2"},
+                           {"People offset", "$520"}});
+    }
+    void reopenRom() { form->openRomPath(world->romPath()); }
+
+    // Bytes 1 and 2 of a person are its y and x; the ROM adds 4 to each.
+    void coordinatesTheRomCannotHoldAreRefused_data() {
+        QTest::addColumn<int>("person");
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString text =
+            QStringLiteral("Person %1 of the map file has the %2 coordinate %3 ($%4), which the "
+                           "ROM cannot store: with the bias of 4 it holds 251 at most. The map "
+                           "file was not loaded.");
+        QTest::newRow("x FD") << 0 << 2 << 0xFD << text.arg(1).arg("X").arg(253).arg("FD");
+        QTest::newRow("y FC of the second") << 1 << 1 << 0xFC << text.arg(2).arg("Y").arg(252).arg("FC");
+        QTest::newRow("x FF of the second") << 1 << 2 << 0xFF << text.arg(2).arg("X").arg(255).arg("FF");
+        QTest::newRow("x FB, the largest") << 0 << 2 << 0xFB << "";
+    }
+    void coordinatesTheRomCannotHoldAreRefused() {
+        QFETCH(int, person);
+        QFETCH(int, byte);
+        QFETCH(int, value);
+        QFETCH(QString, refusal);
+        addTwoPeople();
+        reopenRom();
+        openTown();
+        const EventTables before = state().events;
+        QByteArray file = mapFileBytes(state());
+        file[12 + 5 + 5 + 13 * person + byte] = char(value);
+        world->files().writeBytes("people.map", file);
+        prompts->answerFile(path("people.map"));
+        action("LoadMap1")->trigger();
+        if (refusal.isEmpty()) {
+            QVERIFY(prompts->texts(Kind::Error).isEmpty());
+            QCOMPARE(form->document().undoStack().count(), 1);
+            QCOMPARE(int(state().events.PeopleTable[size_t(person)].bytes[byte]), value);
+            return;
+        }
+        QCOMPARE(prompts->texts(Kind::Error), QStringList{refusal});
+        QCOMPARE(form->document().undoStack().count(), 0);
+        QVERIFY(std::memcmp(&state().events.PeopleTable, &before.PeopleTable, sizeof before.PeopleTable) ==
+                0);
+        QVERIFY(!state().MapChanged);
+    }
+
+    // "Peoples" larger than the table: the second record's y byte, 01, belongs to something else
+    // and would be saved as 05.
+    void peopleBelowTheBiasAskBeforeTheFileIsRead_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void peopleBelowTheBiasAskBeforeTheFileIsRead() {
+        QFETCH(bool, yes);
+        addTwoPeople();
+        world->setRomBytes(0x52E, QByteArray::fromHex("01"));
+        reopenRom();
+        openTown();
+        world->files().writeBytes("blocks.map", QByteArray(12, char(2)));
+        prompts->answerFile(path("blocks.map"));
+        prompts->answerConfirm(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+        action("LoadMap1")->trigger();
+        QCOMPARE(
+            prompts->texts(Kind::Confirm),
+            QStringList{"A person's coordinate byte in the table at \"People offset\" $0520 is below the "
+                        "bias of 4: the offset or \"Peoples\" in Events.ini is probably wrong. Load the map "
+                        "file anyway?"});
+        QCOMPARE(form->document().undoStack().count(), yes ? 1 : 0);
+        QCOMPARE(state().map.MapData, yes ? QByteArray(12, char(2)) : filled(12, 1));
+    }
+
+    void intactPeopleAskNothing() {
+        addTwoPeople();
+        reopenRom();
+        openTown();
+        world->files().writeBytes("blocks.map", QByteArray(12, char(2)));
+        prompts->answerFile(path("blocks.map"));
+        action("LoadMap1")->trigger();
+        QCOMPARE(prompts->shown().size(), 1); // the open dialog
+        QCOMPARE(form->document().undoStack().count(), 1);
+    }
+
     void pictureFormatFollowsTheFilter_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("filter");

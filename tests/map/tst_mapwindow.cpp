@@ -136,6 +136,42 @@ private slots:
         QVERIFY(prompts->shown().isEmpty());
     }
 
+    void unreadableMapsIniStopsTheLoadWithItsMessage() {
+        openTown();
+        QByteArray bytes = world->files().readBytes("Maps.Ini");
+        bytes.replace("Cave comment", QByteArray("Cave\0comment", 12));
+        world->files().writeBytes("Maps.Ini", bytes);
+        const int line = int(bytes.left(bytes.indexOf('\0')).count('\n')) + 1;
+        chooseMap("Cave");
+        QCOMPARE(prompts->texts(Kind::PlatformError),
+                 QStringList{QStringLiteral("Cannot read \"%1\" as an INI file: line %2 holds a NUL byte.")
+                                 .arg(world->files().filePath("Maps.Ini"))
+                                 .arg(line)});
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
+        QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
+    }
+
+    void cutTilesPictureStopsTheLoadWithItsMessage() {
+        const QByteArray picture = world->files().readBytes("tiles.bmp");
+        world->files().writeBytes("tiles.bmp", picture.left(1000));
+        chooseArea("Valley");
+        chooseMap("Town");
+        QCOMPARE(
+            prompts->texts(Kind::PlatformError),
+            QStringList{QStringLiteral("The tiles picture \"%1\" is cut short: its header gives 256 rows of "
+                                       "768 bytes of pixels from byte 54 on, but the file ends after 1000 "
+                                       "bytes.")
+                            .arg(world->files().filePath("tiles.bmp"))});
+        QVERIFY(!state().map.isLoaded());
+        QVERIFY(!action("SaveMapPic1")->isEnabled());
+        // Mended, the picture loads at the next try.
+        world->files().writeBytes("tiles.bmp", picture);
+        prompts->clear();
+        chooseMap("Cave");
+        QVERIFY(prompts->texts(Kind::PlatformError).isEmpty());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Cave"));
+    }
+
     void choosingAMapDrawsItAndItsPalette() {
         openTown();
         QVERIFY(form->findChild<QScrollArea*>("MapScrollBox")->isVisible());

@@ -3,6 +3,8 @@
 #include "common/TolvaneError.h"
 #include "map/TilesetLoader.h"
 
+#include <QBuffer>
+#include <QtEndian>
 #include <QtTest>
 
 using Outcome = TilesetRequest::Outcome;
@@ -23,6 +25,46 @@ bool squareIs(const QImage& image, int x, int y, QRgb colour) {
         for (int dx = 0; dx < 16; ++dx)
             if (image.pixel(x + dx, y + dy) != colour) return false;
     return true;
+}
+
+// 256 x 256 pixels of the test tiles, in the given format.
+QImage tilesImage(QImage::Format format) {
+    QImage image(256, 256, QImage::Format_RGB32);
+    for (int t = 0; t < 256; ++t)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                image.setPixel(16 * (t % 16) + x, 16 * (t / 16) + y, TestWorld::tileColor(t));
+    return format == QImage::Format_RGB32 ? image : image.convertToFormat(format, Qt::ThresholdDither);
+}
+
+QByteArray bmpOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+// A 16 x 16 run-length picture of two colours whose header gives dataSize bytes of data, of
+// which the file holds only the first `held`.
+QByteArray rle8Picture(quint32 dataSize, int held) {
+    QByteArray b(62, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    qToLittleEndian<quint32>(62 + dataSize, b.data() + 2);
+    qToLittleEndian<quint32>(62, b.data() + 10);
+    qToLittleEndian<quint32>(40, b.data() + 14);
+    qToLittleEndian<qint32>(16, b.data() + 18);
+    qToLittleEndian<qint32>(16, b.data() + 22);
+    qToLittleEndian<quint16>(1, b.data() + 26);
+    qToLittleEndian<quint16>(8, b.data() + 28);
+    qToLittleEndian<quint32>(1, b.data() + 30); // RLE8
+    qToLittleEndian<quint32>(dataSize, b.data() + 34);
+    qToLittleEndian<quint32>(2, b.data() + 46); // two palette entries
+    qToLittleEndian<quint32>(0xFFFFFF, b.data() + 58);
+    for (int i = 0; i < held; ++i)
+        b.append(i % 2 ? char(1) : char(16)); // runs of 16 pixels of colour 1
+    return b;
 }
 
 bool build(EditorState& state, std::uint8_t n) {
@@ -282,6 +324,71 @@ private slots:
             world.files().writeTiles(file.isEmpty() ? QStringLiteral("x.bmp") : file);
             if (!file.isEmpty()) QCOMPARE(requestTileset(*state, 2).outcome, Outcome::Ready);
         }
+    }
+
+    // A picture cut short decodes with its missing rows black; it is refused instead, and the
+    // state keeps the tileset built before.
+    void picturesShorterThanTheirHeaderAreRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason"); // empty: the picture loads
+        const QByteArray full = bmpOf(tilesImage(QImage::Format_RGB32));
+        QTest::newRow("the first 1000 bytes")
+            << full.left(1000)
+            << "256 rows of 768 bytes of pixels from byte 54 on, but the file ends after 1000 bytes";
+        QTest::newRow("one byte short")
+            << full.chopped(1)
+            << QStringLiteral("256 rows of 768 bytes of pixels from byte 54 on, but the "
+                              "file ends after %1 bytes")
+                   .arg(full.size() - 1);
+        QTest::newRow("whole") << full << "";
+        QTest::newRow("whole, with bytes after") << full + QByteArray(100, 'x') << "";
+        QByteArray topDown = full;
+        qToLittleEndian<qint32>(-256, topDown.data() + 22);
+        QTest::newRow("rows from the top, cut")
+            << topDown.left(20000)
+            << "256 rows of 768 bytes of pixels from byte 54 on, but the file ends after 20000 bytes";
+        QTest::newRow("rows from the top, whole") << topDown << "";
+        const QByteArray indexed = bmpOf(tilesImage(QImage::Format_Indexed8));
+        const qsizetype start = qFromLittleEndian<quint32>(indexed.constData() + 10);
+        QTest::newRow("8 bits a pixel, cut")
+            << indexed.chopped(256)
+            << QStringLiteral(
+                   "256 rows of 256 bytes of pixels from byte %1 on, but the file ends after %2 bytes")
+                   .arg(start)
+                   .arg(indexed.size() - 256);
+        QTest::newRow("8 bits a pixel, whole") << indexed << "";
+        QTest::newRow("run-length data, cut")
+            << rle8Picture(64, 10) << "64 bytes of pixels from byte 62 on, but the file ends after 72 bytes";
+        QTest::newRow("pixels start past the end") << [&] {
+            QByteArray b = full.left(60);
+            qToLittleEndian<quint32>(5000, b.data() + 10);
+            return b;
+        }() << "256 rows of 768 bytes of pixels from byte 5000 on, but the file ends after 60 bytes";
+    }
+    void picturesShorterThanTheirHeaderAreRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        MapWorld world;
+        world.addStandardTileset();
+        world.files().writeBytes("cut.bmp", bytes);
+        world.defineTileset(2, "$800", "3", "cut.bmp");
+        auto state = world.openState();
+        QVERIFY(build(*state, 1));
+        QString error;
+        try {
+            requestTileset(*state, 2);
+        } catch (const TolvaneError& e) {
+            error = e.text();
+        }
+        if (reason.isEmpty()) {
+            QCOMPARE(error, QString());
+            QCOMPARE(state->tileset.TilesBitmap.size(), QSize(256, 256));
+            return;
+        }
+        QCOMPARE(error, QStringLiteral("The tiles picture \"%1\" is cut short: its header gives %2")
+                            .arg(world.files().filePath("cut.bmp"), reason));
+        QCOMPARE(state->tileset.CurrentTileset, std::uint8_t(1));
+        QCOMPARE(tileAt(state->tileset.BlockImages[0], 0, 0), tile(0));
     }
 };
 

@@ -193,15 +193,27 @@ private slots:
 
     void readPastTheEndFailsAndIsNeverWrittenBack_data() {
         QTest::addColumn<int>("offset");
-        QTest::newRow("one byte short") << kRomSize - 41;
-        QTest::newRow("night table short") << kRomSize - 30;
-        QTest::newRow("last byte") << kRomSize - 1;
-        QTest::newRow("at the end") << kRomSize;
-        QTest::newRow("far beyond") << 0x7FFFFFFF;
-        QTest::newRow("negative") << -16;
+        QTest::addColumn<QString>("message");
+        const QString past =
+            QStringLiteral("Stream read error: the wild data of \"Route 9\" at %1 (\"Start offset\" in "
+                           "Pok\u00e9mons.ini) runs "
+                           "past the end of the ROM (1024 bytes): its %2 table at %3 cannot be read");
+        QTest::newRow("one byte short") << kRomSize - 41 << past.arg("$03D7", "night", "$03F3");
+        QTest::newRow("night table short") << kRomSize - 30 << past.arg("$03E2", "night", "$03FE");
+        QTest::newRow("day table short") << kRomSize - 20 << past.arg("$03EC", "day", "$03FA");
+        QTest::newRow("last byte") << kRomSize - 1 << past.arg("$03FF", "morning", "$03FF");
+        QTest::newRow("at the end") << kRomSize << past.arg("$0400", "morning", "$0400");
+        QTest::newRow("far beyond") << 0x7FFFFFFF << past.arg("$7FFFFFFF", "morning", "$7FFFFFFF");
+        QTest::newRow("negative")
+            << -16
+            << QStringLiteral(
+                   "Stream read error: the wild data of \"Route 9\" at -$0010 (\"Start offset\" in "
+                   "Pok\u00e9mons.ini) lies before the start of the ROM: its morning table at -$0010 "
+                   "cannot be read");
     }
     void readPastTheEndFailsAndIsNeverWrittenBack() {
         QFETCH(int, offset);
+        QFETCH(QString, message);
         const QByteArray rom = romWithSlots();
         auto state = stateWith(rom, {{"Route 9", QString::number(offset)}});
         state->wild = markedSlots();
@@ -210,7 +222,7 @@ private slots:
             LoadPokemon(state->wild, state->config.PokemonsIni, state->rom, "Route 9");
             QFAIL("the read did not fail");
         } catch (const TolvaneError& e) {
-            QCOMPARE(e.text(), QStringLiteral("Stream read error"));
+            QCOMPARE(e.text(), message);
         }
         QCOMPARE(state->wild.WildOffset, 0);
         QVERIFY(sameTables(state->wild, markedSlots()));

@@ -236,7 +236,11 @@ private slots:
         choose("SubBox", "Route 1");
         const QByteArray tables = allTables();
         choose("SubBox", "Ledge");
-        QCOMPARE(prompts->texts(Kind::PlatformError), QStringList({"Stream read error."}));
+        QCOMPARE(
+            prompts->texts(Kind::PlatformError),
+            QStringList({"Stream read error: the wild data of \"Ledge\" at $0FEC (\"Start offset\" in "
+                         "Pok\u00e9mons.ini) runs past the end of the ROM (4096 bytes): its day table at "
+                         "$0FFA cannot be read."}));
         // The load was refused whole: Route 1 stays loaded with its slots.
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Route 1"));
         QVERIFY(slotEditorsShown());

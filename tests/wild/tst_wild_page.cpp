@@ -813,7 +813,11 @@ private slots:
         const QList<QStringList> shown = allLines();
 
         QVERIFY(!form->guarded([this] { page().LoadPokemon("Broken"); }));
-        QCOMPARE(prompts->texts(Kind::PlatformError), QStringList({"Stream read error."}));
+        QCOMPARE(
+            prompts->texts(Kind::PlatformError),
+            QStringList({"Stream read error: the wild data of \"Broken\" at $03EC (\"Start offset\" in "
+                         "Pok\u00e9mons.ini) runs past the end of the ROM (1024 bytes): its day table at "
+                         "$03FA cannot be read."}));
         QCOMPARE(state().wild.WildOffset, 0);
         QVERIFY(note()->isVisible());
         for (int n = 1; n <= 4; ++n)
