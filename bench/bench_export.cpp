@@ -52,7 +52,10 @@ int runChild(const QStringList& args) {
     const qint64 before = highWaterKiB();
     QElapsedTimer timer;
     timer.start();
-    if (way == QLatin1String("png") || way == QLatin1String("bmp")) {
+    if (way == QLatin1String("pal")) {
+        png.indexed = true;
+        if (!exportMapPicture(*state, out, PictureFormat::Png, png).indexed) return 2;
+    } else if (way == QLatin1String("png") || way == QLatin1String("bmp")) {
         exportPicture(out, way == QLatin1String("bmp") ? PictureFormat::Bmp : PictureFormat::Png,
                       mapPictureSize(*state), mapPicturePainter(*state), png);
     } else {
@@ -113,10 +116,11 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && args[0] == QLatin1String("child")) return runChild(args.mid(1));
 
-    // "bench_export [REPEATS [LEVEL]]": runs each export REPEATS times (default 3); LEVEL tries
-    // another compression level for our PNG writer.
+    // "bench_export [REPEATS [LEVEL [ONLY]]]": runs each export REPEATS times (default 3); LEVEL
+    // (0: the default) tries another compression level for our PNG writer.
     const int repeats = std::max(1, args.value(0, QStringLiteral("3")).toInt());
-    const QStringList level = args.mid(1, 1);
+    const QStringList level = args.value(1).toInt() > 0 ? args.mid(1, 1) : QStringList{};
+    const QString only = args.value(2); // runs only the maps whose label holds this
     QTemporaryDir dir;
     std::printf("Picture export of maps of 64-pixel blocks, each way in a child process, %d runs:\n", repeats);
     std::printf("%-22s %-14s | %15s %9s %11s | %6s\n", "map (blocks)", "writer", "seconds", "peak MiB",
@@ -127,6 +131,7 @@ int main(int argc, char** argv) {
         bool ours;
     };
     const Way ways[] = {{"PNG (RGB)", QStringLiteral("png"), true},
+                        {"PNG (palette)", QStringLiteral("pal"), true},
                         {"QImage PNG", QStringLiteral("qpng"), false},
                         {"BMP", QStringLiteral("bmp"), true},
                         {"QImage BMP", QStringLiteral("qbmp"), false}};
@@ -135,6 +140,12 @@ int main(int argc, char** argv) {
             const QString sideText = QString::number(side);
             const QByteArray label = QStringLiteral("%1 %2x%2").arg(QLatin1String(kind), sideText).toLatin1();
             for (const Way& way : ways) {
+                if (!only.isEmpty() && !QString::fromLatin1(label).contains(only)) continue;
+                if (way.child == QLatin1String("pal") && kind == QLatin1String("random")) {
+                    // Random Game Boy tiles hold about a thousand colours.
+                    std::printf("%-22s %-14s | more than 256 colours: written as RGB\n", label.constData(), way.name);
+                    continue;
+                }
                 const QString out = dir.filePath(QStringLiteral("map.%1").arg(way.child));
                 const Figures f = runInChild(
                     QStringList{way.child, QLatin1String(kind), sideText, sideText, out} + (way.ours ? level : QStringList{}),
@@ -150,6 +161,7 @@ int main(int argc, char** argv) {
         const char* way;
     };
     for (const Thin& thin : {Thin{1, 70000, "bmp"}, Thin{65536, 1, "png"}, Thin{1, 44544, "png"}}) {
+        if (!only.isEmpty() && !QStringLiteral("random %1x%2").arg(thin.width).arg(thin.height).contains(only)) continue;
         const QString out = dir.filePath(QStringLiteral("thin.%1").arg(QLatin1String(thin.way)));
         const Figures f = runInChild(QStringList{QLatin1String(thin.way), QStringLiteral("random"),
                                                  QString::number(thin.width), QString::number(thin.height), out} +
