@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <condition_variable>
 #include <cstring>
@@ -102,9 +103,10 @@ void putBig32(QByteArray& out, quint32 v) {
     out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
 }
 
-// The five PNG filters over bytes [from, to) of a row, written to out.
+// The five PNG filters over bytes [from, to) of a row, written to out from out[0] on.
 void applyFilter(int type, const quint8* __restrict row, const quint8* __restrict prior, qsizetype from,
                  qsizetype to, int bpp, quint8* __restrict out) {
+    out -= from;
     // The first pixel has no left neighbour: a and c read as 0.
     const qsizetype head = std::clamp<qsizetype>(bpp, from, to);
     for (qsizetype i = from; i < head; ++i) {
@@ -148,12 +150,13 @@ void applyFilter(int type, const quint8* __restrict row, const quint8* __restric
 // the cost: map rows repeat their blocks.
 class RowFilters {
 public:
-    RowFilters(qsizetype rowBytes, int bpp) : m_n(rowBytes), m_bpp(bpp), m_scratch(size_t(std::max<qsizetype>(1, rowBytes))) {
+    RowFilters(qsizetype rowBytes, int bpp) : m_n(rowBytes), m_bpp(bpp) {
         const qsizetype segments = std::clamp<qsizetype>(rowBytes / kSegment, 1, kSegments);
         for (qsizetype s = 0; s < segments; ++s) {
             const qsizetype from = segments == 1 ? 0 : (rowBytes - kSegment) * s / (segments - 1);
             m_samples.push_back({from, segments == 1 ? rowBytes : from + kSegment});
         }
+        m_scratch.resize(size_t(segments == 1 ? rowBytes : kSegment) + 1);
     }
 
     // Writes the filter byte and the filtered row to out (rowBytes + 1 bytes). Indexed rows
@@ -188,7 +191,7 @@ private:
             for (const Sample& sample : m_samples) {
                 applyFilter(type, row, prior, sample.from, sample.to, m_bpp, m_scratch.data());
                 const quint8* v = m_scratch.data();
-                for (qsizetype i = sample.from; i + 3 <= sample.to; i += m_bpp)
+                for (qsizetype i = 0; i + 3 <= sample.to - sample.from; i += m_bpp)
                     seen.set(((quint32(v[i]) << 16 | quint32(v[i + 1]) << 8 | v[i + 2]) * 0x9E3779B1u) >> 20);
             }
             const double cost = double(seen.count()) * (type == 0 ? kNoneWeight : 1.0);
@@ -327,50 +330,53 @@ struct PngEncoder::Impl {
         headerWritten = true;
     }
 
-    // One row as the filters see it: RGB bytes, or indices packed from the high bits down.
-    bool rawRow(const QRgb* pixels, quint8* out) const {
+    // One row as the filters see it, RGB bytes or indices packed from the high bits down, written
+    // over the row's own pixels: each byte lands at or before the pixels it comes from.
+    bool toRawInPlace(uchar* line) const {
         const int width = size.width();
         if (!index) {
             for (int x = 0; x < width; ++x) {
-                const QRgb p = pixels[x];
-                out[3 * x] = quint8(qRed(p));
-                out[3 * x + 1] = quint8(qGreen(p));
-                out[3 * x + 2] = quint8(qBlue(p));
+                QRgb p;
+                std::memcpy(&p, line + 4 * qsizetype(x), 4);
+                line[3 * qsizetype(x)] = quint8(qRed(p));
+                line[3 * qsizetype(x) + 1] = quint8(qGreen(p));
+                line[3 * qsizetype(x) + 2] = quint8(qBlue(p));
             }
             return true;
         }
         const PaletteIndex& lookup = *index;
-        std::memset(out, 0, size_t(rowBytes));
-        QRgb lastColour = pixels[0] | 0xFF000000u;
-        int lastIndex = lookup(lastColour);
-        if (lastIndex < 0) return false;
         const int perByte = 8 / depth;
-        for (int x = 0; x < width; ++x) {
-            const QRgb p = pixels[x] | 0xFF000000u;
-            if (p != lastColour) {
-                lastIndex = lookup(p);
-                if (lastIndex < 0) return false;
-                lastColour = p;
+        QRgb lastColour = 0;
+        int lastIndex = -1;
+        for (int x = 0; x < width; x += perByte) {
+            int packed = 0;
+            for (int k = 0; k < perByte; ++k) {
+                int i = 0;
+                if (x + k < width) {
+                    QRgb p;
+                    std::memcpy(&p, line + 4 * qsizetype(x + k), 4);
+                    p |= 0xFF000000u;
+                    if (p != lastColour || lastIndex < 0) {
+                        lastIndex = lookup(p);
+                        if (lastIndex < 0) return false;
+                        lastColour = p;
+                    }
+                    i = lastIndex;
+                }
+                packed |= i << (8 - depth * (k + 1));
             }
-            const int shift = 8 - depth * (x % perByte + 1);
-            out[x / perByte] |= quint8(lastIndex << shift);
+            line[x / perByte] = quint8(packed);
         }
         return true;
     }
 
-    // Rows [first, last) of band, filtered, each after its filter byte, into out.
+    // Rows [first, last) of a band already made raw, filtered, each after its filter byte, into
+    // out; rowAbove is the raw row above the band.
     void filterRows(const QImage& band, int first, int last, const QByteArray& rowAbove, quint8* out) const {
-        QByteArray previous = rowAbove, current(rowBytes, Qt::Uninitialized);
-        if (first > 0 && !rawRow(reinterpret_cast<const QRgb*>(band.constScanLine(first - 1)),
-                                 reinterpret_cast<quint8*>(previous.data())))
-            throw ColourOutsidePalette();
         RowFilters filters(rowBytes, bpp);
         for (int y = first; y < last; ++y, out += rowBytes + 1) {
-            if (!rawRow(reinterpret_cast<const QRgb*>(band.constScanLine(y)), reinterpret_cast<quint8*>(current.data())))
-                throw ColourOutsidePalette();
-            filters.filter(reinterpret_cast<const quint8*>(current.constData()),
-                           reinterpret_cast<const quint8*>(previous.constData()), out);
-            std::swap(previous, current);
+            const quint8* prior = y == 0 ? reinterpret_cast<const quint8*>(rowAbove.constData()) : band.constScanLine(y - 1);
+            filters.filter(band.constScanLine(y), prior, out);
         }
     }
 
@@ -387,6 +393,7 @@ struct PngEncoder::Impl {
         const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
         const bool ok = (last ? result == Z_STREAM_END : result == Z_OK) && z.avail_in == 0 && z.avail_out > 0;
         out.resize(qsizetype(z.total_out));
+        out.squeeze();
         deflateEnd(&z);
         if (!ok) throw DeflateFailed();
         return {out, adler32_z(1L, reinterpret_cast<const Bytef*>(input), size_t(n)), n};
@@ -427,9 +434,6 @@ struct PngEncoder::Impl {
         window = n >= kWindow ? filtered.right(kWindow) : (window + filtered).right(kWindow);
         inFlightBytes += n;
         inFlight.push_back(std::move(band));
-        // Bands in flight, each held with its deflated form, stay within the budget.
-        while (inFlightBytes > kInFlightBudget && inFlight.size() > 1)
-            writeOldest();
     }
 };
 
@@ -438,23 +442,44 @@ PngEncoder::PngEncoder(QSize size, const QList<QRgb>& palette, int level, int th
 
 PngEncoder::~PngEncoder() = default;
 
-void PngEncoder::addBand(const QImage& band) {
+void PngEncoder::addBand(QImage& band) {
     Impl& e = *d;
     if (!e.headerWritten) e.writeHeader();
     const int rows = std::min(band.height(), e.size.height() - e.rowsDone);
     if (rows <= 0) return;
-    // Rows are filtered on the pool, a share of the band each, ahead of the deflating; each share
-    // starts from the raw row above it, which it makes again itself.
+    // Rows are filtered on the pool, a share of the band each, ahead of the deflating.
     const qsizetype lineBytes = e.rowBytes + 1;
+    // Bands in flight, each held with its deflated form, stay within the budget; a band wider
+    // than that waits for the one before it.
+    while (!e.inFlight.empty() && e.inFlightBytes + lineBytes * rows > kInFlightBudget)
+        e.writeOldest();
     QByteArray filtered(lineBytes * rows, Qt::Uninitialized);
     quint8* out = reinterpret_cast<quint8*>(filtered.data());
     const int shares = std::clamp<int>(int(qsizetype(rows) * e.rowBytes / kMinPiece), 1, std::min(rows, e.pool.size()));
+    // First each row is made raw where it lies, then filtered: the filters read the row above.
+    // bits() detaches here, once, never on the pool's threads.
+    uchar* const pixels = band.bits();
+    const qsizetype bytesPerLine = band.bytesPerLine();
+    std::vector<std::future<bool>> converting;
+    for (int s = 0; s < shares; ++s) {
+        const int first = rows * s / shares, last = rows * (s + 1) / shares;
+        converting.push_back(e.pool.submit(
+            [&e, pixels, bytesPerLine, first, last] {
+                for (int y = first; y < last; ++y)
+                    if (!e.toRawInPlace(pixels + bytesPerLine * y)) return false;
+                return true;
+            },
+            true));
+    }
+    for (bool converted : allOf(converting))
+        if (!converted) throw ColourOutsidePalette();
     std::vector<std::future<void>> filtering;
+    const QImage& raw = band;
     for (int s = 0; s < shares; ++s) {
         const int first = rows * s / shares, last = rows * (s + 1) / shares;
         filtering.push_back(e.pool.submit(
-            [&e, &band, first, last, out, lineBytes] {
-                e.filterRows(band, first, last, e.lastRow, out + lineBytes * first);
+            [&e, &raw, first, last, out, lineBytes] {
+                e.filterRows(raw, first, last, e.lastRow, out + lineBytes * first);
             },
             true));
     }
@@ -462,9 +487,7 @@ void PngEncoder::addBand(const QImage& band) {
         f.wait();
     for (auto& f : filtering)
         f.get();
-    if (!e.rawRow(reinterpret_cast<const QRgb*>(band.constScanLine(rows - 1)),
-                  reinterpret_cast<quint8*>(e.lastRow.data())))
-        throw ColourOutsidePalette();
+    std::memcpy(e.lastRow.data(), raw.constScanLine(rows - 1), size_t(e.rowBytes));
     e.rowsDone += rows;
     e.deflateRows(filtered, e.rowsDone >= e.size.height());
 }

@@ -33,8 +33,9 @@ public:
     PngEncoder(const PngEncoder&) = delete;
     PngEncoder& operator=(const PngEncoder&) = delete;
 
-    // The next rows of the picture, any number at a time, in Format_RGB32.
-    void addBand(const QImage& band);
+    // The next rows of the picture, any number at a time, in Format_RGB32. The band's pixels are
+    // used up: each row is turned into the encoder's raw bytes where it lies.
+    void addBand(QImage& band);
     // After the last row: writes what is left and the file's end.
     void finish();
 
