@@ -10,16 +10,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryFile>
-#include <QThread>
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <array>
-#include <climits>
+#include <future>
 #include <optional>
 #include <set>
-#include <future>
 #include <vector>
 
 namespace {
