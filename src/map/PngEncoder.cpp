@@ -159,19 +159,25 @@ public:
         m_scratch.resize(size_t(segments == 1 ? rowBytes : kSegment) + 1);
     }
 
-    // Writes the filter byte and the filtered row to out (rowBytes + 1 bytes). Indexed rows
-    // (one byte a pixel or less) are never filtered: filters only scatter their indices.
-    void filter(const quint8* row, const quint8* prior, quint8* out) {
-        // A row equal to the one above is all zeros under Up.
+    // The filter for rows like this one. Indexed rows (one byte a pixel or less) are never
+    // filtered: filters only scatter their indices.
+    int choose(const quint8* row, const quint8* prior) { return m_bpp < 3 ? 0 : chosenFilter(row, prior); }
+
+    // Writes the filter byte and the row filtered with type to out (rowBytes + 1 bytes); a row
+    // equal to the one above is all zeros under Up, whatever the type.
+    void filter(const quint8* row, const quint8* prior, int type, quint8* out) {
         if (std::memcmp(row, prior, size_t(m_n)) == 0) {
             out[0] = 2;
             std::memset(out + 1, 0, size_t(m_n));
             return;
         }
-        const int best = m_bpp < 3 ? 0 : chosenFilter(row, prior);
-        out[0] = quint8(best);
-        applyFilter(best, row, prior, 0, m_n, m_bpp, out + 1);
+        out[0] = quint8(type);
+        applyFilter(type, row, prior, 0, m_n, m_bpp, out + 1);
     }
+
+    // Narrow rows share one choice among so many rows that it looks at as many bytes as the
+    // samples of a long row: choosing for each row of a thin picture cost more than filtering it.
+    qsizetype rowsAChoice() const { return std::max<qsizetype>(1, kSegment * kSegments / std::max<qsizetype>(1, m_n)); }
 
 private:
     static constexpr qsizetype kSegment = 512;
@@ -374,9 +380,19 @@ struct PngEncoder::Impl {
     // out; rowAbove is the raw row above the band.
     void filterRows(const QImage& band, int first, int last, const QByteArray& rowAbove, quint8* out) const {
         RowFilters filters(rowBytes, bpp);
+        auto priorOf = [&](int y) {
+            return y == 0 ? reinterpret_cast<const quint8*>(rowAbove.constData()) : band.constScanLine(y - 1);
+        };
+        // Choices are made on rows counted from the band's start, so that the file does not
+        // depend on how the band was shared out.
+        const qsizetype group = filters.rowsAChoice();
+        int type = -1;
         for (int y = first; y < last; ++y, out += rowBytes + 1) {
-            const quint8* prior = y == 0 ? reinterpret_cast<const quint8*>(rowAbove.constData()) : band.constScanLine(y - 1);
-            filters.filter(band.constScanLine(y), prior, out);
+            if (type < 0 || y % group == 0) {
+                const int chooser = int(y - y % group);
+                type = filters.choose(band.constScanLine(chooser), priorOf(chooser));
+            }
+            filters.filter(band.constScanLine(y), priorOf(y), type, out);
         }
     }
 
