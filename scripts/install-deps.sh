@@ -2,7 +2,7 @@
 # Installs the Debian packages Tolvane needs to build, run and test, skipping what is already there.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev zlib1g-dev libbenchmark-dev fonts-dejavu-core)
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev zlib1g-dev libbenchmark-dev fonts-dejavu-core pngcheck)
 if [ "${1:-}" = "--gui-tools" ]; then
   packages+=(xvfb openbox xdotool imagemagick)
 fi

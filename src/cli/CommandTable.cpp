@@ -9,6 +9,11 @@ CliOption formatOption() {
     return {QStringLiteral("--format"), QStringLiteral("png|bmp"),
             QStringLiteral("The picture format (default: by OUT's extension, .png or .bmp).")};
 }
+CliOption paletteOption() {
+    return {QStringLiteral("--palette"), {},
+            QStringLiteral("Writes a PNG of at most 256 colours as an indexed picture, much smaller\n"
+                           "(1, 2, 4 or 8 bits a pixel); one of more colours stays RGB, with a note.")};
+}
 CliOption gridOption() {
     return {QStringLiteral("--grid"), {}, QStringLiteral("Draws the grid outlines.")};
 }
@@ -34,14 +39,14 @@ const QList<CliCommand>& cliCommands() {
          runCheck},
         {QStringLiteral("export-map"),
          {QStringLiteral("NAME"), QStringLiteral("OUT")},
-         {formatOption(), gridOption()},
+         {formatOption(), gridOption(), paletteOption()},
          QStringLiteral("Exports the picture of a map."),
          QStringLiteral("Loads map NAME as the editor does and writes its picture to OUT, 64 pixels a\n"
                         "block, illegal cells white with a black outline."),
          runExportMap},
         {QStringLiteral("export-blocks"),
          {QStringLiteral("TILESET"), QStringLiteral("OUT")},
-         {formatOption(), gridOption()},
+         {formatOption(), gridOption(), paletteOption()},
          QStringLiteral("Exports the blocks of a tileset."),
          QStringLiteral("Builds the blocks of tileset number TILESET (0 to 255) and writes them to OUT\n"
                         "in a column, 64 pixels a block."),
@@ -50,7 +55,7 @@ const QList<CliCommand>& cliCommands() {
          {QStringLiteral("OUTDIR")},
          {{QStringLiteral("--jobs"), QStringLiteral("N"),
            QStringLiteral("Exports at most N maps at once (default: one a core).")},
-          gridOption()},
+          gridOption(), paletteOption()},
          QStringLiteral("Exports the picture of every map named in an area."),
          QStringLiteral("Writes a PNG picture of every map named in an area of Main.Ini into OUTDIR\n"
                         "(made when missing), each map once, named after the map: every character\n"

@@ -25,6 +25,21 @@ std::optional<PictureFormat> chosenFormat(CliContext& context, const QString& pa
     return std::nullopt;
 }
 
+std::optional<PngSettings> chosenPngSettings(CliContext& context, PictureFormat format) {
+    PngSettings png;
+    if (!context.has(QStringLiteral("--palette"))) return png;
+    if (format == PictureFormat::Bmp) {
+        context.error(QStringLiteral("--palette writes PNG pictures only: BMP pictures are always 24-bit"));
+        return std::nullopt;
+    }
+    png.indexed = true;
+    return png;
+}
+
+QString writtenAsRgbNote(const QString& what) {
+    return QStringLiteral("%1 holds more than 256 colours: written as RGB, not indexed").arg(what);
+}
+
 namespace {
 std::optional<std::uint8_t> tilesetNumber(CliContext& context, const QString& text) {
     bool ok = false;
@@ -41,6 +56,8 @@ int runExportBlocks(CliContext& context) {
     const QString out = context.arguments.at(1);
     const auto format = chosenFormat(context, out);
     if (!format) return kExitCannotRun;
+    const auto png = chosenPngSettings(context, *format);
+    if (!png) return kExitCannotRun;
     if (const auto refused = refuseRomAsOutput(context, out)) return *refused;
     EditorState& state = context.state;
     const TilesetReport report = loadTileset(state, *n);
@@ -49,7 +66,8 @@ int runExportBlocks(CliContext& context) {
         return kExitFailed;
     }
     state.grid = context.has(QStringLiteral("--grid"));
-    exportBlocksPicture(state, out, *format);
+    if (!exportBlocksPicture(state, out, *format, *png) && png->indexed)
+        context.error(writtenAsRgbNote(QStringLiteral("The blocks picture of tileset %1").arg(*n)));
     context.out << "Wrote the " << state.tileset.BlockCount << " blocks of tileset " << *n << " to \"" << out
                 << "\".\n";
     return kExitOk;

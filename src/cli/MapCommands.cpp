@@ -35,13 +35,17 @@ int runExportMap(CliContext& context) {
     const QString out = context.arguments.at(1);
     const auto format = chosenFormat(context, out);
     if (!format) return kExitCannotRun;
+    const auto png = chosenPngSettings(context, *format);
+    if (!png) return kExitCannotRun;
     if (const auto refused = refuseRomAsOutput(context, out)) return *refused;
     if (!loadNamedMap(context, name)) return kExitFailed;
     EditorState& state = context.state;
     state.grid = context.has(QStringLiteral("--grid"));
-    const DrawReport drawn = exportMapPicture(state, out, *format);
+    const MapPictureReport drawn = exportMapPicture(state, out, *format, *png);
     if (drawn.illegalBlockSeen)
         context.error(QStringLiteral("%1: %2").arg(name, QLatin1String(kIllegalBlockHint)));
+    if (png->indexed && !drawn.indexed)
+        context.error(writtenAsRgbNote(QStringLiteral("The picture of \"%1\"").arg(name)));
     context.out << "Wrote the picture of \"" << name << "\" (" << state.map.MapWidth << " x "
                 << state.map.MapHeight << " blocks) to \"" << out << "\".\n";
     return kExitOk;
@@ -103,11 +107,13 @@ int runExportAll(CliContext& context) {
         progress = [&](int done, int total) {
             context.err << "\rExporting maps: " << done << " of " << total << Qt::flush;
         };
-    const BatchOutcome outcome =
-        exportMapPictures(context.state, plan, folder, jobs, context.has(QStringLiteral("--grid")), progress);
+    const BatchOutcome outcome = exportMapPictures(context.state, plan, folder, jobs, context.has(QStringLiteral("--grid")),
+                                                   progress, context.has(QStringLiteral("--palette")));
     if (showProgress) context.err << '\n';
     for (const QString& map : outcome.withIllegalBlocks)
         context.error(QStringLiteral("%1: %2").arg(map, QLatin1String(kIllegalBlockHint)));
+    for (const QString& map : outcome.writtenAsRgb)
+        context.error(writtenAsRgbNote(QStringLiteral("The picture of \"%1\"").arg(map)));
     for (const BatchFailure& failure : outcome.failures)
         context.error(QStringLiteral("%1: %2").arg(failure.map, failure.reason));
     context.out << "Wrote " << outcome.written << " of " << plan.size() << " map pictures to \"" << folder

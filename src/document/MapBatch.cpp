@@ -105,6 +105,7 @@ std::unique_ptr<EditorState> jobState(const EditorState& source, bool grid) {
 struct JobResult {
     std::optional<QString> failure;
     bool illegalBlocks = false;
+    bool writtenAsRgb = false;
 };
 
 JobResult exportOne(EditorState& job, const BatchItem& item, const QString& folder, const PngSettings& png) {
@@ -114,9 +115,9 @@ JobResult exportOne(EditorState& job, const BatchItem& item, const QString& fold
         if (mapTileset(job, item.map) == 0) job.tileset = TilesetState{};
         const MapLoadReport report = loadMap(job, item.map, AcceptAnswer::No);
         if (!report.ok()) return {failureReason(report)};
-        const DrawReport drawn =
+        const MapPictureReport drawn =
             exportMapPicture(job, QDir(folder).filePath(item.fileName), PictureFormat::Png, png);
-        return {std::nullopt, drawn.illegalBlockSeen};
+        return {std::nullopt, drawn.illegalBlockSeen, png.indexed && !drawn.indexed};
     } catch (const TolvaneError& e) {
         return {errorBoxText(e.text())};
     } catch (const std::bad_alloc&) {
@@ -129,7 +130,7 @@ JobResult exportOne(EditorState& job, const BatchItem& item, const QString& fold
 } // namespace
 
 BatchOutcome exportMapPictures(const EditorState& source, const QList<BatchItem>& plan, const QString& folder,
-                               int jobs, bool grid, const BatchProgress& progress) {
+                               int jobs, bool grid, const BatchProgress& progress, bool indexed) {
     const int total = int(plan.size());
     std::vector<JobResult> results(static_cast<size_t>(total));
     std::atomic<int> next{0};
@@ -144,6 +145,7 @@ BatchOutcome exportMapPictures(const EditorState& source, const QList<BatchItem>
     // The cores are shared out: with a job a core, each compresses its bands itself.
     PngSettings png;
     png.threads = std::max(1, QThread::idealThreadCount() / running);
+    png.indexed = indexed;
     const int planned = running;
     std::vector<std::thread> threads;
     auto work = [&](EditorState* job) {
@@ -194,6 +196,7 @@ BatchOutcome exportMapPictures(const EditorState& source, const QList<BatchItem>
         }
         ++outcome.written;
         if (result.illegalBlocks) outcome.withIllegalBlocks.append(plan[i].map);
+        if (result.writtenAsRgb) outcome.writtenAsRgb.append(plan[i].map);
     }
     return outcome;
 }

@@ -39,6 +39,8 @@ struct BatchOutcome {
     QList<BatchFailure> failures; // in plan order
     // Maps written with illegal blocks (drawn white with a black outline), in plan order.
     QStringList withIllegalBlocks;
+    // Maps asked for as indexed pictures but written as RGB: more than 256 colours.
+    QStringList writtenAsRgb;
 };
 
 // Called on the calling thread after each map, with how many are done of how many.
@@ -47,6 +49,7 @@ using BatchProgress = std::function<void(int done, int total)>;
 // Loads each map of the plan as the editor does and writes its PNG picture into folder; a map
 // that fails does not stop the others. Runs jobs maps at once (at least 1), each job on its own
 // copy of source (the ROM as opened and the configuration), so nothing is shared but what is
-// only read. The grid is drawn when grid is on.
+// only read. The grid is drawn when grid is on; indexed writes each picture of at most 256
+// colours as an indexed PNG.
 BatchOutcome exportMapPictures(const EditorState& source, const QList<BatchItem>& plan, const QString& folder,
-                               int jobs, bool grid, const BatchProgress& progress = {});
+                               int jobs, bool grid, const BatchProgress& progress = {}, bool indexed = false);

@@ -4,25 +4,28 @@
 #include "common/TolvaneError.h"
 #include "document/EditorState.h"
 #include "map/MapDrawing.h"
+#include "map/PngEncoder.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QThread>
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <future>
+#include <optional>
+#include <set>
 #include <vector>
-#include <zlib.h>
 
 namespace {
 constexpr int kBlock = TilesetState::kBlockSize;
-// A band is a block row high, fewer rows for a picture so wide that it would pass this.
-constexpr qint64 kBandBudget = 16 * 1024 * 1024;
-// Wider than this, a band of one row would pass the budget.
-constexpr qint64 kMaxWidth = kBandBudget / 4;
+// A band holds about this many pixels, whole block rows where it can: a thin picture costs as
+// little a pixel as a square one, and a wide one takes fewer rows at a time.
+constexpr qint64 kBandPixels = 1024 * 1024;
+// Wider than this, a band of one row would take more than 16 MiB.
+constexpr qint64 kMaxWidth = 4 * 1024 * 1024;
 
 QString cannotCreate(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
@@ -53,7 +56,8 @@ private:
 };
 
 int bandHeightFor(int width) {
-    return int(std::clamp<qint64>(kBandBudget / (qint64(width) * 4), 1, kBlock));
+    const qint64 rows = std::clamp<qint64>(kBandPixels / width, 1, INT_MAX);
+    return int(rows >= kBlock ? rows - rows % kBlock : rows);
 }
 
 // Draws the band of rows [top, top + image.height()) into image.
@@ -88,124 +92,22 @@ void pipeBands(QSize size, bool bottomUp, const BandPainter& draw, QImage::Forma
     }
 }
 
-// PNG written by hand around zlib, so that bands are compressed on several cores at once: each
-// band is a raw deflate stream primed with the 32 KiB before it and ended on a byte boundary,
-// and the streams joined in order form the picture's one zlib stream (as pigz does).
-void putBig32(QByteArray& out, quint32 v) {
-    out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
-}
-
-void writeChunk(PictureFile& file, const char* type, const QByteArray& data) {
-    QByteArray chunk;
-    chunk.reserve(data.size() + 12);
-    putBig32(chunk, quint32(data.size()));
-    chunk.append(type, 4).append(data);
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(chunk.constData() + 4), uInt(data.size() + 4));
-    putBig32(chunk, quint32(crc));
-    if (file.write(chunk) != chunk.size())
-        throw TolvaneError(cannotWrite(file.fileName(), file.errorString()));
-}
-
-// Rows of a band with their filter bytes. Block pictures repeat rows (tiles drawn at twice their
-// size): a row equal to the one above becomes zeros (Up); others go unfiltered, which lets
-// deflate copy runs of repeated pixels and, for narrow pictures, whole earlier rows.
-QByteArray filteredRows(const QImage& rgb, QByteArray& previousRow) {
-    const qsizetype rowBytes = qsizetype(3) * rgb.width();
-    QByteArray out;
-    out.resize((rowBytes + 1) * rgb.height());
-    char* at = out.data();
-    for (int y = 0; y < rgb.height(); ++y) {
-        const char* row = reinterpret_cast<const char*>(rgb.constScanLine(y));
-        const bool repeated = previousRow.size() == rowBytes &&
-                              std::memcmp(row, previousRow.constData(), size_t(rowBytes)) == 0;
-        *at++ = char(repeated ? 2 : 0);
-        if (repeated)
-            std::memset(at, 0, size_t(rowBytes));
-        else
-            std::memcpy(at, row, size_t(rowBytes));
-        at += rowBytes;
-        previousRow = QByteArray(row, rowBytes);
-    }
-    return out;
-}
-
-struct CompressedBand {
-    QByteArray bytes;
-    uLong adler = 1;
-    qsizetype inputSize = 0;
-    bool ok = true;
-};
-
-CompressedBand compressBand(const QByteArray& input, const QByteArray& dictionary, bool last, int level) {
-    CompressedBand band;
-    band.inputSize = input.size();
-    band.adler = adler32(1L, reinterpret_cast<const Bytef*>(input.constData()), uInt(input.size()));
-    z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {{}, 1, 0, false};
-    if (!dictionary.isEmpty())
-        deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.constData()),
-                             uInt(dictionary.size()));
-    band.bytes.resize(qsizetype(deflateBound(&z, uLong(input.size()))) + 16);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
-    z.avail_in = uInt(input.size());
-    z.next_out = reinterpret_cast<Bytef*>(band.bytes.data());
-    z.avail_out = uInt(band.bytes.size());
-    const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-    band.ok = (last ? result == Z_STREAM_END : result == Z_OK) && z.avail_in == 0 && z.avail_out > 0;
-    band.bytes.resize(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return band;
-}
-
-void writePng(PictureFile& file, QSize size, const BandPainter& draw, const PngSettings& settings) {
-    static const char signature[] = "\x89PNG\r\n\x1a\n";
-    if (file.write(signature, 8) != 8) throw TolvaneError(cannotWrite(file.fileName(), file.errorString()));
-    QByteArray header;
-    putBig32(header, quint32(size.width()));
-    putBig32(header, quint32(size.height()));
-    header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
-    writeChunk(file, "IHDR", header);
-
+// The encoder's bytes go straight to the file.
+void writePng(PictureFile& file, QSize size, const BandPainter& draw, const PngSettings& settings,
+              const QList<QRgb>& palette) {
+    PngEncoder encoder(size, palette, settings.compressionLevel, settings.threads, [&](const char* data, qsizetype n) {
+        if (file.write(data, n) != n) throw TolvaneError(cannotWrite(file.fileName(), file.errorString()));
+    });
+    // Drawn on this thread: the band image is reused from one band to the next.
     const int bandHeight = bandHeightFor(size.width());
-    const qint64 bandBytes = (qint64(3) * size.width() + 1) * bandHeight;
-    // Bands in flight, each held twice (rows and their compressed form), stay within the budget.
-    const int threads = settings.threads > 0 ? settings.threads : QThread::idealThreadCount();
-    const int inFlight = int(std::clamp<qint64>(3 * kBandBudget / (2 * bandBytes), 1, std::max(1, threads)));
-    const std::launch launch = threads == 1 ? std::launch::deferred : std::launch::async;
-    std::deque<std::future<CompressedBand>> pending;
-    uLong adler = 1;
-    bool first = true;
-    auto writeOldest = [&] {
-        CompressedBand band = pending.front().get();
-        pending.pop_front();
-        if (!band.ok)
-            throw TolvaneError(cannotWrite(file.fileName(), QStringLiteral("The PNG encoder failed.")));
-        adler = adler32_combine(adler, band.adler, band.inputSize);
-        if (first) band.bytes.prepend("\x78\x01", 2);
-        first = false;
-        writeChunk(file, "IDAT", band.bytes);
-    };
-    // Drawn on this thread: band images allocated here are reused from one band to the next,
-    // where drawing ahead on threads of their own raised the peak by as much again.
-    QByteArray previousRow, dictionary;
     QImage band;
     for (int top = 0; top < size.height(); top += bandHeight) {
         const int count = std::min(bandHeight, size.height() - top);
         if (band.height() != count) band = QImage(size.width(), count, QImage::Format_RGB32);
         drawBand(band, top, draw);
-        QByteArray rows = filteredRows(band.convertToFormat(QImage::Format_RGB888), previousRow);
-        const bool last = top + count >= size.height();
-        pending.push_back(
-            std::async(launch, compressBand, rows, dictionary, last, settings.compressionLevel));
-        dictionary = rows.right(32 * 1024);
-        if (int(pending.size()) >= inFlight) writeOldest();
+        encoder.addBand(band);
     }
-    while (!pending.empty())
-        writeOldest();
-    QByteArray trailer;
-    putBig32(trailer, quint32(adler));
-    writeChunk(file, "IDAT", trailer);
-    writeChunk(file, "IEND", QByteArray());
+    encoder.finish();
 }
 
 void put16(char*& at, quint16 v) {
@@ -274,18 +176,107 @@ PictureFormat pictureFormatForFilter(int filterIndex) {
     return filterIndex == 1 ? PictureFormat::Bmp : PictureFormat::Png;
 }
 
-void exportPicture(const QString& path, PictureFormat format, QSize size, const BandPainter& draw,
+bool exportPicture(const QString& path, PictureFormat format, QSize size, const BandPainter& draw,
                    const PngSettings& png) {
     if (size.width() <= 0 || size.height() <= 0)
         throw TolvaneError(cannotCreate(path, QStringLiteral("The picture is empty.")));
     if (size.width() > kMaxWidth)
         throw TolvaneError(cannotCreate(path, QStringLiteral("The picture is too wide.")));
-    PictureFile file(path);
-    if (format == PictureFormat::Png)
-        writePng(file, size, draw, png);
-    else
-        writeBmp(file, size, draw);
-    file.commit();
+    QList<QRgb> palette = format == PictureFormat::Png && png.palette.size() <= 256 ? png.palette : QList<QRgb>{};
+    for (;;) {
+        PictureFile file(path);
+        try {
+            if (format == PictureFormat::Png)
+                writePng(file, size, draw, png, palette);
+            else
+                writeBmp(file, size, draw);
+        } catch (const PngEncoder::ColourOutsidePalette&) {
+            // The drawing met a colour the palette lacks: the picture is written again as RGB.
+            palette.clear();
+            continue;
+        } catch (const PngEncoder::DeflateFailed& e) {
+            throw TolvaneError(cannotWrite(path, QString::fromLatin1(e.what())));
+        }
+        file.commit();
+        return !palette.isEmpty();
+    }
+}
+
+namespace {
+// Collects distinct colours until there are more than 256.
+class ColourSet {
+public:
+    bool add(QRgb colour) {
+        colour |= 0xFF000000u;
+        if (colour == m_last || tooMany()) return !tooMany();
+        m_last = colour;
+        m_colours.insert(colour);
+        return !tooMany();
+    }
+    bool addImage(const QImage& image) {
+        const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x)
+                if (!add(row[x])) return false;
+        }
+        return true;
+    }
+    bool tooMany() const { return m_colours.size() > 256; }
+    std::optional<QList<QRgb>> colours() const {
+        if (tooMany()) return std::nullopt;
+        QList<QRgb> list(m_colours.begin(), m_colours.end());
+        std::sort(list.begin(), list.end());
+        return list;
+    }
+
+private:
+    std::set<QRgb> m_colours;
+    QRgb m_last = 0;
+};
+
+const QImage* usableBlockImage(const TilesetState& tileset, int number) {
+    if (number < 1 || number > std::min(tileset.BlockCount, int(TilesetState::kSlotCount))) return nullptr;
+    const QImage& image = tileset.BlockImages[size_t(number - 1)];
+    return image.isNull() ? nullptr : &image;
+}
+} // namespace
+
+std::optional<QList<QRgb>> mapPictureColours(const EditorState& state) {
+    // Each block number that occurs is looked at once; an illegal cell is white with a black
+    // outline, as is a cell past the end of the map's bytes.
+    std::array<bool, 256> used{};
+    const qint64 cells = qint64(std::max(0, state.map.MapWidth)) * std::max(0, state.map.MapHeight);
+    const qint64 present = std::min<qint64>(cells, state.map.MapData.size());
+    const auto* data = reinterpret_cast<const quint8*>(state.map.MapData.constData());
+    for (qint64 i = 0; i < present; ++i)
+        used[data[i]] = true;
+    bool illegal = present < cells;
+    ColourSet set;
+    for (int number = 0; number < 256; ++number) {
+        if (!used[size_t(number)]) continue;
+        const QImage* image = usableBlockImage(state.tileset, number);
+        if (!image) {
+            illegal = true;
+            continue;
+        }
+        if (!set.addImage(*image)) return std::nullopt;
+    }
+    if (illegal) set.add(qRgb(255, 255, 255));
+    if (illegal || state.grid) set.add(qRgb(0, 0, 0));
+    return set.colours();
+}
+
+std::optional<QList<QRgb>> blocksPictureColours(const EditorState& state) {
+    ColourSet set;
+    const int count = std::clamp(state.tileset.BlockCount, 0, int(TilesetState::kSlotCount));
+    for (int number = 1; number <= count; ++number) {
+        const QImage* image = usableBlockImage(state.tileset, number);
+        // A slot without an image stays as white as the band it is drawn on.
+        if (!(image ? set.addImage(*image) : set.add(qRgb(255, 255, 255)))) return std::nullopt;
+    }
+    if (state.grid) set.add(qRgb(0, 0, 0));
+    return set.colours();
 }
 
 QSize mapPictureSize(const EditorState& state) {
@@ -310,14 +301,28 @@ BandPainter blocksPicturePainter(const EditorState& state) {
     return [&state](QPainter& painter, const QRect& band) { DrawBlocks(painter, state, band); };
 }
 
-DrawReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format,
-                            const PngSettings& png) {
+namespace {
+PngSettings withColours(PngSettings png, const std::optional<QList<QRgb>>& colours) {
+    png.palette = png.indexed && colours ? *colours : QList<QRgb>{};
+    return png;
+}
+} // namespace
+
+MapPictureReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format,
+                                  const PngSettings& png) {
     // Bands may be drawn on another thread.
     std::atomic<bool> illegalSeen = false;
-    exportPicture(path, format, mapPictureSize(state), mapPicturePainter(state, &illegalSeen), png);
-    return DrawReport{illegalSeen};
+    const PngSettings settings =
+        format == PictureFormat::Png && png.indexed ? withColours(png, mapPictureColours(state)) : png;
+    MapPictureReport report;
+    report.indexed =
+        exportPicture(path, format, mapPictureSize(state), mapPicturePainter(state, &illegalSeen), settings);
+    report.illegalBlockSeen = illegalSeen;
+    return report;
 }
 
-void exportBlocksPicture(const EditorState& state, const QString& path, PictureFormat format) {
-    exportPicture(path, format, blocksPictureSize(state), blocksPicturePainter(state));
+bool exportBlocksPicture(const EditorState& state, const QString& path, PictureFormat format, const PngSettings& png) {
+    const PngSettings settings =
+        format == PictureFormat::Png && png.indexed ? withColours(png, blocksPictureColours(state)) : png;
+    return exportPicture(path, format, blocksPictureSize(state), blocksPicturePainter(state), settings);
 }

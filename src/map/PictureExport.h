@@ -2,11 +2,14 @@
 
 #include "map/MapDrawing.h"
 
+#include <QList>
 #include <QRect>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class QPainter;
 struct EditorState;
@@ -28,18 +31,27 @@ using BandPainter = std::function<void(QPainter& painter, const QRect& band)>;
 
 // Encoder settings; the defaults are the ones the editor uses.
 struct PngSettings {
-    // With bands compressed at once the level costs little time: 3 is as fast as 1 and smaller.
-    int compressionLevel = 3;
-    // Bands compressed at once, at most; 0 means one a core. A caller running several exports
-    // at once gives each its share; 1 compresses on the calling thread.
+    // Bands are filtered and compressed on all cores at once; past 6, zlib takes much longer
+    // for little gain on map pictures.
+    int compressionLevel = 6;
+    // Cores used at most; 0 means all. A caller running several exports at once gives each its
+    // share; 1 encodes on the calling thread.
     int threads = 0;
+    // For the map and blocks pictures: an indexed picture when they hold at most 256 colours
+    // (counted from the block images), RGB otherwise.
+    bool indexed = false;
+    // For exportPicture: when not empty and of at most 256 colours, the picture is written as an
+    // indexed PNG of these colours in the smallest bit depth that holds them.
+    QList<QRgb> palette;
 };
 
 // Writes a picture of the given size, drawn and encoded a band of rows at a time so that memory
-// stays small at any size, as an 8-bit RGB PNG or a 24-bit uncompressed BMP. The file appears
-// under path only when complete; an existing file there is replaced. Throws TolvaneError when
-// the file cannot be written or the picture is empty or too large for the format.
-void exportPicture(const QString& path, PictureFormat format, QSize size, const BandPainter& draw,
+// stays small at any size, as an 8-bit RGB PNG (or an indexed one, see PngSettings) or a 24-bit
+// uncompressed BMP. The file appears under path only when complete; an existing file there is
+// replaced. Returns whether it was written as an indexed PNG: a picture that shows a colour
+// outside the palette is written as RGB. Throws TolvaneError when the file cannot be written or
+// the picture is empty or too large for the format.
+bool exportPicture(const QString& path, PictureFormat format, QSize size, const BandPainter& draw,
                    const PngSettings& png = {});
 
 // The map as the map view draws it (illegal cells white with a black outline, grid when on),
@@ -49,7 +61,18 @@ QSize blocksPictureSize(const EditorState& state);
 BandPainter mapPicturePainter(const EditorState& state, std::atomic<bool>* illegalSeen = nullptr);
 BandPainter blocksPicturePainter(const EditorState& state);
 
-// Returns what the drawing met (an illegal block), for the map view's hint.
-DrawReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format,
-                            const PngSettings& png = {});
-void exportBlocksPicture(const EditorState& state, const QString& path, PictureFormat format);
+// Every colour the picture can show, counted once from the images of the blocks it draws (with
+// white and black for illegal cells and the grid), sorted; nothing when there are more than 256.
+std::optional<QList<QRgb>> mapPictureColours(const EditorState& state);
+std::optional<QList<QRgb>> blocksPictureColours(const EditorState& state);
+
+struct MapPictureReport : DrawReport {
+    bool indexed = false; // written as an indexed PNG
+};
+
+// Returns what the drawing met (an illegal block), for the map view's hint, and whether the
+// picture was written as an indexed PNG; the blocks picture returns the second alone.
+MapPictureReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format,
+                                  const PngSettings& png = {});
+bool exportBlocksPicture(const EditorState& state, const QString& path, PictureFormat format,
+                         const PngSettings& png = {});

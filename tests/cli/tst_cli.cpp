@@ -835,6 +835,100 @@ private slots:
         QCOMPARE(picture.pixel(64 + 2, 2), TestWorld::tileColor(16));
     }
 
+    // --palette writes indexed PNG pictures that decode to the RGB pictures' pixels.
+    void paletteWritesIndexedPictures_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town"} << "town.png";
+        QTest::newRow("export-map, grid") << QStringList{"export-map", "ROM", "Town", "--grid"} << "town.png";
+        QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1"} << "blocks.png";
+        QTest::newRow("export-all") << QStringList{"export-all", "ROM"} << "Town.png";
+    }
+    void paletteWritesIndexedPictures() {
+        QFETCH(QStringList, command);
+        QFETCH(QString, file);
+        MapWorld world;
+        buildCleanWorld(world);
+        const bool all = command.first() == QLatin1String("export-all");
+        auto run = [&](const QString& folder, const QStringList& extra) {
+            QDir().mkpath(world.files().filePath(folder));
+            QStringList args = command;
+            args.insert(all ? 2 : 3, all ? world.files().filePath(folder) : world.files().filePath(folder + "/" + file));
+            return runTool(inWorld(args + extra + QStringList{"--config", "DIR"}, world));
+        };
+        const Result rgb = run(QStringLiteral("rgb"), {});
+        const Result indexed = run(QStringLiteral("indexed"), {QStringLiteral("--palette")});
+        QCOMPARE(indexed.err, QString());
+        QCOMPARE(indexed.exitCode, 0);
+        QCOMPARE(indexed.out, QString(rgb.out).replace(QStringLiteral("/rgb"), QStringLiteral("/indexed")));
+        const QByteArray bytes = world.files().readBytes(QStringLiteral("indexed/") + file);
+        QCOMPARE(int(quint8(bytes.at(25))), 3); // colour type: indexed
+        QCOMPARE(int(quint8(world.files().readBytes(QStringLiteral("rgb/") + file).at(25))), 2);
+        const QImage picture = readPicture(world.files().filePath(QStringLiteral("indexed/") + file), "PNG");
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
+                 readPicture(world.files().filePath(QStringLiteral("rgb/") + file), "PNG")
+                     .convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Pictures of more than 256 colours are written as RGB, with a note; the command succeeds.
+    void paletteOfTooManyColoursWritesRgbWithANote_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town"} << "town.png"
+                                    << "The picture of \"Town\" holds more than 256 colours: written as RGB, not "
+                                       "indexed";
+        QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1"} << "blocks.png"
+                                       << "The blocks picture of tileset 1 holds more than 256 colours: written as "
+                                          "RGB, not indexed";
+        QTest::newRow("export-all") << QStringList{"export-all", "ROM"} << "Town.png"
+                                    << "The picture of \"Town\" holds more than 256 colours: written as RGB, not "
+                                       "indexed";
+    }
+    void paletteOfTooManyColoursWritesRgbWithANote() {
+        QFETCH(QStringList, command);
+        QFETCH(QString, file);
+        QFETCH(QString, note);
+        MapWorld world;
+        buildCleanWorld(world);
+        QImage tiles(256, 256, QImage::Format_RGB32);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                tiles.setPixel(x, y, qRgb(x, y, (x + y) & 0xFF));
+        QVERIFY(tiles.save(world.files().filePath(QStringLiteral("tiles.bmp")), "BMP"));
+        const bool all = command.first() == QLatin1String("export-all");
+        QStringList args = command;
+        const QString folder = world.files().filePath(QStringLiteral("out"));
+        QDir().mkpath(folder);
+        args.insert(all ? 2 : 3, all ? folder : folder + "/" + file);
+        const Result result = runTool(inWorld(args + QStringList{"--palette", "--config", "DIR"}, world));
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: ") + note + QLatin1Char('\n'));
+        QCOMPARE(result.exitCode, 0);
+        const QByteArray bytes = world.files().readBytes(QStringLiteral("out/") + file);
+        QCOMPARE(int(quint8(bytes.at(25))), 2);
+        QVERIFY(!readPicture(folder + "/" + file, "PNG").isNull());
+    }
+
+    void paletteIsRefusedForBmp_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("export-map by extension") << QStringList{"export-map", "ROM", "Town", "OUT.bmp"};
+        QTest::newRow("export-map --format") << QStringList{"export-map", "ROM", "Town", "OUT.png", "--format", "bmp"};
+        QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1", "OUT.bmp"};
+    }
+    void paletteIsRefusedForBmp() {
+        QFETCH(QStringList, command);
+        MapWorld world;
+        buildCleanWorld(world);
+        const QString out = world.files().filePath(command.at(3));
+        command[3] = out;
+        const Result result = runTool(inWorld(command + QStringList{"--palette", "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err,
+                 QStringLiteral("tolvane-cli: --palette writes PNG pictures only: BMP pictures are always 24-bit\n"));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
     void exportMapNamesIllegalBlocks() {
         MapWorld world;
         buildCleanWorld(world);
