@@ -5,6 +5,7 @@
 
 #include "common/TolvaneError.h"
 #include "config/IniFile.h"
+#include "config/IniText.h"
 #include "config/NumberForms.h"
 #include "inieditor/IniEditorRules.h"
 #include "inieditor/MapClipboard.h"
@@ -12,6 +13,20 @@
 #include <QFile>
 
 namespace {
+// Blanks around a name or value as the reader drops them (not every Unicode space).
+QString iniTrimmed(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return QString::fromLatin1(IniText::trimmed(bytes).toByteArray());
+}
+
+// Names compare without regard to ASCII letter case only.
+QString asciiLower(const QString& text) {
+    QString lower = text;
+    for (QChar& c : lower)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return lower;
+}
+
 QByteArray fileBytes(const IniFile& ini) {
     QFile file(ini.displayPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -21,7 +36,7 @@ QByteArray fileBytes(const IniFile& ini) {
 QStringList othersOf(const IniFile& ini, const QString& except) {
     QStringList all;
     for (const QString& section : ini.ReadSections()) {
-        if (section.compare(except.trimmed(), Qt::CaseInsensitive) == 0) continue;
+        if (asciiLower(section) == asciiLower(iniTrimmed(except))) continue;
         for (const QString& key : ini.ReadSection(section))
             all << section + QLatin1Char('/') + key + QLatin1Char('=') + ini.ReadString(section, key, QString());
     }
@@ -91,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             numberOr(lines.at(5), 1), lines.at(6)};
     const bool mapWritten = pasteInto(mapsIni, name, [&] { writeMapDefinition(mapsIni, name, map); });
     if (!mapWritten) return 0;
-    FUZZ_CHECK(mapsIni.ReadString(name, QStringLiteral("Start Offset"), QString()) == map.startOffset.trimmed() &&
-                   mapsIni.ReadString(name, QStringLiteral("Comment"), QString()) == map.comment.trimmed() &&
+    FUZZ_CHECK(mapsIni.ReadString(name, QStringLiteral("Start Offset"), QString()) == iniTrimmed(map.startOffset) &&
+                   mapsIni.ReadString(name, QStringLiteral("Comment"), QString()) == iniTrimmed(map.comment) &&
                    mapsIni.ReadInteger(name, QStringLiteral("X Size"), -1) == map.xSize,
                QStringLiteral("a pasted map does not read back: ") + name);
     if (hasEvents(lines)) {

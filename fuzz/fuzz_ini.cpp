@@ -4,11 +4,26 @@
 
 #include "common/TolvaneError.h"
 #include "config/IniFile.h"
+#include "config/IniText.h"
 
 #include <QFile>
 #include <QHash>
 
 namespace {
+// Blanks around a name or value as the reader drops them (not every Unicode space).
+QString iniTrimmed(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return QString::fromLatin1(IniText::trimmed(bytes).toByteArray());
+}
+
+// Names compare without regard to ASCII letter case only.
+QString asciiLower(const QString& text) {
+    QString lower = text;
+    for (QChar& c : lower)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return lower;
+}
+
 // Every key as the readers see it, keyed by lower-case section and key names.
 using Snapshot = QHash<QPair<QString, QString>, QString>;
 const QString kAbsent = QStringLiteral("\x01absent");
@@ -17,7 +32,7 @@ Snapshot snapshot(const IniFile& ini) {
     Snapshot all;
     for (const QString& section : ini.ReadSections())
         for (const QString& key : ini.ReadSection(section)) {
-            const auto id = qMakePair(section.toLower(), key.toLower());
+            const auto id = qMakePair(asciiLower(section), asciiLower(key));
             if (!all.contains(id)) all.insert(id, ini.ReadString(section, key, kAbsent));
         }
     return all;
@@ -68,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const Snapshot after = snapshot(ini);
-    const QString editedSection = section.trimmed().toLower();
-    const QString editedKey = key.trimmed().toLower();
+    const QString editedSection = asciiLower(iniTrimmed(section));
+    const QString editedKey = asciiLower(iniTrimmed(key));
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const bool edited = it.key().first == editedSection && (erase || it.key().second == editedKey);
         if (edited) continue;
@@ -77,10 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    QStringLiteral("an edit changed another key: ") + describe(it.key().first, it.key().second));
     }
     if (erase) {
-        FUZZ_CHECK(!ini.ReadSections().contains(section.trimmed(), Qt::CaseInsensitive),
+        bool gone = true;
+        for (const QString& name : ini.ReadSections())
+            gone = gone && asciiLower(name) != editedSection;
+        FUZZ_CHECK(gone,
                    QStringLiteral("an erased section is still there: ") + section);
     } else {
-        FUZZ_CHECK(ini.ReadString(section, key, kAbsent) == value.trimmed(),
+        FUZZ_CHECK(ini.ReadString(section, key, kAbsent) == iniTrimmed(value),
                    QStringLiteral("a written value does not read back: ") + describe(section, key));
         for (auto it = after.cbegin(); it != after.cend(); ++it)
             FUZZ_CHECK(before.contains(it.key()) || (it.key().first == editedSection && it.key().second == editedKey),
