@@ -129,6 +129,8 @@ void configSeeds(const QString& root) {
         all += (all.isEmpty() ? QByteArray() : QByteArray("\n%%\n")) + demo(name);
     seeds.add(all);
     seeds.add(withLineEnds(all, "\n"));
+    // An event table far past the end of the ROM, whose write back would grow it by gigabytes.
+    seeds.add(QByteArray(all).replace("Warp Offset=$6000", "Warp Offset=$7FFFFFF0"));
     seeds.add(QByteArray("[A]\n1=M\n%%\n[M]\nStart Offset=$5000\nX Size=3\nY Size=2\nTileset=1\n%%\n") +
               demo("Tilesets.ini") + "\n%%\n%%\n[M]\nWarps=1\nSingposts=0\nPeoples=1\nWarp Offset=$6000\n"
                                      "Singpost Offset=$6005\nPeople Offset=$6005\n%%\n%%\n");

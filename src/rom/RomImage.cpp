@@ -49,6 +49,12 @@ void RomImage::write(const void* buffer, std::int64_t n) {
     if (n <= 0) return;
     if (m_cursor >= 0) {
         const std::int64_t end = m_cursor + n;
+        // An offset far past the end would otherwise take gigabytes of memory for one write.
+        if (end > size() && end > kMaxSize)
+            throw TolvaneError(QStringLiteral("Cannot write %1 bytes at offset $%2: the ROM image would grow "
+                                              "past 8 MiB, the largest Game Boy ROM")
+                                   .arg(n)
+                                   .arg(QString::number(m_cursor, 16).toUpper()));
         if (end > size()) m_bytes.resize(end, '\0');
         std::memcpy(m_bytes.data() + m_cursor, buffer, static_cast<size_t>(n));
     }

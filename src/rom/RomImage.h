@@ -8,6 +8,9 @@
 // Every user sets the cursor before its own run of reads or writes.
 class RomImage {
 public:
+    // The largest Game Boy ROM: no write grows the image past it.
+    static constexpr std::int64_t kMaxSize = 8 * 1024 * 1024;
+
     // Throws TolvaneError with the platform's words when the file cannot be read;
     // the image keeps its contents then.
     void loadFromFile(const QString& path);
@@ -25,7 +28,8 @@ public:
     // As read, but throws TolvaneError("Stream read error") when fewer than n bytes are there.
     void readExactly(void* buffer, std::int64_t n);
     // Writes n bytes at the cursor, first growing the image with zero bytes to cursor + n;
-    // nothing is written at a negative cursor. Advances the cursor by n.
+    // nothing is written at a negative cursor. Advances the cursor by n. Throws TolvaneError,
+    // with nothing changed, when the image would grow past kMaxSize.
     void write(const void* buffer, std::int64_t n);
 
     const QByteArray& bytes() const { return m_bytes; }
