@@ -45,8 +45,12 @@ mkdir -p "$corpus" "$findings"
 export QT_QPA_PLATFORM=offscreen
 # The writers sync every file they replace: on a memory file system that costs nothing.
 [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-exec "$build/fuzz/$target" "$corpus" "$build/fuzz/seeds/$target" "${dict[@]}" \
+# The targets' scratch folders live in one folder of this run, removed however the run ends
+# (libFuzzer leaves without running the targets' clean-up).
+run_tmp="$(mktemp -d "${TMPDIR:-/tmp}/tolvane-fuzz-run-XXXXXX")"
+trap 'rm -rf "$run_tmp"' EXIT
+[ -n "${XDG_RUNTIME_DIR:-}" ] || { mkdir -m 700 "$run_tmp/runtime" && export XDG_RUNTIME_DIR="$run_tmp/runtime"; }
+TMPDIR="$run_tmp" "$build/fuzz/$target" "$corpus" "$build/fuzz/seeds/$target" "${dict[@]}" \
     -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=2560 \
     -artifact_prefix="$findings/" -print_final_stats=1 "$@"
