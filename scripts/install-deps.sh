@@ -2,10 +2,16 @@
 # Installs the Debian packages Tolvane needs to build, run and test, skipping what is already there.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev zlib1g-dev libbenchmark-dev fonts-dejavu-core pngcheck)
-if [ "${1:-}" = "--gui-tools" ]; then
-  packages+=(xvfb openbox xdotool imagemagick)
-fi
+# clang and its runtime libraries (libFuzzer, the sanitizers; only recommended by clang, so named
+# here) build the fuzz targets.
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev zlib1g-dev libbenchmark-dev fonts-dejavu-core
+  pngcheck clang libclang-rt-14-dev)
+for option in "$@"; do
+  case "$option" in
+    --gui-tools) packages+=(xvfb openbox xdotool imagemagick) ;;
+    --coverage-tools) packages+=(llvm) ;; # llvm-cov and llvm-profdata, for scripts/fuzz-coverage.sh
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

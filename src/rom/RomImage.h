@@ -8,6 +8,9 @@
 // Every user sets the cursor before its own run of reads or writes.
 class RomImage {
 public:
+    // The largest Game Boy ROM: no write grows the image past it.
+    static constexpr std::int64_t kMaxSize = 8 * 1024 * 1024;
+
     // Throws TolvaneError with the platform's words when the file cannot be read;
     // the image keeps its contents then.
     void loadFromFile(const QString& path);
@@ -16,9 +19,6 @@ public:
     // never cut first. Throws TolvaneError and leaves the file on disk as it was when it cannot
     // be written.
     void saveToFile(const QString& path) const;
-
-    // The largest Game Boy ROM: no write grows the image past it.
-    static constexpr std::int64_t kMaxSize = 8 * 1024 * 1024;
 
     void setCursor(std::int64_t position) { m_cursor = position; }
     std::int64_t cursor() const { return m_cursor; }

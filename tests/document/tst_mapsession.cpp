@@ -1,4 +1,5 @@
 // The map session run as a tool would run it: no widget, no window, only the core.
+#include "common/TolvaneError.h"
 #include "document/EditorDocument.h"
 #include "events/EventIo.h"
 #include "map/MapDrawing.h"
@@ -198,6 +199,23 @@ private slots:
         QCOMPARE(HeldState::of(state()).differences(before), QStringList());
         QCOMPARE(doc->undoStack().count(), 1);
         QCOMPARE(state().tileset.CurrentTileset, std::uint8_t(1));
+    }
+
+    // An event table at an offset far past the end reads as nothing; writing it back would grow
+    // the ROM image to gigabytes, so the write is refused and the image keeps its size.
+    void savingATableFarPastTheEndIsRefused() {
+        world->addMap("Far", 0x480, 2, 2, filled(4, 2));
+        world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Far"),
+                          {{"Warps", "1"}, {"Singposts", "1"}, {"Peoples", "1"}, {"Warp Offset", "$7FFFFFF0"},
+                           {"Singpost Offset", "$510"}, {"People Offset", "$520"}});
+        QVERIFY(doc->loadMap("Far").ok());
+        try {
+            doc->saveMap();
+            QFAIL("the write past 8 MiB was not refused");
+        } catch (const TolvaneError& e) {
+            QVERIFY2(e.text().contains(QLatin1String("$7FFFFFF0")), qPrintable(e.text()));
+        }
+        QCOMPARE(state().rom.size(), qint64(MapWorld::kRomSize));
     }
 
     // A map of another tileset that loads brings its block images and block 1 as the one painted.

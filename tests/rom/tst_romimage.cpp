@@ -113,6 +113,36 @@ private slots:
         QCOMPARE(rom.bytes().at(1), '\xCC');
     }
 
+    void writeGrowsUpToTheLargestRom_data() {
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("ends at 8 MiB") << qint64(RomImage::kMaxSize - 2) << qint64(2) << false;
+        QTest::newRow("one byte past 8 MiB") << qint64(RomImage::kMaxSize - 1) << qint64(2) << true;
+        QTest::newRow("event table far past the end") << qint64(0x7FFFFFF0) << qint64(25) << true;
+    }
+
+    void writeGrowsUpToTheLargestRom() {
+        QFETCH(qint64, offset);
+        QFETCH(qint64, count);
+        QFETCH(bool, refused);
+        RomImage rom = imageOf(QByteArray("\x01\x02", 2));
+        rom.setCursor(offset);
+        const QByteArray bytes(int(count), '\xAA');
+        try {
+            rom.write(bytes.constData(), count);
+            QVERIFY(!refused);
+            QCOMPARE(rom.size(), offset + count);
+            QCOMPARE(rom.bytes().right(int(count)), bytes);
+        } catch (const TolvaneError& e) {
+            QVERIFY(refused);
+            QVERIFY2(e.text().contains(QStringLiteral("$%1").arg(QString::number(offset, 16).toUpper())),
+                     qPrintable(e.text()));
+            QCOMPARE(rom.bytes(), QByteArray("\x01\x02", 2));
+            QCOMPARE(rom.cursor(), offset);
+        }
+    }
+
     void writeAtNegativeCursorWritesNothing() {
         RomImage rom = imageOf(QByteArray("\x01\x02", 2));
         rom.setCursor(-3);

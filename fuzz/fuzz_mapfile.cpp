@@ -1,0 +1,81 @@
+// The map-file reader on each demo map: any file changes exactly the bytes it covers, undo
+// gives the map back as it was, and the map written into the ROM and loaded again holds what
+// the file gave it.
+#include "FuzzSupport.h"
+
+#include "document/EditorDocument.h"
+#include "events/EventDrawing.h"
+#include "events/EventIcons.h"
+#include "map/MapFile.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+// Person coordinates of FC to FF cannot be stored with the ROM's bias of 4; they are the only
+// bytes allowed to read back otherwise.
+bool storable(const EditorState& state, qsizetype at, const QByteArray& bytes) {
+    const qsizetype blocks = qsizetype(state.map.MapWidth) * state.map.MapHeight;
+    const qsizetype people = blocks + 5 * (state.events.recordCount(EventKind::Warp) +
+                                           state.events.recordCount(EventKind::Signpost));
+    const qsizetype personEnd = people + 13 * state.events.recordCount(EventKind::Person);
+    if (at < people || at >= personEnd) return true;
+    const qsizetype field = (at - people) % 13;
+    return !((field == 1 || field == 2) && quint8(bytes[at]) >= 0xFC);
+}
+
+void draw(const EditorState& state) {
+    static const EventIcons icons;
+    QImage view(320, 320, QImage::Format_RGB32);
+    QPainter painter(&view);
+    DrawEvents(painter, view.rect(), state, icons, Qt::white);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    initFuzzApplication(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static EditorDocument document(demoFolder());
+    static const QByteArray demoRom = demoFileBytes(QStringLiteral("demo.gb"));
+    static const QStringList maps = document.state().config.MapsIni.ReadSections();
+    static const bool opened = (document.openRom(demoFile("demo.gb")), true);
+    (void)opened;
+
+    FuzzInput input(data, size);
+    const QString name = maps.at(input.byte() % maps.size());
+    const QByteArray file = input.rest();
+    EditorState& state = document.state();
+    state.rom.setBytes(demoRom);
+    const MapLoadReport loaded = document.loadMap(name);
+    FUZZ_CHECK(loaded.ok(), name + QStringLiteral(": ") + loaded.message);
+
+    const QByteArray before = mapFileBytes(state);
+    const MapFileCoverage coverage = mapFileCoverage(state, file.size());
+    document.push(new LoadMapFileCommand(document, file));
+    const QByteArray after = mapFileBytes(state);
+    const qsizetype used = coverage.bytesUsed;
+    FUZZ_CHECK(used == qMin(file.size(), before.size()) && after.size() == before.size(), name);
+    FUZZ_CHECK(after.left(used) == file.left(used) && after.mid(used) == before.mid(used),
+               name + QStringLiteral(": the file did not land where it belongs"));
+    draw(state);
+
+    document.undoStack().undo();
+    FUZZ_CHECK(mapFileBytes(state) == before, name + QStringLiteral(": undo did not restore the map"));
+    document.undoStack().redo();
+    FUZZ_CHECK(mapFileBytes(state) == after, name + QStringLiteral(": redo did not repeat the file"));
+
+    document.saveMap();
+    FUZZ_CHECK(state.rom.size() == demoRom.size(), name + QStringLiteral(": saving the map grew the ROM"));
+    const MapLoadReport reloaded = document.loadMap(name);
+    FUZZ_CHECK(reloaded.ok(), name + QStringLiteral(": ") + reloaded.message);
+    const QByteArray again = mapFileBytes(state);
+    FUZZ_CHECK(again.size() == after.size(), name);
+    for (qsizetype i = 0; i < again.size(); ++i)
+        FUZZ_CHECK(again[i] == after[i] || !storable(state, i, after),
+                   name + QStringLiteral(": byte %1 of the map file did not survive the ROM").arg(i));
+    draw(state);
+    return 0;
+}
