@@ -6,6 +6,7 @@
 #include "app/SortedLists.h"
 #include "app/TAboutForm.h"
 #include "common/TolvaneError.h"
+#include "document/RecoveryKeeper.h"
 #include "events/EventPage.h"
 #include "events/TPeopleForm.h"
 #include "events/TSingpostForm.h"
@@ -381,13 +382,17 @@ void TMainForm::openRomPath(const QString& path) {
     m_openDialogPath = path;
     guarded([&] {
         m_document.openRom(path);
-        setStatusText(QStringLiteral("Select map."));
-        MainBox->setEnabled(true);
-        GameTweaks1->setEnabled(true);
-        TryMap1->setEnabled(true);
-        SaveRom1->setEnabled(true);
-        SaveRomAs1->setEnabled(true);
+        enableRomCommands();
     });
+}
+
+void TMainForm::enableRomCommands() {
+    setStatusText(QStringLiteral("Select map."));
+    MainBox->setEnabled(true);
+    GameTweaks1->setEnabled(true);
+    TryMap1->setEnabled(true);
+    SaveRom1->setEnabled(true);
+    SaveRomAs1->setEnabled(true);
 }
 
 void TMainForm::Save1Click() {
@@ -443,10 +448,13 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery())
-        event->accept();
-    else
+    if (!FormCloseQuery()) {
         event->ignore();
+        return;
+    }
+    // Saved, or dropped at the user's word: nothing is left to recover.
+    if (m_recovery) m_recovery->discard();
+    event->accept();
 }
 
 void TMainForm::eventTablesShown(bool shown) {

@@ -96,6 +96,7 @@ void EditorDocument::openRom(const QString& path) {
     startHistory(false);
     emit romChanged();
     emit flagsChanged();
+    emit romFileSynced(path);
 }
 
 bool EditorDocument::needsAcceptQuestion() const {
@@ -146,6 +147,7 @@ void EditorDocument::saveRom(const QString& path) {
         markWritten();
     else
         emit flagsChanged();
+    emit romFileSynced(path);
 }
 
 void EditorDocument::notifyCellsChanged(const QRect& cells) {

@@ -4,14 +4,18 @@
 #include "events/EventIo.h"
 #include "wild/WildIo.h"
 
-void SaveMap(EditorState& state) {
-    MapState& map = state.map;
+void writeMapInto(const EditorState& state, RomImage& rom) {
+    const MapState& map = state.map;
     const qint64 size = qint64(map.MapWidth) * map.MapHeight;
-    state.rom.setCursor(map.MapOffset);
+    rom.setCursor(map.MapOffset);
     // MapData always holds exactly the bytes read for this offset and size.
-    state.rom.write(map.MapData.constData(), qMin<qint64>(size, map.MapData.size()));
-    SaveEvents(state.events, state.rom);
-    SavePokemon(state.wild, state.rom);
+    rom.write(map.MapData.constData(), qMin<qint64>(size, map.MapData.size()));
+    SaveEvents(state.events, rom);
+    SavePokemon(state.wild, rom);
+}
+
+void SaveMap(EditorState& state) {
+    writeMapInto(state, state.rom);
     state.MapChanged = false;
     state.RomChanged = true;
 }
