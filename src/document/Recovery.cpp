@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -160,6 +161,8 @@ QList<RecoveryCandidate> findRecoveryFiles(const QString& folder) {
     for (const QString& name : names) {
         RecoveryCandidate candidate;
         candidate.filePath = dir.filePath(name);
+        candidate.lock = recoveryLock(candidate.filePath);
+        if (!candidate.lock->tryLock(0)) continue;
         try {
             candidate.record = readRecoveryFile(candidate.filePath);
             candidate.romState = romStateOf(candidate.record);
@@ -169,4 +172,11 @@ QList<RecoveryCandidate> findRecoveryFiles(const QString& folder) {
         found.append(candidate);
     }
     return found;
+}
+
+std::unique_ptr<QLockFile> recoveryLock(const QString& recoveryFile) {
+    auto lock = std::make_unique<QLockFile>(recoveryFile + QStringLiteral(".lock"));
+    // Only a dead owner makes a lock stale: an editor may keep its file for days.
+    lock->setStaleLockTime(0);
+    return lock;
 }

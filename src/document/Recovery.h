@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+class QLockFile;
 
 // The recovery file: what an editor that dies with unsaved edits leaves behind, so that the next
 // start can put them back. It names the ROM file, the size and SHA-256 of that file as the edits
@@ -51,8 +54,12 @@ struct RecoveryCandidate {
     RecoveryRecord record;
     QString error; // empty when record was read
     RecoveryRomState romState = RecoveryRomState::Missing;
+    // Held while the candidate lives, so that no other editor takes the same file meanwhile.
+    std::shared_ptr<QLockFile> lock;
 };
-// Every recovery file in folder, oldest first.
+// Every recovery file in folder, oldest first, but those of editors still running.
 QList<RecoveryCandidate> findRecoveryFiles(const QString& folder);
 // The suffix of recovery file names.
 inline constexpr const char* kRecoverySuffix = ".tolvane-recovery";
+// The lock a running editor holds on its recovery file; one whose editor died is taken over.
+std::unique_ptr<QLockFile> recoveryLock(const QString& recoveryFile);

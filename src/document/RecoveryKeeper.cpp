@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 RecoveryKeeper::RecoveryKeeper(EditorDocument& document, QString folder, QObject* parent)
     : QObject(parent), m_document(document) {
@@ -18,6 +19,7 @@ RecoveryKeeper::RecoveryKeeper(EditorDocument& document, QString folder, QObject
             .arg(QCoreApplication::applicationPid())
             .arg(QLatin1String(kRecoverySuffix));
     m_filePath = QDir(folder).filePath(name);
+    m_lock = recoveryLock(m_filePath);
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::timerFired);
@@ -34,6 +36,8 @@ RecoveryKeeper::RecoveryKeeper(EditorDocument& document, QString folder, QObject
     connect(&document, &EditorDocument::romChanged, this, &RecoveryKeeper::schedule);
     connect(&document, &EditorDocument::flagsChanged, this, &RecoveryKeeper::schedule);
 }
+
+RecoveryKeeper::~RecoveryKeeper() = default;
 
 void RecoveryKeeper::schedule() {
     if (m_discarded || m_romPath.isEmpty() || m_timer.isActive()) return;
@@ -76,6 +80,8 @@ void RecoveryKeeper::update() {
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder))
         throw TolvaneError(QStringLiteral("Cannot create folder \"%1\".").arg(folder));
+    // The lock only keeps other editors from offering the file: the file is written without it.
+    if (!m_lock->isLocked()) m_lock->tryLock(0);
     writeRecoveryFile(m_filePath, encodeRecovery(record));
 }
 
@@ -87,4 +93,5 @@ void RecoveryKeeper::discard() {
 
 void RecoveryKeeper::removeFile() {
     QFile::remove(m_filePath);
+    if (m_lock->isLocked()) m_lock->unlock();
 }

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <memory>
+
+class QLockFile;
 
 class EditorDocument;
 
@@ -18,6 +21,7 @@ public:
 
     // The file is made in folder (created when needed) under a name of this run's own.
     RecoveryKeeper(EditorDocument& document, QString folder, QObject* parent = nullptr);
+    ~RecoveryKeeper() override;
 
     QString filePath() const { return m_filePath; }
     // A write is waiting for the timer.
@@ -40,6 +44,8 @@ private:
     EditorDocument& m_document;
     QString m_filePath;
     QTimer m_timer;
+    // Taken with the first write, so that other editors starting meanwhile leave the file alone.
+    std::unique_ptr<QLockFile> m_lock;
     bool m_discarded = false;
     // The ROM file as it was opened or last saved.
     QString m_romPath;

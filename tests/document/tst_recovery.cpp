@@ -245,18 +245,38 @@ private slots:
         QTRY_COMPARE(failed.size(), 1);
         QVERIFY2(failed[0][0].toString().contains(keeper.filePath()), qPrintable(failed[0][0].toString()));
         QVERIFY(QFileInfo(keeper.filePath()).isDir());
-        QCOMPARE(QDir(recoveryDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // No temporary file is left beside it; only the keeper's lock is there.
+        const QStringList left = QDir(recoveryDir->path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList{QFileInfo(keeper.filePath()).fileName() + ".lock"});
         // The edit is still held and the next change tries again.
         doc->push(new SetMapByte(doc->state(), 1, 5));
         QTRY_COMPARE(failed.size(), 2);
     }
 
-    void romChangedSinceIsNeverApplied() {
-        RecoveryKeeper keeper(*doc, recoveryDir->path());
+    void fileOfARunningEditorIsLeftAlone() {
+        auto keeper = std::make_unique<RecoveryKeeper>(*doc, recoveryDir->path());
         doc->openRom(world->romPath());
         QVERIFY(doc->loadMap("Town").ok());
         doc->push(new SetMapByte(doc->state(), 0, 5));
-        keeper.update();
+        keeper->update();
+        QVERIFY(QFile::exists(keeper->filePath()));
+        QCOMPARE(findRecoveryFiles(recoveryDir->path()).size(), 0);
+        // Its editor gone without removing it, the file is offered.
+        keeper.reset();
+        const QList<RecoveryCandidate> found = findRecoveryFiles(recoveryDir->path());
+        QCOMPARE(found.size(), 1);
+        // Found, it is held: another editor starting now would not offer it a second time.
+        QCOMPARE(findRecoveryFiles(recoveryDir->path()).size(), 0);
+    }
+
+    void romChangedSinceIsNeverApplied() {
+        {
+            RecoveryKeeper keeper(*doc, recoveryDir->path());
+            doc->openRom(world->romPath());
+            QVERIFY(doc->loadMap("Town").ok());
+            doc->push(new SetMapByte(doc->state(), 0, 5));
+            keeper.update();
+        }
         world->setRomBytes(0x10, "\x99");
         const QList<RecoveryCandidate> found = findRecoveryFiles(recoveryDir->path());
         QCOMPARE(found.size(), 1);
