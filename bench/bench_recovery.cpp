@@ -3,6 +3,7 @@
 #include "document/EditorDocument.h"
 #include "document/RecoveryKeeper.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -75,4 +76,12 @@ BENCHMARK(recoveryWriteAfterEdit)
     ->Args({8192, 1})
     ->Args({8192, kSide* kSide})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    // The keeper's timer needs an application, although the benchmark writes directly.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

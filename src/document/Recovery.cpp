@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr auto kFormat = "Tolvane recovery";
@@ -21,6 +22,17 @@ constexpr std::int64_t kMaxImage = 8 * 1024 * 1024;
 constexpr std::int64_t kMaxFile = kMaxImage * 3 / 2 + 1024 * 1024;
 // Equal bytes between two differing ones that are stored rather than starting a new run.
 constexpr std::int64_t kJoinGap = 16;
+
+// The first index in [from, to) at which a and b differ, or to. Most of an image is unchanged:
+// whole blocks are skipped at memcmp's speed.
+std::int64_t firstDifference(const char* a, const char* b, std::int64_t from, std::int64_t to) {
+    constexpr std::int64_t kBlock = 256;
+    while (from + kBlock <= to && std::memcmp(a + from, b + from, kBlock) == 0)
+        from += kBlock;
+    while (from < to && a[from] == b[from])
+        ++from;
+    return from;
+}
 
 TolvaneError notRecovery(const QString& path, const QString& why) {
     return TolvaneError(QStringLiteral("\"%1\" is not a readable recovery file: %2.").arg(path, why));
@@ -37,11 +49,7 @@ QList<RecoveryRun> differingRuns(const QByteArray& file, const QByteArray& image
     const char* a = file.constData();
     const char* b = image.constData();
     std::int64_t i = 0;
-    while (i < common) {
-        if (a[i] == b[i]) {
-            ++i;
-            continue;
-        }
+    while ((i = firstDifference(a, b, i, common)) < common) {
         const std::int64_t start = i;
         std::int64_t end = i + 1; // one past the last differing byte
         for (std::int64_t j = end; j < common && j - end < kJoinGap; ++j)

@@ -89,6 +89,13 @@ private slots:
         QTest::newRow("change near the end joins the growth")
             << base << grownNear << QList<qint64>{198} << QList<int>{6};
         QTest::newRow("last byte") << base << last << QList<qint64>{199} << QList<int>{1};
+        const QByteArray big(1000, 'a');
+        QByteArray edges = big, blockEnd = big;
+        edges[256] = 'b';
+        edges[767] = 'c';
+        blockEnd[255] = 'd';
+        QTest::newRow("across blocks") << big << edges << QList<qint64>{256, 767} << QList<int>{1, 1};
+        QTest::newRow("end of the first block") << big << blockEnd << QList<qint64>{255} << QList<int>{1};
         QTest::newRow("from nothing")
             << QByteArray() << QByteArray("ab") << QList<qint64>{0} << QList<int>{2};
     }
