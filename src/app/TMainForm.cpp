@@ -6,6 +6,7 @@
 #include "app/SortedLists.h"
 #include "app/TAboutForm.h"
 #include "common/TolvaneError.h"
+#include "document/RecoveryKeeper.h"
 #include "events/EventPage.h"
 #include "events/TPeopleForm.h"
 #include "events/TSingpostForm.h"
@@ -422,12 +423,7 @@ void TMainForm::openRomPath(const QString& path) {
         std::optional<QString> mapToRead;
         if (m_state.map.isLoaded() && SubBox->currentIndex() >= 0) mapToRead = SubBox->currentText();
         const RomOpenReport report = m_document.openRom(path, answer, mapToRead);
-        setStatusText(QStringLiteral("Select map."));
-        MainBox->setEnabled(true);
-        GameTweaks1->setEnabled(true);
-        TryMap1->setEnabled(true);
-        SaveRom1->setEnabled(true);
-        SaveRomAs1->setEnabled(true);
+        enableRomCommands();
         showNoMap();
         if (!report.reload || !report.reload->ok()) m_listedMap = -1;
         if (report.reload)
@@ -435,6 +431,15 @@ void TMainForm::openRomPath(const QString& path) {
         else
             showLoadedMapInLists();
     });
+}
+
+void TMainForm::enableRomCommands() {
+    setStatusText(QStringLiteral("Select map."));
+    MainBox->setEnabled(true);
+    GameTweaks1->setEnabled(true);
+    TryMap1->setEnabled(true);
+    SaveRom1->setEnabled(true);
+    SaveRomAs1->setEnabled(true);
 }
 
 void TMainForm::Save1Click() {
@@ -490,10 +495,13 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery())
-        event->accept();
-    else
+    if (!FormCloseQuery()) {
         event->ignore();
+        return;
+    }
+    // Saved, or dropped at the user's word: nothing is left to recover.
+    if (m_recovery) m_recovery->discard();
+    event->accept();
 }
 
 void TMainForm::eventTablesShown(bool shown) {

@@ -18,6 +18,8 @@ class QLabel;
 class QScrollArea;
 class QTabWidget;
 class QWidget;
+class RecoveryKeeper;
+struct RecoveryCandidate;
 
 // The caption while no map is shown.
 inline constexpr char kNoMapCaption[] = "Tolvane 1.0";
@@ -58,6 +60,10 @@ public:
     void SaveAs1Click();
     // Opens the ROM at path as if it had been chosen in the Open dialog.
     void openRomPath(const QString& path);
+
+    // Start-up: keeps the recovery file of unsaved edits in folder from now on, and first offers
+    // the edits that earlier runs left there. Returns whether a ROM was opened with them.
+    bool startRecovery(const QString& folder);
 
     void LoadMap1Click();
     void SaveMap1Click();
@@ -139,12 +145,16 @@ private:
     void rememberListedMap();
     // Fills the map list with the maps of the area chosen in the area list.
     void fillMapList();
+    // Asks about one recovery file left by an earlier run; true when its edits were opened.
+    bool offerRecovery(const RecoveryCandidate& candidate);
+    void enableRomCommands();
     // Only an enabled item's shortcut or click runs its command.
     void runIfEnabled(QAction* action, void (TMainForm::*handler)());
 
     EditorDocument m_document;
     EditorState& m_state;
     Prompts& m_prompts;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
 
     QString m_openDialogPath;
     QString m_saveDialogPath;

@@ -4,6 +4,7 @@
 #include "config/ConfigFolderOption.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 
@@ -25,8 +26,12 @@ int main(int argc, char* argv[]) {
     // Once framed: the title bar must be reachable even when the window is larger than the desktop.
     QTimer::singleShot(0, &form, [&form] { moveOntoScreen(&form); });
 
+    // Edits recovered from a crash are open now; a ROM named on the command line must not
+    // replace them.
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const bool recovered = form.startRecovery(dataFolder + QStringLiteral("/recovery"));
     // A ROM named on the command line opens as if chosen in the Open dialog.
-    if (!args.isEmpty()) form.openRomPath(args.first());
+    if (!recovered && !args.isEmpty()) form.openRomPath(args.first());
 
     return QApplication::exec();
 }

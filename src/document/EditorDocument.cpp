@@ -108,6 +108,7 @@ RomOpenReport EditorDocument::openRom(const QString& path, AcceptAnswer answer,
     emit blocksChanged();
     emit mapReplaced();
     emit flagsChanged();
+    emit romFileSynced(path);
     if (mapToRead) report.reload = loadMap(*mapToRead);
     return report;
 }
@@ -168,6 +169,7 @@ void EditorDocument::saveRom(const QString& path) {
         markWritten();
     else
         emit flagsChanged();
+    emit romFileSynced(path);
 }
 
 void EditorDocument::notifyCellsChanged(const QRect& cells) {

@@ -132,6 +132,8 @@ signals:
     void areaListChanged(const QStringList& areas);
     // The hide/show names of HideShow.ini changed; the person window relists them.
     void hideShowNamesChanged();
+    // The ROM image equals the ROM file at path now: it was opened from it or saved to it.
+    void romFileSynced(const QString& path);
 
 private:
     // MapChanged <- a map edit lies between the stack's index and its clean index.

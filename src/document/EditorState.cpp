@@ -24,12 +24,22 @@ void openRom(EditorState& state, const QString& path) {
     state.paint.Painting = false;
 }
 
+namespace {
+void writeHeldTables(const EditorState& state, RomImage& image) {
+    const EventTables& ev = state.events;
+    if (ev.WarpOffset > 0 && ev.SignpostOffset > 0 && ev.PeopleOffset > 0) SaveEvents(state.events, image);
+    if (state.wild.WildOffset > 0) SavePokemon(state.wild, image);
+}
+} // namespace
+
+void writeHeldEdits(const EditorState& state, RomImage& image) {
+    if (state.map.isLoaded()) writeMapInto(state, image);
+    writeHeldTables(state, image);
+}
+
 void SaveRom(EditorState& state, const QString& path) {
     if (state.map.isLoaded()) SaveMap(state);
-    const EventTables& ev = state.events;
-    if (ev.WarpOffset > 0 && ev.SignpostOffset > 0 && ev.PeopleOffset > 0)
-        SaveEvents(state.events, state.rom);
-    if (state.wild.WildOffset > 0) SavePokemon(state.wild, state.rom);
+    writeHeldTables(state, state.rom);
     state.rom.saveToFile(path);
     state.RomChanged = false;
 }

@@ -47,6 +47,8 @@ void openRom(EditorState& state, const QString& path);
 // Writes the loaded map, its events and its wild slots into the image, then the image to path,
 // atomically. Throws TolvaneError when the file cannot be written; RomChanged then stays set.
 void SaveRom(EditorState& state, const QString& path);
+// What SaveRom writes into the image before the file, written into image instead.
+void writeHeldEdits(const EditorState& state, RomImage& image);
 
 // Reads the grid setting; writes it (throws TolvaneError when Pokémons.ini cannot be written).
 bool readGridSetting(const ConfigFiles& config);

@@ -1,0 +1,37 @@
+#include "document/RecoveredEditsCommand.h"
+
+#include "common/TolvaneError.h"
+#include "document/Recovery.h"
+
+RecoveredEditsCommand::RecoveredEditsCommand(EditorDocument& document, RomWrites writes)
+    : RomEditCommand(QStringLiteral("Recovered edits")), m_document(document), m_writes(std::move(writes)) {}
+
+void RecoveredEditsCommand::redo() {
+    m_writes.apply(m_document.state().rom);
+    announce();
+}
+
+void RecoveredEditsCommand::undo() {
+    m_writes.revert(m_document.state().rom);
+    announce();
+}
+
+void RecoveredEditsCommand::announce() {
+    m_document.state().RomChanged = true;
+    m_document.notifyRomChanged();
+    m_document.notifyFlagsChanged();
+}
+
+void recoverEdits(EditorDocument& document, const RecoveryRecord& record) {
+    document.openRom(record.romPath);
+    const QByteArray& bytes = document.state().rom.bytes();
+    if (bytes.size() != record.romSize || sha256Of(bytes) != record.romSha256)
+        throw TolvaneError(
+            QStringLiteral("The file \"%1\" has changed since the edits were made; they were not recovered.")
+                .arg(record.romPath));
+    RomWrites writes;
+    for (const RecoveryRun& run : record.runs)
+        writes.add(run.offset, run.bytes);
+    if (writes.isEmpty()) return;
+    document.push(new RecoveredEditsCommand(document, std::move(writes)));
+}
