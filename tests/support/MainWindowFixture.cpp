@@ -1,6 +1,5 @@
 #include "support/MainWindowFixture.h"
 
-#include "app/TMainForm.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QTabWidget>
@@ -11,7 +10,7 @@ std::unique_ptr<TMainForm> startMainWindow(const std::filesystem::path& folder, 
     auto form = std::make_unique<TMainForm>(folder, prompts);
     if (start.propertyWindows) form->createPropertyWindows();
     if (!romPath.isEmpty()) form->openRomPath(romPath);
-    if (start.page >= 0) form->PageControl1->setCurrentIndex(start.page);
+    if (start.page) form->PageControl1->setCurrentWidget((*form).*start.page);
     form->show();
     const bool shown =
         start.waitActive ? QTest::qWaitForWindowActive(form.get()) : QTest::qWaitForWindowExposed(form.get());

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QString>
 #include <filesystem>
 #include <memory>
 
+#include "app/TMainForm.h"
+
 class ScriptedPrompts;
-class TMainForm;
 
 // How a test's main window is started before it is shown.
 struct MainWindowStart {
     // The three event property windows, as the editor's start-up makes them.
     bool propertyWindows = false;
-    // The page shown (-1: the window's own choice).
-    int page = -1;
+    // The page shown (none: the window's own choice).
+    QWidget* TMainForm::*page = nullptr;
     // Waits until the window is active, not only exposed (for tests that type into it).
     bool waitActive = false;
 };
