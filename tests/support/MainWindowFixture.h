@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/TMainForm.h"
+
 #include <filesystem>
 #include <memory>
-
-#include "app/TMainForm.h"
 
 class ScriptedPrompts;
 
