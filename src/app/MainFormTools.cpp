@@ -4,6 +4,8 @@
 #include "events/TEventBuilderForm.h"
 #include "tweaks/TTweaksForm.h"
 
+#include <QComboBox>
+
 namespace {
 // Reads the event tables of the map again and lets every view follow. An undo or redo that
 // comes after another map was loaded leaves that map's events (and their unsaved edits) alone.
@@ -20,6 +22,6 @@ void TMainForm::GameTweaks1Click() {
 
 void TMainForm::BuildEvents1Click() {
     const QString name = m_state.map.CurrentMapName;
-    TEventBuilderForm builder(*this, [this, name] { reloadMapEvents(*this, name); });
+    TEventBuilderForm builder(*this, SubBox->currentText(), [this, name] { reloadMapEvents(*this, name); });
     builder.exec();
 }

@@ -11,7 +11,9 @@
 #include <QSignalBlocker>
 
 void TMainForm::TryMap1Click() {
-    auto* tester = new TTryForm(*this);
+    auto* tester = new TTryForm(*this, [this](const MapTestRequest& request) { testMap(request); });
+    // The window has no owner: it goes with the main window.
+    connect(this, &QObject::destroyed, tester, [tester] { delete tester; });
     tester->show();
 }
 

@@ -1,22 +1,16 @@
 #pragma once
 
+#include "app/ToolHost.h"
+
 #include <QString>
 #include <functional>
 
-class EditorDocument;
-class Prompts;
 class QWidget;
 
 // What the main window's pages (events, wild slots) need of the window they sit in, so that
 // they reach none of its widgets.
-class PageHost {
+class PageHost : public ToolHost {
 public:
-    virtual ~PageHost() = default;
-
-    virtual EditorDocument& document() = 0;
-    virtual Prompts& prompts() = 0;
-    // Runs a command, showing an error raised by the platform or a stream (see TMainForm).
-    virtual bool guarded(const std::function<void()>& command) = 0;
     virtual void setStatusText(const QString& text) = 0;
     // A status text that tells what lies under the pointer: after an undo or redo, describe()
     // gives it anew, as long as no other text has replaced it.

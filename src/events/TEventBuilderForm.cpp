@@ -3,7 +3,8 @@
 #include "app/DialogButtons.h"
 #include "app/Prompts.h"
 #include "app/SpinEdit.h"
-#include "app/TMainForm.h"
+#include "app/ToolHost.h"
+#include "document/EditorDocument.h"
 #include "events/EventBuilder.h"
 #include "events/RebuildEventsCommand.h"
 
@@ -38,8 +39,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
 }
 } // namespace
 
-TEventBuilderForm::TEventBuilderForm(TMainForm& form, std::function<void()> reloadEvents)
-    : m_form(form), m_reloadEvents(std::move(reloadEvents)) {
+TEventBuilderForm::TEventBuilderForm(ToolHost& host, QString listedMapName,
+                                     std::function<void()> reloadEvents)
+    : m_host(host), m_listedMapName(std::move(listedMapName)), m_reloadEvents(std::move(reloadEvents)) {
     setObjectName(QStringLiteral("EventBuilderForm"));
     setWindowTitle(QStringLiteral("-Evnt Adjuster"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -82,7 +84,7 @@ TEventBuilderForm::TEventBuilderForm(TMainForm& form, std::function<void()> relo
     column->addLayout(buttons.row);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { m_form.guarded([this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { m_host.guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
     FormShow();
@@ -98,7 +100,7 @@ SpinEdit* TEventBuilderForm::countBox(const char* name) {
 }
 
 void TEventBuilderForm::FormShow() {
-    const EventTables& tables = m_form.state().events;
+    const EventTables& tables = m_host.document().state().events;
     WarpNum->setValue(tables.WarpCount);
     SignNum->setValue(tables.SignpostCount);
     PeopNum->setValue(tables.PeopleCount);
@@ -120,13 +122,13 @@ EventCounts TEventBuilderForm::heldCounts() const {
 }
 
 void TEventBuilderForm::Button1Click() {
-    EditorState& state = m_form.state();
-    Prompts& prompts = m_form.prompts();
+    EditorState& state = m_host.document().state();
+    Prompts& prompts = m_host.prompts();
     // Enter starts the adjustment before the focused box has clamped what was typed into it.
     for (SpinEdit* box : {WarpNum, SignNum, PeopNum})
         box->setValue(box->value());
     const EventCounts counts = heldCounts();
-    if (const auto mismatch = eventSectionMismatch(m_form.SubBox->currentText(), state.map.CurrentMapName)) {
+    if (const auto mismatch = eventSectionMismatch(m_listedMapName, state.map.CurrentMapName)) {
         prompts.error(*mismatch);
         return reject();
     }
@@ -145,9 +147,9 @@ void TEventBuilderForm::Button1Click() {
         return reject();
     if (prompts.askYesNo(kConfirmation, false) != Prompts::Answer::Yes) return reject();
 
-    EditorDocument& document = m_form.document();
-    auto command = std::make_unique<RebuildEventsCommand>(document, m_form.SubBox->currentText(), block,
-                                                          counts, m_reloadEvents);
+    EditorDocument& document = m_host.document();
+    auto command =
+        std::make_unique<RebuildEventsCommand>(document, m_listedMapName, block, counts, m_reloadEvents);
     document.push(command.get());
     command.release();
     accept();

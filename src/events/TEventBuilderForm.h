@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-class TMainForm;
+class ToolHost;
 class SpinEdit;
 class QGroupBox;
 class QLabel;
@@ -16,7 +16,7 @@ class TEventBuilderForm : public QDialog {
     Q_OBJECT
 public:
     // reloadEvents reads the loaded map's events again after the block is written or undone.
-    TEventBuilderForm(TMainForm& form, std::function<void()> reloadEvents);
+    TEventBuilderForm(ToolHost& host, QString listedMapName, std::function<void()> reloadEvents);
 
     void FormShow();
     void WarpNumChange();
@@ -39,6 +39,8 @@ private:
     SpinEdit* countBox(const char* name);
     EventCounts heldCounts() const;
 
-    TMainForm& m_form;
+    ToolHost& m_host;
+    // The map the main window's list names: the tables are rebuilt only for the map they belong to.
+    QString m_listedMapName;
     std::function<void()> m_reloadEvents;
 };

@@ -3,8 +3,9 @@
 #include "app/Prompts.h"
 #include "app/SortedLists.h"
 #include "app/SpinEdit.h"
-#include "app/TMainForm.h"
+#include "app/ToolHost.h"
 #include "common/TolvaneError.h"
+#include "document/EditorDocument.h"
 #include "events/HideShowNames.h"
 #include "inieditor/IniEditorRules.h"
 #include "inieditor/MapClipboard.h"
@@ -115,7 +116,7 @@ QString quoted(const QString& name) {
 const QString kBlank = QStringLiteral(" ");
 } // namespace
 
-TIniForm::TIniForm(TMainForm& mainForm, QWidget* parent) : QDialog(parent), m_main(mainForm) {
+TIniForm::TIniForm(ToolHost& host, QWidget* parent) : QDialog(parent), m_host(host) {
     setObjectName(QStringLiteral("IniForm"));
     setWindowTitle(QStringLiteral("Ini Editor"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -319,7 +320,7 @@ void TIniForm::applyLayout() {
 }
 
 void TIniForm::run(void (TIniForm::*handler)()) {
-    m_main.guarded([this, handler] { (this->*handler)(); });
+    m_host.guarded([this, handler] { (this->*handler)(); });
 }
 
 // --- Window ---
@@ -341,7 +342,7 @@ void TIniForm::hideEvent(QHideEvent* event) {
 }
 
 void TIniForm::FormShow() {
-    ConfigFiles& config = m_main.state().config;
+    ConfigFiles& config = m_host.document().state().config;
     fillSorted(CategoryList, config.MainIni.ReadSections());
     // Without any area there is nothing to select; the other groups are still usable.
     if (CategoryList->count() > 0) {
@@ -360,28 +361,28 @@ void TIniForm::FormDeactivate() {
     QStringList areas;
     for (int row = 0; row < CategoryList->count(); ++row)
         areas.append(CategoryList->item(row)->text());
-    m_main.document().notifyAreaListChanged(areas);
+    m_host.document().notifyAreaListChanged(areas);
 }
 
 bool TIniForm::usesLoadedMap(const QString& mapName) const {
-    return sameStoredName(mapName, m_main.state().map.CurrentMapName);
+    return sameStoredName(mapName, m_host.document().state().map.CurrentMapName);
 }
 
 void TIniForm::definitionChanged(const QString& mapName) {
-    if (usesLoadedMap(mapName)) m_main.document().notifyConfigChanged();
+    if (usesLoadedMap(mapName)) m_host.document().notifyConfigChanged();
 }
 
 // --- Areas ---
 
 void TIniForm::CategoryListClick() {
     CategoryNameEdit->setText(selectedText(CategoryList));
-    fillSorted(ContentsList, mapsOfArea(m_main.state().config.MainIni, CategoryNameEdit->text()));
+    fillSorted(ContentsList, mapsOfArea(m_host.document().state().config.MainIni, CategoryNameEdit->text()));
 }
 
 void TIniForm::NewCategoryButtonClick() {
     const QString name = CategoryNameEdit->text();
     if (findRow(CategoryList, name) >= 0) {
-        m_main.prompts().error(QStringLiteral("Category ") + quoted(name) +
+        m_host.prompts().error(QStringLiteral("Category ") + quoted(name) +
                                QStringLiteral(" already exists."));
         return;
     }
@@ -393,13 +394,13 @@ void TIniForm::SaveCategotyButtonClick() {
     QStringList maps;
     for (int row = 0; row < ContentsList->count(); ++row)
         maps.append(ContentsList->item(row)->text());
-    saveArea(m_main.state().config.MainIni, oldName, CategoryNameEdit->text(), maps);
+    saveArea(m_host.document().state().config.MainIni, oldName, CategoryNameEdit->text(), maps);
     renameSelected(CategoryList, CategoryNameEdit->text());
 }
 
 void TIniForm::DeleteCategoryButtonClick() {
     const QString name = selectedText(CategoryList);
-    m_main.state().config.MainIni.EraseSection(name);
+    m_host.document().state().config.MainIni.EraseSection(name);
     const QSignalBlocker blocker(CategoryList);
     delete CategoryList->takeItem(CategoryList->currentRow());
     CategoryList->clearSelection();
@@ -425,7 +426,7 @@ void TIniForm::ContentsListClick() {
 // --- Maps ---
 
 void TIniForm::MapListClick() {
-    const IniFile& mapsIni = m_main.state().config.MapsIni;
+    const IniFile& mapsIni = m_host.document().state().config.MapsIni;
     NameEdit->setText(selectedText(MapList));
     const QString section = NameEdit->text();
     const int start = mapsIni.ReadInteger(section, QStringLiteral("Start Offset"), 0);
@@ -465,7 +466,7 @@ void TIniForm::SaveMapButtonClick() {
 }
 
 void TIniForm::saveMap(bool moveEventEntry) {
-    ConfigFiles& config = m_main.state().config;
+    ConfigFiles& config = m_host.document().state().config;
     const QString oldName = selectedText(MapList);
     const QString newName = NameEdit->text();
     const MapDefinition map{QStringLiteral("$") + StartAddressEdit->text(), XSizeSpin->value(),
@@ -495,7 +496,7 @@ void TIniForm::saveMap(bool moveEventEntry) {
 }
 
 void TIniForm::moveEventEntryAsStored(int row, const QString& newName) {
-    IniFile& eventsIni = m_main.state().config.EventsIni;
+    IniFile& eventsIni = m_host.document().state().config.EventsIni;
     const QString oldName = EventList->item(row)->text();
     const EventEntry entry = readEventEntry(eventsIni, oldName);
     // Written under the new name before the old one goes, so a failed write loses nothing.
@@ -507,13 +508,13 @@ void TIniForm::moveEventEntryAsStored(int row, const QString& newName) {
 void TIniForm::NewMapButtonClick() {
     const QString name = NameEdit->text();
     if (findRow(MapList, name) >= 0) {
-        m_main.prompts().error(QStringLiteral("Map ") + quoted(name) + QStringLiteral(" already exists."));
+        m_host.prompts().error(QStringLiteral("Map ") + quoted(name) + QStringLiteral(" already exists."));
         return;
     }
-    requireStorable(m_main.state().config.MapsIni, name, {CommentEdit->text()});
+    requireStorable(m_host.document().state().config.MapsIni, name, {CommentEdit->text()});
     const int row = insertSorted(MapList, name);
     const int start = parseHexField(StartAddressEdit->text());
-    writeMapDefinition(m_main.state().config.MapsIni, name,
+    writeMapDefinition(m_host.document().state().config.MapsIni, name,
                        MapDefinition{QString::number(start), XSizeSpin->value(), YSizeSpin->value(),
                                      TilesetNumberSpin->value(), CommentEdit->text()});
     selectRow(MapList, row);
@@ -524,8 +525,8 @@ void TIniForm::DeleteMapButtonClick() {
     const QString name = selectedText(MapList);
     const QString question =
         QStringLiteral("Are you sure that you want to delete map ") + quoted(name) + u'?';
-    if (m_main.prompts().confirm(question) != Prompts::Answer::Yes) return;
-    m_main.state().config.MapsIni.EraseSection(name);
+    if (m_host.prompts().confirm(question) != Prompts::Answer::Yes) return;
+    m_host.document().state().config.MapsIni.EraseSection(name);
     const QSignalBlocker blocker(MapList);
     delete MapList->takeItem(MapList->currentRow());
     selectRow(MapList, MapList->count() > 0 ? 0 : -1);
@@ -536,7 +537,7 @@ void TIniForm::DeleteMapButtonClick() {
 
 void TIniForm::EventListClick() {
     const QString name = selectedText(EventList);
-    const EventEntry entry = readEventEntry(m_main.state().config.EventsIni, name);
+    const EventEntry entry = readEventEntry(m_host.document().state().config.EventsIni, name);
     m_eventFieldsEntry = name;
     NumberOfWarpsSpin->setValue(entry.warps);
     NumberOfSingpostsSpin->setValue(entry.signposts);
@@ -555,7 +556,7 @@ void TIniForm::NewEventButtonClick() {
 
 void TIniForm::SaveEventButtonClick() {
     const QString name = selectedText(EventList);
-    writeEventEntry(m_main.state().config.EventsIni, name, eventFields());
+    writeEventEntry(m_host.document().state().config.EventsIni, name, eventFields());
     // The entry now holds what the fields show.
     m_eventFieldsEntry = name;
     definitionChanged(name);
@@ -563,7 +564,7 @@ void TIniForm::SaveEventButtonClick() {
 
 void TIniForm::DeleteEventButtonClick() {
     const QString name = selectedText(EventList);
-    m_main.state().config.EventsIni.EraseSection(name);
+    m_host.document().state().config.EventsIni.EraseSection(name);
     const QSignalBlocker blocker(EventList);
     delete EventList->takeItem(EventList->currentRow());
     selectRow(EventList, -1);
@@ -574,21 +575,21 @@ void TIniForm::DeleteEventButtonClick() {
 
 void TIniForm::PokemonListClick() {
     const QString section = selectedText(PokemonList);
-    PokemonAddress->setText(hexDisplay(
-        m_main.state().config.PokemonsIni.ReadInteger(section, QStringLiteral("Start Offset"), 0)));
+    PokemonAddress->setText(hexDisplay(m_host.document().state().config.PokemonsIni.ReadInteger(
+        section, QStringLiteral("Start Offset"), 0)));
 }
 
 void TIniForm::NewPokemonButtonClick() {
     const QString name = selectedText(MapList);
     if (findRow(PokemonList, name) >= 0) {
-        m_main.prompts().information(QStringLiteral("Wild Pokémon data for selected map already exists."));
+        m_host.prompts().information(QStringLiteral("Wild Pokémon data for selected map already exists."));
         return;
     }
     insertSorted(PokemonList, name);
 }
 
 void TIniForm::SavePokemonButtonClick() {
-    IniFile& pokemonsIni = m_main.state().config.PokemonsIni;
+    IniFile& pokemonsIni = m_host.document().state().config.PokemonsIni;
     const QString section = selectedText(PokemonList);
     const QString value = QStringLiteral("$") + PokemonAddress->text();
     requireStorable(pokemonsIni, section, {value});
@@ -598,7 +599,7 @@ void TIniForm::SavePokemonButtonClick() {
 
 void TIniForm::DeletePokemonButtonClick() {
     const QString section = selectedText(PokemonList);
-    m_main.state().config.PokemonsIni.EraseSection(section);
+    m_host.document().state().config.PokemonsIni.EraseSection(section);
     const QSignalBlocker blocker(PokemonList);
     delete PokemonList->takeItem(PokemonList->currentRow());
     selectRow(PokemonList, -1);
@@ -617,14 +618,14 @@ void TIniForm::ShowHideDescriptionEditChange() {
     const int flag = ShowHideList->currentRow();
     const QString name = ShowHideDescriptionEdit->text();
     try {
-        writeHideShowName(m_main.state().config.HideShowIni, flag, name);
+        writeHideShowName(m_host.document().state().config.HideShowIni, flag, name);
     } catch (const TolvaneError&) {
         // Back to the name stored, so the refusal comes once and the next keys go on from there.
         restoreField(ShowHideDescriptionEdit, ShowHideList->currentItem()->text());
         throw;
     }
     ShowHideList->currentItem()->setText(name);
-    m_main.document().notifyHideShowNamesChanged();
+    m_host.document().notifyHideShowNamesChanged();
 }
 
 // --- Copy and paste ---
@@ -636,7 +637,7 @@ void TIniForm::CopyMapButtonClick() {
         // The event fields show another map's entry: this map's entry goes as the file holds it,
         // and the event group goes on showing the other one.
         const EventEntry stored =
-            readEventEntry(m_main.state().config.EventsIni, EventList->item(eventRow)->text());
+            readEventEntry(m_host.document().state().config.EventsIni, EventList->item(eventRow)->text());
         events = QStringList{QString::number(stored.warps),  QString::number(stored.signposts),
                              QString::number(stored.people), stored.warpsAddress,
                              stored.signpostsAddress,        stored.peopleAddress};
@@ -644,14 +645,14 @@ void TIniForm::CopyMapButtonClick() {
         selectRow(EventList, eventRow);
         if (eventRow >= 0) events = eventFieldTexts();
     }
-    m_main.prompts().setClipboardText(MapClipboard::text(mapFieldTexts(), events));
+    m_host.prompts().setClipboardText(MapClipboard::text(mapFieldTexts(), events));
 }
 
 void TIniForm::PasteMapButtonClick() {
     using namespace MapClipboard;
-    const QStringList lines = MapClipboard::lines(m_main.prompts().clipboardText());
+    const QStringList lines = MapClipboard::lines(m_host.prompts().clipboardText());
     if (!hasMarker(lines)) {
-        m_main.prompts().error(QStringLiteral("Clipboard does not contain valid map data."));
+        m_host.prompts().error(QStringLiteral("Clipboard does not contain valid map data."));
         return;
     }
     // A short text is refused before any field or file changes.
@@ -667,7 +668,7 @@ void TIniForm::PasteMapButtonClick() {
 
     if (!hasSelection(MapList)) {
         NewMapButtonClick();
-    } else if (m_main.prompts().confirm(
+    } else if (m_host.prompts().confirm(
                    QStringLiteral("Map ") + quoted(name) +
                    QStringLiteral(" already exits. Do you want to overwrite it's info?")) !=
                Prompts::Answer::Yes) {
@@ -688,7 +689,7 @@ void TIniForm::PasteMapButtonClick() {
     m_eventFieldsEntry = name;
     if (!hasSelection(EventList)) {
         NewEventButtonClick();
-    } else if (m_main.prompts().confirm(
+    } else if (m_host.prompts().confirm(
                    QStringLiteral("Events for ") + quoted(name) +
                    QStringLiteral(" already exits. Do you want to overwrite event info?")) !=
                Prompts::Answer::Yes) {

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QRect>
 
-class TMainForm;
+class ToolHost;
 class IniFile;
 class SpinEdit;
 class QGroupBox;
@@ -19,7 +19,7 @@ struct EventEntry;
 class TIniForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TIniForm(TMainForm& mainForm, QWidget* parent = nullptr);
+    explicit TIniForm(ToolHost& host, QWidget* parent = nullptr);
 
     void FormShow();
     void FormDeactivate();
@@ -85,7 +85,7 @@ private:
     void definitionChanged(const QString& mapName);
     bool usesLoadedMap(const QString& mapName) const;
 
-    TMainForm& m_main;
+    ToolHost& m_host;
     // The event entry whose values the event fields were filled from (or last saved to).
     QString m_eventFieldsEntry;
     struct Placed {

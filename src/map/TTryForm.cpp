@@ -3,8 +3,9 @@
 #include "app/FitToText.h"
 #include "app/ScreenPlacement.h"
 #include "app/SpinEdit.h"
-#include "app/TMainForm.h"
+#include "app/ToolHost.h"
 #include "common/HexText.h"
+#include "document/EditorDocument.h"
 #include "document/MapTest.h"
 
 #include <QGroupBox>
@@ -15,7 +16,8 @@
 #include <QScreen>
 #include <algorithm>
 
-TTryForm::TTryForm(TMainForm& form) : QDialog(nullptr), m_form(form) {
+TTryForm::TTryForm(ToolHost& host, std::function<void(const MapTestRequest&)> testMap)
+    : QDialog(nullptr), m_host(host), m_testMap(std::move(testMap)) {
     setObjectName(QStringLiteral("TryForm"));
     setWindowTitle(QStringLiteral("Try Map"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -50,10 +52,8 @@ TTryForm::TTryForm(TMainForm& form) : QDialog(nullptr), m_form(form) {
     Button2->setGeometry(72, 166, 81, 23);
     Button2->setAutoDefault(false);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { m_form.guarded([this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { m_host.guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    // The window has no owner: it goes with the main window.
-    connect(&form, &QObject::destroyed, this, [this] { delete this; });
 
     // The fields hold their widest values while the design grows to the font in use.
     Edit1->setText(QStringLiteral("FFFFFFFF"));
@@ -87,7 +87,7 @@ SpinEdit* TTryForm::makeNumberField(const char* name, int maximum, int top) {
 }
 
 void TTryForm::FormCreate() {
-    const EditorState& state = m_form.state();
+    const EditorState& state = m_host.document().state();
     Edit1->setText(hexText(state.map.MapOffset, 6));
     SpinEdit1->setValue(state.map.MapWidth);
     SpinEdit2->setValue(state.map.MapHeight);
@@ -107,7 +107,7 @@ void TTryForm::Button1Click() {
     // A value typed and not yet left counts clamped, as leaving the field would make it.
     for (SpinEdit* field : {SpinEdit1, SpinEdit2, SpinEdit3})
         field->setValue(field->value());
-    m_form.testMap(request());
+    m_testMap(request());
 }
 
 void TTryForm::Button2Click() {

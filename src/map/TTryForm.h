@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
-class TMainForm;
+class ToolHost;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -16,7 +17,7 @@ struct MapTestRequest;
 class TTryForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TTryForm(TMainForm& form);
+    TTryForm(ToolHost& host, std::function<void(const MapTestRequest&)> testMap);
 
     // Fills the fields from the map shown now.
     void FormCreate();
@@ -44,5 +45,6 @@ private:
     QLabel* makeLabel(const char* name, const QString& text, int left, int top);
     SpinEdit* makeNumberField(const char* name, int maximum, int top);
 
-    TMainForm& m_form;
+    ToolHost& m_host;
+    std::function<void(const MapTestRequest&)> m_testMap;
 };

@@ -2,8 +2,9 @@
 
 #include "app/DialogButtons.h"
 #include "app/Prompts.h"
-#include "app/TMainForm.h"
+#include "app/ToolHost.h"
 #include "common/TolvaneError.h"
+#include "document/EditorDocument.h"
 #include "tweaks/ApplyTweaksCommand.h"
 #include "tweaks/Tweaks.h"
 
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-TTweaksForm::TTweaksForm(TMainForm& form) : m_form(form) {
+TTweaksForm::TTweaksForm(ToolHost& host) : m_host(host) {
     setObjectName(QStringLiteral("TweaksForm"));
     setWindowTitle(QStringLiteral("ROM Tweaker"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -33,15 +34,15 @@ TTweaksForm::TTweaksForm(TMainForm& form) : m_form(form) {
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     // Esc closes through QDialog::reject, as Cancel does.
-    connect(Button1, &QPushButton::clicked, this, [this] { m_form.guarded([this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { m_host.guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
     FormCreate();
 }
 
 void TTweaksForm::FormCreate() {
-    TweaksIni = IniFile(tweaksIniPath(m_form.state().programFolder));
-    m_form.guarded([this] {
+    TweaksIni = IniFile(tweaksIniPath(m_host.document().state().programFolder));
+    m_host.guarded([this] {
         for (const QString& name : tweakNames(TweaksIni)) {
             auto* item = new QListWidgetItem(name, TweakList);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -52,15 +53,15 @@ void TTweaksForm::FormCreate() {
 }
 
 void TTweaksForm::UpdateTweakList() {
-    const TweakStates states = tweakStates(TweaksIni, itemNames(), m_form.state().rom);
+    const TweakStates states = tweakStates(TweaksIni, itemNames(), m_host.document().state().rom);
     for (int i = 0; i < TweakList->count(); ++i)
         TweakList->item(i)->setCheckState(states.checked.value(i) ? Qt::Checked : Qt::Unchecked);
     // The window opens all the same; the tweaks from the bad one on stay unchecked.
-    if (!states.error.isEmpty()) m_form.prompts().platformError(errorBoxText(states.error));
+    if (!states.error.isEmpty()) m_host.prompts().platformError(errorBoxText(states.error));
 }
 
 void TTweaksForm::Button1Click() {
-    EditorDocument& document = m_form.document();
+    EditorDocument& document = m_host.document();
     TweakWrites computed = tweakWrites(TweaksIni, itemNames(), checkMarks(), document.state().rom);
     const bool stopped = !computed.error.isEmpty();
     // A stopped apply keeps the tweaks written before the bad one (and marks the ROM changed
@@ -72,7 +73,7 @@ void TTweaksForm::Button1Click() {
     }
     // The others are written; the user learns which were not, and why, before the window goes.
     if (!computed.notInside.isEmpty())
-        m_form.prompts().warning(tweaksNotWrittenText(computed.notInside, document.state().rom.size()));
+        m_host.prompts().warning(tweaksNotWrittenText(computed.notInside, document.state().rom.size()));
     if (stopped) throw TolvaneError(computed.error);
     accept();
 }

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class TMainForm;
+class ToolHost;
 class QListWidget;
 class QPushButton;
 
@@ -13,7 +13,7 @@ class QPushButton;
 class TTweaksForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TTweaksForm(TMainForm& form);
+    explicit TTweaksForm(ToolHost& host);
 
     void FormCreate();
     void UpdateTweakList();
@@ -28,6 +28,6 @@ private:
     QStringList itemNames() const;
     QList<bool> checkMarks() const;
 
-    TMainForm& m_form;
+    ToolHost& m_host;
     IniFile TweaksIni;
 };

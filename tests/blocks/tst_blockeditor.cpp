@@ -3,6 +3,7 @@
 #include "app/TMainForm.h"
 #include "blocks/BlockTiles.h"
 #include "blocks/TBlockEditorForm.h"
+#include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
@@ -114,17 +115,14 @@ private slots:
         world = std::make_unique<MapWorld>();
         buildWorld(*world);
         prompts = std::make_unique<ScriptedPrompts>();
-        form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form->openRomPath(world->romPath());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
+        QVERIFY(form);
         chooseMap("Town");
         QCOMPARE(state().map.MapWidth, 6);
     }
     void cleanup() {
         editor.reset();
-        QVERIFY(prompts->allAnswersUsed());
-        form.reset();
+        QVERIFY(finishMainWindow(form, *prompts));
     }
 
     void opensOnTheFirstBlockWithPlainLabels() {

@@ -14,6 +14,14 @@
 #include <thread>
 
 namespace {
+// Whether now holds, at every offset, the byte of before or the byte of after (of one size).
+bool eachByteOldOrNew(const QByteArray& now, const QByteArray& before, const QByteArray& after) {
+    if (now.size() != before.size() || now.size() != after.size()) return false;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (now[i] != before[i] && now[i] != after[i]) return false;
+    return true;
+}
+
 constexpr int kKills = 30;
 constexpr int kRomSize = 4 << 20;
 
@@ -151,7 +159,9 @@ private slots:
         QVERIFY(complete != old);
         QCOMPARE(complete.size(), old.size());
 
-        int cut = 0, oldSeen = 0, newSeen = 0, strays = 0;
+        // In place the ranges are written one after the other: a kill between two leaves some new and
+        // some old, but never a byte that is neither, and never a shorter file.
+        int cut = 0, mixed = 0, oldSeen = 0, newSeen = 0, strays = 0;
         for (int i = 0; i < kKills; ++i) {
             if (inPlace) folder.disarm();
             writeFile(rom, old);
@@ -162,6 +172,8 @@ private slots:
                 ++oldSeen;
             else if (now == complete)
                 ++newSeen;
+            else if (inPlace && eachByteOldOrNew(now, old, complete))
+                ++mixed;
             else
                 ++cut;
             strays += std::min(1, strayTemporaries(romFolder, {"rom.gb"}));
@@ -171,9 +183,9 @@ private slots:
         runToEnd(withConfig);
         if (inPlace) folder.disarm();
         qInfo(
-            "%d kills: %d left the old ROM, %d the new one, %d a cut one, %d a temporary file until the next "
-            "write (a run takes %lld ms)",
-            kKills, oldSeen, newSeen, cut, strays, took);
+            "%d kills: %d left the old ROM, %d the new one, %d some ranges of each, %d a cut one, %d a temporary "
+            "file until the next write (a run takes %lld ms)",
+            kKills, oldSeen, newSeen, mixed, cut, strays, took);
         QCOMPARE(cut, 0);
         QCOMPARE(entries(romFolder), QStringList{"rom.gb"});
     }

@@ -1,10 +1,13 @@
 // The core knows nothing of windows: no file of tolvane_core includes a widget header or a file
-// of the shell, and the pages of the main window do not reach into it.
+// of the shell, and no page or tool window reaches into the main window.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 const QString kSources = QStringLiteral(TOLVANE_SOURCE_DIR);
@@ -49,6 +52,36 @@ bool isWidgetHeader(const QString& include) {
     if (name.startsWith(QStringLiteral("QtWidgets"))) return true;
     return widgets.exists(name);
 }
+// Every source file under the source folder, as a path relative to it ("app/TMainForm.h").
+QStringList sourceFiles() {
+    QStringList files;
+    const QDir root(kSources);
+    QDirIterator it(kSources, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << root.relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QString mainWindowHeader(const QStringList& files) {
+    for (const QString& file : files)
+        if (QFileInfo(file).fileName() == QStringLiteral("TMainForm.h")) return file;
+    return {};
+}
+
+bool includesMainWindow(const QString& include) {
+    return include.startsWith(QLatin1Char('"')) &&
+           QFileInfo(include.mid(1, include.size() - 2)).fileName() == QStringLiteral("TMainForm.h");
+}
+
+// The editor's main() builds the main window.
+bool definesMain(const QString& file) {
+    static const QRegularExpression main(QStringLiteral("^int\\s+main\\s*\\("),
+                                         QRegularExpression::MultilineOption);
+    return QFile::exists(kSources + QLatin1Char('/') + file) &&
+           main.match(readText(kSources + QLatin1Char('/') + file)).hasMatch();
+}
 } // namespace
 
 class TestCoreFiles : public QObject {
@@ -79,15 +112,37 @@ private slots:
         }
     }
 
-    void pagesDoNotIncludeTheMainWindow_data() {
+    // Pages and tool windows reach the main window through small host interfaces; only its own
+    // folder and the executable's main() see the class itself.
+    void noFileOutsideTheMainWindowIncludesIt_data() {
         QTest::addColumn<QString>("file");
-        for (const char* file :
-             {"events/EventPage.h", "events/EventPage.cpp", "wild/WildPage.h", "wild/WildPage.cpp"})
-            QTest::newRow(file) << QString::fromLatin1(file);
+        const QStringList files = sourceFiles();
+        const QString header = mainWindowHeader(files);
+        QVERIFY2(!header.isEmpty(), "TMainForm.h not found");
+        const QString ownFolder = QFileInfo(header).path();
+        int checked = 0;
+        for (const QString& file : files) {
+            if (QFileInfo(file).path() == ownFolder || definesMain(file)) continue;
+            QTest::newRow(qPrintable(file)) << file;
+            ++checked;
+        }
+        QVERIFY(checked > 50);
     }
-    void pagesDoNotIncludeTheMainWindow() {
+    void noFileOutsideTheMainWindowIncludesIt() {
         QFETCH(QString, file);
-        QVERIFY(!includesOf(file).contains(QStringLiteral("\"app/TMainForm.h\"")));
+        for (const QString& include : includesOf(file))
+            QVERIFY2(!includesMainWindow(include), qPrintable(include));
+    }
+
+    void theMainWindowIncludesAreFound() {
+        QVERIFY(includesMainWindow(QStringLiteral("\"app/TMainForm.h\"")));
+        QVERIFY(includesMainWindow(QStringLiteral("\"gui/mainwindow/TMainForm.h\"")));
+        QVERIFY(includesMainWindow(QStringLiteral("\"TMainForm.h\"")));
+        QVERIFY(!includesMainWindow(QStringLiteral("\"app/PageHost.h\"")));
+        QVERIFY(!includesMainWindow(QStringLiteral("\"app/NotTMainForm.h\"")));
+        const QStringList files = sourceFiles();
+        QVERIFY(!definesMain(mainWindowHeader(files)));
+        QVERIFY(std::any_of(files.begin(), files.end(), definesMain));
     }
 
     void mainWindowMethodsLiveInTheAppFolder() {

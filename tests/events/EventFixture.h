@@ -1,10 +1,11 @@
 #pragma once
 
-#include "document/EditorState.h"
 #include "app/PaintSurface.h"
 #include "app/TMainForm.h"
+#include "document/EditorState.h"
 #include "events/EventDrawing.h"
 #include "events/EventPage.h"
+#include "support/RomPattern.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
 
@@ -39,14 +40,6 @@ inline void writeEventsIni(TestWorld& world, const QString& name, const EventLay
             .arg(l.signpostOffset)
             .arg(l.people)
             .arg(l.peopleOffset));
-}
-
-// A ROM image of size bytes, each (i * 7 + 3) mod 256 like TestWorld::writeRom.
-inline QByteArray patternRom(int size) {
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 7 + 3) & 0xFF);
-    return bytes;
 }
 
 inline void put(QByteArray& rom, int offset, std::initializer_list<int> bytes) {

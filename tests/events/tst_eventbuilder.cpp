@@ -62,7 +62,7 @@ class TestEventBuilder : public QObject {
         iniBefore = w->world.readBytes(QStringLiteral("Events.ini"));
     }
     std::unique_ptr<TEventBuilderForm> builder() {
-        return std::make_unique<TEventBuilderForm>(*w->form, [this] {
+        return std::make_unique<TEventBuilderForm>(*w->form, w->form->SubBox->currentText(), [this] {
             w->page().LoadEvents(w->state().map.CurrentMapName);
         });
     }

@@ -1,9 +1,10 @@
 // The event page through the map engine: choosing a map loads its events, a click on an event
 // makes the map changed, and the events reach the ROM file with the map.
 #include "EventFixture.h"
-#include "support/MapWorld.h"
 #include "app/SpinEdit.h"
 #include "events/TWarpForm.h"
+#include "support/MainWindowFixture.h"
+#include "support/MapWorld.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -50,20 +51,14 @@ private slots:
         world = std::make_unique<MapWorld>();
         buildWorld(*world);
         prompts = std::make_unique<ScriptedPrompts>();
-        form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form->createPropertyWindows();
-        form->openRomPath(world->romPath());
-        form->PageControl1->setCurrentIndex(1);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(),
+                               {.propertyWindows = true, .page = &TMainForm::TabSheet2});
+        QVERIFY(form);
         choose("MainBox", "Valley");
         choose("SubBox", "Town");
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
     }
-    void cleanup() {
-        QVERIFY(prompts->allAnswersUsed());
-        form.reset();
-    }
+    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
 
     void choosingAMapShowsItsEvents() {
         QVERIFY(!page().EventScrollBox->isHidden());

@@ -2,6 +2,7 @@
 #include "app/PaintSurface.h"
 #include "app/TMainForm.h"
 #include "map/MapFile.h"
+#include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
@@ -53,15 +54,10 @@ private slots:
         world->addMap("Town", 0x400, 4, 3, filled(12, 1));
         world->defineArea("Valley", {"Town"});
         prompts = std::make_unique<ScriptedPrompts>();
-        form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form->openRomPath(world->romPath());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
+        QVERIFY(form);
     }
-    void cleanup() {
-        QVERIFY(prompts->allAnswersUsed());
-        form.reset();
-    }
+    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
 
     void mapFileCommandsNeedALoadedMap_data() {
         QTest::addColumn<QString>("item");

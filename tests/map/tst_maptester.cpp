@@ -6,6 +6,7 @@
 #include "events/EventPage.h"
 #include "events/TWarpForm.h"
 #include "map/TTryForm.h"
+#include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
@@ -119,15 +120,12 @@ private slots:
         world = std::make_unique<MapWorld>(kRomSize);
         buildWorld(*world);
         prompts = std::make_unique<ScriptedPrompts>();
-        form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form->createPropertyWindows();
-        form->openRomPath(world->romPath());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(),
+                               {.propertyWindows = true});
+        QVERIFY(form);
     }
     void cleanup() {
-        QVERIFY(prompts->allAnswersUsed());
-        form.reset();
+        QVERIFY(finishMainWindow(form, *prompts));
         // The testers go with the main window.
         QVERIFY(testers().isEmpty());
     }

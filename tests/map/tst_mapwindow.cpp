@@ -2,6 +2,7 @@
 #include "app/PaintSurface.h"
 #include "app/TMainForm.h"
 #include "map/MapDrawing.h"
+#include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
@@ -111,15 +112,10 @@ private slots:
         world = std::make_unique<MapWorld>();
         buildWorld(*world);
         prompts = std::make_unique<ScriptedPrompts>();
-        form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form->openRomPath(world->romPath());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
+        QVERIFY(form);
     }
-    void cleanup() {
-        QVERIFY(prompts->allAnswersUsed());
-        form.reset();
-    }
+    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
 
     void areaListsMapsByKeyNumber() {
         world->addSection("Main.Ini", "Gaps", {{"1", "Zeta"}, {"2", "alpha"}, {"5", "Five"}});

@@ -1,9 +1,9 @@
 #include "support/MapWorld.h"
 
+#include "support/RomPattern.h"
+
 MapWorld::MapWorld(int romSize) {
-    m_rom = QByteArray(romSize, '\0');
-    for (int i = 0; i < romSize; ++i)
-        m_rom[i] = char((i * 7 + 3) & 0xFF);
+    m_rom = patternRom(romSize);
     writeRom();
 }
 

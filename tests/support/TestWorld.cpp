@@ -1,5 +1,7 @@
 #include "TestWorld.h"
 
+#include "support/RomPattern.h"
+
 #include <QFile>
 #include <QPainter>
 
@@ -30,10 +32,7 @@ QByteArray TestWorld::readBytes(const QString& name) const {
 }
 
 QString TestWorld::writeRom(const QString& name, int size) {
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 7 + 3) & 0xFF);
-    writeBytes(name, bytes);
+    writeBytes(name, patternRom(size));
     return filePath(name);
 }
 

@@ -21,7 +21,7 @@ public:
     void writeBytes(const QString& name, const QByteArray& bytes);
     QByteArray readBytes(const QString& name) const;
 
-    // A ROM of the given size whose byte i is (i * 7 + 3) mod 256 unless the test overwrites it.
+    // A ROM of the given size holding patternRom(size) unless the test overwrites it.
     QString writeRom(const QString& name, int size);
     // A tiles picture: tile t is filled with tileColor(t).
     void writeTiles(const QString& name, int width = 256, int height = 256);

@@ -1,13 +1,13 @@
 #include "WildFixture.h"
 
+#include "support/RomPattern.h"
+
 #include <cstring>
 
 namespace wildfixture {
 
 QByteArray romWithSlots(int offset) {
-    QByteArray rom(kRomSize, '\0');
-    for (int i = 0; i < kRomSize; ++i)
-        rom[i] = char((i * 7 + 3) & 0xFF);
+    QByteArray rom = patternRom(kRomSize);
     for (int k = 0; k < 21 && offset + 2 * k + 1 < kRomSize; ++k) {
         rom[offset + 2 * k] = char(10 + k);
         rom[offset + 2 * k + 1] = char(1 + 3 * k);

@@ -16,7 +16,7 @@ constexpr int kRomSize = 0x400;
 constexpr int kWildOffset = 0x120;
 constexpr int kOtherOffset = 0x200;
 
-// kRomSize bytes, byte i = (i * 7 + 3) mod 256, with the 42 bytes at offset replaced by
+// patternRom(kRomSize) with the 42 bytes at offset replaced by
 // slots (level, species) = (10 + k, 1 + 3k) for k = 0 to 20.
 QByteArray romWithSlots(int offset = kWildOffset);
 // Writes the 42 bytes of three tables at offset.

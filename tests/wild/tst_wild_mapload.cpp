@@ -9,6 +9,7 @@
 #include "events/TPeopleForm.h"
 #include "events/TSingpostForm.h"
 #include "events/TWarpForm.h"
+#include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
@@ -82,12 +83,9 @@ class TestWildMapLoad : public QObject {
 
     // A new run of the program, as main() starts it, on the world's ROM.
     void startProgram() {
-        form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form->createPropertyWindows();
-        form->openRomPath(world->romPath());
-        form->PageControl1->setCurrentWidget(form->TabSheet3);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(),
+                               {.propertyWindows = true, .page = &TMainForm::TabSheet3, .waitActive = true});
+        QVERIFY(form);
         choose("MainBox", "Valley");
     }
     void choose(const char* box, const QString& entry) {
@@ -114,10 +112,7 @@ private slots:
         prompts = std::make_unique<ScriptedPrompts>();
         programRandom().reset();
     }
-    void cleanup() {
-        form.reset();
-        QVERIFY(prompts->allAnswersUsed());
-    }
+    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
 
     void choosingAMapListsItsSlots() {
         startProgram();

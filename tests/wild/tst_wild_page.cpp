@@ -3,6 +3,7 @@
 #include "app/SpinEdit.h"
 #include "app/TMainForm.h"
 #include "common/NextRandom.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
 #include "wild/SpeciesNames.h"
@@ -57,11 +58,9 @@ class TestWildPage : public QObject {
                                   {"Town", ""},
                                   {"Broken", QString::number(kRomSize - 20)}});
         world->writeBytes("a.gb", rom);
-        form = std::make_unique<TMainForm>(world->folderPath(), *prompts);
-        form->openRomPath(world->filePath("a.gb"));
-        form->PageControl1->setCurrentWidget(form->TabSheet3);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form = startMainWindow(world->folderPath(), *prompts, world->filePath("a.gb"),
+                               {.page = &TMainForm::TabSheet3, .waitActive = true});
+        QVERIFY(form);
     }
     void loadMap(const QString& name) {
         QVERIFY(form->guarded([&] { page().LoadPokemon(name); }));
@@ -89,10 +88,7 @@ private slots:
         prompts = std::make_unique<ScriptedPrompts>();
         programRandom().reset();
     }
-    void cleanup() {
-        form.reset();
-        QVERIFY(prompts->allAnswersUsed());
-    }
+    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
 
     void startsHiddenAndEmpty() {
         startEditor(romWithSlots());

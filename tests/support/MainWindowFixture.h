@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/TMainForm.h"
+
+#include <filesystem>
+#include <memory>
+
+class ScriptedPrompts;
+
+// How a test's main window is started before it is shown.
+struct MainWindowStart {
+    // The three event property windows, as the editor's start-up makes them.
+    bool propertyWindows = false;
+    // The page shown (none: the window's own choice).
+    QWidget* TMainForm::*page = nullptr;
+    // Waits until the window is active, not only exposed (for tests that type into it).
+    bool waitActive = false;
+};
+
+// The main window on a test's program folder: made with the scripted prompts, the ROM at romPath
+// opened (none when empty), shown and waited for. Null when the window never showed.
+std::unique_ptr<TMainForm> startMainWindow(const std::filesystem::path& folder, ScriptedPrompts& prompts,
+                                           const QString& romPath, MainWindowStart start = {});
+
+// Closes the window; false when an answer the test queued was never asked for.
+bool finishMainWindow(std::unique_ptr<TMainForm>& form, const ScriptedPrompts& prompts);
