@@ -1,5 +1,7 @@
 #include "document/EditorDocument.h"
 
+#include "document/commands/RomEditCommand.h"
+
 #include "map/MapEngine.h"
 
 #include <QUndoCommand>
@@ -17,6 +19,10 @@ EditorDocument::~EditorDocument() {
 }
 
 void EditorDocument::push(QUndoCommand* command) {
+    if (command->isObsolete()) {
+        delete command;
+        return;
+    }
     m_pushingOrClearing = true;
     m_undo.push(command);
     m_pushingOrClearing = false;

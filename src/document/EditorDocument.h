@@ -3,6 +3,7 @@
 #include "document/EditorState.h"
 #include "document/MapSession.h"
 #include "document/MapTest.h"
+#include "document/commands/EditRun.h"
 
 #include <QObject>
 #include <QRect>
@@ -10,12 +11,6 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <filesystem>
-
-// An edit of ROM bytes that leaves the loaded map's blocks, events and wild slots as they are.
-class RomEditCommand : public QUndoCommand {
-public:
-    using QUndoCommand::QUndoCommand;
-};
 
 // The editor's one document: owns the state and the undo history for the whole run, and
 // announces every change so that each view repaints or refills itself.
@@ -43,13 +38,18 @@ public:
     const EditorState& state() const { return m_state; }
 
     QUndoStack& undoStack() { return m_undo; }
-    // Runs the command's redo() and keeps it in the history.
+    // Runs the command's redo() and keeps it in the history. A command that is obsolete from the
+    // start changes nothing: it is dropped, and the steps that could be redone stay.
     void push(QUndoCommand* command);
     // Forgets every step: a map load, a ROM opened, a map test start a new history.
     void resetHistory();
     // Counts the undos and redos run so far. A step merges only with one made since the same
     // undo or redo, so an edit after an undo or redo is a step of its own.
     int historyMoves() const { return m_historyMoves; }
+    // A new edit run for the tool that starts an edit (see EditRun.h); never 0.
+    int startEditRun() { return ++m_editRuns; }
+    // What a command of run carries now: after an undo or redo its later commands stand alone.
+    EditRun editRun(int run) const { return {run, m_historyMoves}; }
 
     // A left press on the map or on an event is an edit from the moment it happens, also when
     // it changes no byte: MapChanged is set at once. When the gesture it starts ends
@@ -142,6 +142,7 @@ private:
     // Pushing and clearing move the index too; only an undo or redo counts as a move.
     bool m_pushingOrClearing = false;
     int m_historyMoves = 0;
+    int m_editRuns = 0;
     // A gesture's press is under way (see beginTouch) at this index of the history.
     bool m_touching = false;
     int m_touchIndex = 0;

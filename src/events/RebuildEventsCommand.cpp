@@ -5,30 +5,29 @@
 
 RebuildEventsCommand::RebuildEventsCommand(EditorDocument& document, QString section, const EventBlock& block,
                                            const EventCounts& counts, std::function<void()> reload)
-    : RomEditCommand(QStringLiteral("Adjust events")), m_document(document), m_section(std::move(section)),
+    : RomEditCommand(document, QStringLiteral("Adjust events")), m_section(std::move(section)),
       m_keys(eventKeys(block, counts)), m_reload(std::move(reload)) {
     m_writes.add(block.start, block.bytes);
 }
 
-void RebuildEventsCommand::redo() {
-    IniFile& ini = m_document.state().config.EventsIni;
-    m_oldKeys.clear();
-    // A key missing before is put back empty, which reads as missing does.
-    for (const auto& [key, value] : m_keys)
-        m_oldKeys.append({key, ini.ReadString(m_section, key, QString())});
-    writeKeys(m_keys);
-    m_writes.apply(m_document.state().rom);
-    finish();
-}
-
-void RebuildEventsCommand::undo() {
-    writeKeys(m_oldKeys);
-    m_writes.revert(m_document.state().rom);
-    finish();
+void RebuildEventsCommand::edit(bool forward) {
+    if (forward) {
+        IniFile& ini = document().state().config.EventsIni;
+        m_oldKeys.clear();
+        // A key missing before is put back empty, which reads as missing does.
+        for (const auto& [key, value] : m_keys)
+            m_oldKeys.append({key, ini.ReadString(m_section, key, QString())});
+        writeKeys(m_keys);
+        m_writes.apply(document().state().rom);
+    } else {
+        writeKeys(m_oldKeys);
+        m_writes.revert(document().state().rom);
+    }
+    if (m_reload) m_reload();
 }
 
 void RebuildEventsCommand::writeKeys(const QList<QPair<QString, QString>>& keys) {
-    IniFile& ini = m_document.state().config.EventsIni;
+    IniFile& ini = document().state().config.EventsIni;
     QList<QPair<QString, QString>> before;
     try {
         for (const auto& [key, value] : keys) {
@@ -43,12 +42,5 @@ void RebuildEventsCommand::writeKeys(const QList<QPair<QString, QString>>& keys)
         }
         throw;
     }
-    m_document.notifyConfigChanged();
-}
-
-void RebuildEventsCommand::finish() {
-    m_document.state().RomChanged = true;
-    m_document.notifyRomChanged();
-    m_document.notifyFlagsChanged();
-    if (m_reload) m_reload();
+    document().notifyConfigChanged();
 }
