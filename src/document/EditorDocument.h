@@ -11,6 +11,9 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <filesystem>
+#include <memory>
+
+class RebuildEventsCommand;
 
 // The editor's one document: owns the state and the undo history for the whole run, and
 // announces every change so that each view repaints or refills itself.
@@ -41,6 +44,14 @@ public:
     // Runs the command's redo() and keeps it in the history. A command that is obsolete from the
     // start changes nothing: it is dropped, and the steps that could be redone stay.
     void push(QUndoCommand* command);
+    // Undoes or redoes one step (nothing when there is none). A step that goes with a file (the
+    // Events.ini keys of rebuilt event tables) writes the file first: when that cannot be
+    // written, TolvaneError is thrown and the step stays where it was.
+    void undo();
+    void redo();
+    // Writes the rebuilt tables' Events.ini keys, then pushes the step. When a key cannot be
+    // written, the keys already written are put back, TolvaneError is thrown and nothing is pushed.
+    void rebuildEvents(std::unique_ptr<RebuildEventsCommand> command);
     // Forgets every step: a map load, a ROM opened, a map test start a new history.
     void resetHistory();
     // Counts the undos and redos run so far. A step merges only with one made since the same
@@ -126,6 +137,8 @@ signals:
     void hideShowNamesChanged();
 
 private:
+    // Writes keys into Events.ini, all or (putting back what it wrote) none.
+    void writeEventsKeys(const RebuildEventsCommand& step, bool forward);
     // MapChanged <- a map edit lies between the stack's index and its clean index.
     void followHistory();
     bool mapEditsSinceWritten() const;
