@@ -64,18 +64,15 @@ PaintCommand::PaintCommand(EditorDocument& document, int stroke, const std::vect
     const QByteArray& data = document.state().map.MapData;
     for (const MapCell& cell : cells) {
         const auto before = std::uint8_t(data.at(qsizetype(cell.index)));
-        if (before != block) m_cells.try_emplace(cell.index, Cell{cell.column, cell.row, before, block});
+        if (before != block &&
+            m_cells.try_emplace(cell.index, Cell{cell.column, cell.row, before, block}).second)
+            ++m_changedCells;
     }
-    setObsolete(m_cells.empty());
+    setObsolete(m_changedCells == 0);
 }
 
 int PaintCommand::id() const {
     return int(CommandId::Paint);
-}
-
-bool PaintCommand::changesAnything() const {
-    return std::any_of(m_cells.begin(), m_cells.end(),
-                       [](const auto& entry) { return entry.second.before != entry.second.after; });
 }
 
 bool PaintCommand::mergeWith(const QUndoCommand* other) {
@@ -83,10 +80,14 @@ bool PaintCommand::mergeWith(const QUndoCommand* other) {
     if (!m_run.mergesWith(next->m_run)) return false;
     for (const auto& [index, cell] : next->m_cells) {
         const auto [known, added] = m_cells.try_emplace(index, cell);
-        if (!added) known->second.after = cell.after;
+        Cell& held = known->second;
+        const bool wasChanged = added ? false : held.before != held.after;
+        held.after = cell.after;
+        const bool isChanged = held.before != held.after;
+        if (isChanged != wasChanged) isChanged ? ++m_changedCells : --m_changedCells;
     }
     // A block picked during the stroke may have painted every cell back.
-    setObsolete(!changesAnything());
+    setObsolete(m_changedCells == 0);
     return true;
 }
 

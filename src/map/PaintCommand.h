@@ -35,12 +35,13 @@ private:
         std::uint8_t after;
     };
     void apply(bool after);
-    bool changesAnything() const;
 
     EditorDocument& m_document;
     EditRun m_run;
     // Keyed by the cell's index in MapData.
     std::map<std::int64_t, Cell> m_cells;
+    // How many of the cells hold another block than before the stroke.
+    std::size_t m_changedCells = 0;
 };
 
 // A left press on the map view: paints the cell under (x, y) with the low 8 bits of
