@@ -25,8 +25,8 @@ class RebuildEventsCommand;
 // a new history there; a map test starts one there too, or, while MapChanged is set, one with
 // no written point until the next write), so commands leave it alone. Edits of ROM bytes outside
 // the map's own data (block tiles, tweaks, rebuilt event tables) derive from RomEditCommand: they
-// are steps of the history but never make the map count as changed. A command that changes ROM
-// bytes itself sets RomChanged.
+// are steps of the history but never make the map count as changed, and the base sets RomChanged.
+// Commands touch memory only; a file that goes with a step is written here, around it.
 //
 // The map session (openRom, loadMap, saveMap, saveRom) runs the core sequences of MapSession.h
 // on the state, keeps the history and the flags right and announces what changed; it needs no
