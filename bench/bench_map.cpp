@@ -103,6 +103,31 @@ void PaintStep(benchmark::State& bench) {
     endPaintStroke(document);
 }
 
+// A stroke over every cell of a 60 x 60 map, row by row, each movement one cell on: 3 600
+// commands merged into one step, then that step undone. The views' repaint is not counted,
+// only the history's work and its announcements.
+void StrokeMergeAndUndo(benchmark::State& bench) {
+    constexpr int kSide = 60;
+    EditorDocument document(QDir::tempPath().toStdString());
+    document.state() = *makeWorld(kSide);
+    int announced = 0;
+    QObject::connect(&document, &EditorDocument::cellsChanged, [&](const QRect&) { ++announced; });
+    int block = 1;
+    for (auto _ : bench) {
+        document.state().paint.CurrentBlock = block = block % 255 + 1;
+        beginPaintStroke(document, kBlock / 2, kBlock / 2);
+        for (int row = 0; row < kSide; ++row)
+            for (int column = row == 0 ? 1 : 0; column < kSide; ++column)
+                continuePaintStroke(document, column * kBlock + kBlock / 2, row * kBlock + kBlock / 2);
+        endPaintStroke(document);
+        document.undoStack().undo();
+        bench.PauseTiming();
+        document.resetHistory();
+        bench.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(announced);
+}
+
 // A plain copy of as many RGB32 pixels as the figure it is compared with.
 void Memcpy(benchmark::State& bench) {
     const size_t bytes = size_t(bench.range(0)) * 4;
@@ -130,6 +155,8 @@ void registerAll() {
             ->Arg(pixelsOf(side))
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("StrokeMergeAndUndo/3600cells", StrokeMergeAndUndo)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Memcpy/screen", Memcpy)->Arg(kScreen.width() * kScreen.height());
     benchmark::RegisterBenchmark("Memcpy/cell", Memcpy)->Arg(kBlock * kBlock);
     benchmark::RegisterBenchmark("Memcpy/blockimages", Memcpy)->Arg(256 * kBlock * kBlock);
@@ -195,6 +222,10 @@ void printSummary(const std::map<std::string, double>& ns) {
                         step->second < 1e6 ? "(goal: paint step under 1 ms, met)"
                                            : "(goal: paint step under 1 ms, MISSED)");
     }
+    const auto stroke = ns.find("StrokeMergeAndUndo/3600cells");
+    if (stroke != ns.end())
+        std::printf("%-40s %10.3f ms %s\n", "stroke of 3600 cells, merged and undone", stroke->second / 1e6,
+                    stroke->second < 2e6 ? "(goal: under 2 ms, met)" : "(goal: under 2 ms, MISSED)");
 }
 } // namespace
 

@@ -28,7 +28,8 @@ public:
 
     void stepBy(int steps) override;
 
-    // Counts the times the user left the field: edits with the same count belong to one typing run.
+    // Counts the times the user left the field, from 1: edits with the same count belong to one
+    // typing run.
     int editRun() const { return m_editRun; }
 
 signals:
@@ -44,7 +45,7 @@ protected:
 private:
     int clamped(qint64 value) const;
 
-    int m_editRun = 0;
+    int m_editRun = 1;
     bool m_ranged = false;
     int m_minimum = 0;
     int m_maximum = 0;

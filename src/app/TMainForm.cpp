@@ -214,11 +214,11 @@ QMenu* TMainForm::buildEditMenu() {
 }
 
 void TMainForm::Undo1Click() {
-    m_document.undoStack().undo();
+    m_document.undo();
 }
 
 void TMainForm::Redo1Click() {
-    m_document.undoStack().redo();
+    m_document.redo();
 }
 
 void TMainForm::buildCentralArea() {

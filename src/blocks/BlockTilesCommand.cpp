@@ -16,32 +16,21 @@ BlockTiles romBytesAt(const RomImage& rom, std::int64_t address) {
 } // namespace
 
 BlockTilesCommand::BlockTilesCommand(EditorDocument& document, int blockIndex, const BlockTiles& tiles)
-    : m_document(document), m_blockIndex(blockIndex),
+    : RomEditCommand(document, QStringLiteral("Block tiles")), m_blockIndex(blockIndex),
       m_address(blockAddress(document.state().tileset, blockIndex)), m_after(tiles) {
     EditorState& state = document.state();
     m_before = romBytesAt(state.rom, m_address);
     m_imageBefore = state.tileset.BlockImages[size_t(blockIndex)].copy();
-    setText(QStringLiteral("Block tiles"));
 }
 
-void BlockTilesCommand::redo() {
-    EditorState& state = m_document.state();
-    writeBlockTiles(state.rom, m_address, m_after);
-    redrawBlockImage(state.tileset, m_blockIndex, readBlockTiles(state.rom, state.tileset, m_blockIndex));
-    announce();
-}
-
-void BlockTilesCommand::undo() {
-    EditorState& state = m_document.state();
-    writeBlockTiles(state.rom, m_address, m_before);
-    state.tileset.BlockImages[size_t(m_blockIndex)] = m_imageBefore;
-    announce();
-}
-
-// The ROM image differs from the file either way: undoing the tiles does not undo other edits.
-void BlockTilesCommand::announce() {
-    m_document.state().RomChanged = true;
-    m_document.notifyRomChanged();
-    m_document.notifyBlocksChanged();
-    m_document.notifyFlagsChanged();
+void BlockTilesCommand::edit(bool forward) {
+    EditorState& state = document().state();
+    if (forward) {
+        writeBlockTiles(state.rom, m_address, m_after);
+        redrawBlockImage(state.tileset, m_blockIndex, readBlockTiles(state.rom, state.tileset, m_blockIndex));
+    } else {
+        writeBlockTiles(state.rom, m_address, m_before);
+        state.tileset.BlockImages[size_t(m_blockIndex)] = m_imageBefore;
+    }
+    document().notifyBlocksChanged();
 }

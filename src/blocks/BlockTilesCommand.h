@@ -1,13 +1,9 @@
 #pragma once
 
-#include "document/EditorDocument.h"
-
 #include "blocks/BlockTiles.h"
+#include "document/commands/RomEditCommand.h"
 
 #include <QImage>
-#include <QUndoCommand>
-
-class EditorDocument;
 
 // Writes the 16 tile bytes of one block of the built tileset into the ROM image and redraws that
 // block's image; undo puts back the bytes and the image as they were. Bytes past the end of the
@@ -16,13 +12,9 @@ class BlockTilesCommand : public RomEditCommand {
 public:
     BlockTilesCommand(EditorDocument& document, int blockIndex, const BlockTiles& tiles);
 
-    void redo() override;
-    void undo() override;
-
 private:
-    void announce();
+    void edit(bool forward) override;
 
-    EditorDocument& m_document;
     int m_blockIndex;
     std::int64_t m_address;
     BlockTiles m_before;

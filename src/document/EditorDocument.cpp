@@ -1,5 +1,9 @@
 #include "document/EditorDocument.h"
 
+#include "common/TolvaneError.h"
+#include "document/commands/RomEditCommand.h"
+#include "events/RebuildEventsCommand.h"
+
 #include "map/MapEngine.h"
 
 #include <QUndoCommand>
@@ -17,9 +21,51 @@ EditorDocument::~EditorDocument() {
 }
 
 void EditorDocument::push(QUndoCommand* command) {
+    if (command->isObsolete()) {
+        delete command;
+        return;
+    }
     m_pushingOrClearing = true;
     m_undo.push(command);
     m_pushingOrClearing = false;
+}
+
+void EditorDocument::undo() {
+    if (!m_undo.canUndo()) return;
+    if (const auto* step = dynamic_cast<const RebuildEventsCommand*>(m_undo.command(m_undo.index() - 1)))
+        writeEventsKeys(*step, false);
+    m_undo.undo();
+}
+
+void EditorDocument::redo() {
+    if (!m_undo.canRedo()) return;
+    if (const auto* step = dynamic_cast<const RebuildEventsCommand*>(m_undo.command(m_undo.index())))
+        writeEventsKeys(*step, true);
+    m_undo.redo();
+}
+
+void EditorDocument::rebuildEvents(std::unique_ptr<RebuildEventsCommand> command) {
+    writeEventsKeys(*command, true);
+    push(command.release());
+}
+
+void EditorDocument::writeEventsKeys(const RebuildEventsCommand& step, bool forward) {
+    IniFile& ini = m_state.config.EventsIni;
+    IniKeys before;
+    try {
+        for (const auto& [key, value] : step.keys(forward)) {
+            before.append({key, ini.ReadString(step.section(), key, QString())});
+            ini.WriteString(step.section(), key, value);
+        }
+    } catch (const TolvaneError&) {
+        try {
+            for (const auto& [key, value] : before)
+                ini.WriteString(step.section(), key, value);
+        } catch (const TolvaneError&) {
+        }
+        throw;
+    }
+    emit configChanged();
 }
 
 void EditorDocument::indexMoved() {

@@ -3,6 +3,7 @@
 #include "document/EditorState.h"
 #include "document/MapSession.h"
 #include "document/MapTest.h"
+#include "document/commands/EditRun.h"
 
 #include <QObject>
 #include <QRect>
@@ -10,12 +11,9 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <filesystem>
+#include <memory>
 
-// An edit of ROM bytes that leaves the loaded map's blocks, events and wild slots as they are.
-class RomEditCommand : public QUndoCommand {
-public:
-    using QUndoCommand::QUndoCommand;
-};
+class RebuildEventsCommand;
 
 // The editor's one document: owns the state and the undo history for the whole run, and
 // announces every change so that each view repaints or refills itself.
@@ -27,8 +25,8 @@ public:
 // a new history there; a map test starts one there too, or, while MapChanged is set, one with
 // no written point until the next write), so commands leave it alone. Edits of ROM bytes outside
 // the map's own data (block tiles, tweaks, rebuilt event tables) derive from RomEditCommand: they
-// are steps of the history but never make the map count as changed. A command that changes ROM
-// bytes itself sets RomChanged.
+// are steps of the history but never make the map count as changed, and the base sets RomChanged.
+// Commands touch memory only; a file that goes with a step is written here, around it.
 //
 // The map session (openRom, loadMap, saveMap, saveRom) runs the core sequences of MapSession.h
 // on the state, keeps the history and the flags right and announces what changed; it needs no
@@ -43,13 +41,26 @@ public:
     const EditorState& state() const { return m_state; }
 
     QUndoStack& undoStack() { return m_undo; }
-    // Runs the command's redo() and keeps it in the history.
+    // Runs the command's redo() and keeps it in the history. A command that is obsolete from the
+    // start changes nothing: it is dropped, and the steps that could be redone stay.
     void push(QUndoCommand* command);
+    // Undoes or redoes one step (nothing when there is none). A step that goes with a file (the
+    // Events.ini keys of rebuilt event tables) writes the file first: when that cannot be
+    // written, TolvaneError is thrown and the step stays where it was.
+    void undo();
+    void redo();
+    // Writes the rebuilt tables' Events.ini keys, then pushes the step. When a key cannot be
+    // written, the keys already written are put back, TolvaneError is thrown and nothing is pushed.
+    void rebuildEvents(std::unique_ptr<RebuildEventsCommand> command);
     // Forgets every step: a map load, a ROM opened, a map test start a new history.
     void resetHistory();
     // Counts the undos and redos run so far. A step merges only with one made since the same
     // undo or redo, so an edit after an undo or redo is a step of its own.
     int historyMoves() const { return m_historyMoves; }
+    // A new edit run for the tool that starts an edit (see EditRun.h); never 0.
+    int startEditRun() { return ++m_editRuns; }
+    // What a command of run carries now: after an undo or redo its later commands stand alone.
+    EditRun editRun(int run) const { return {run, m_historyMoves}; }
 
     // A left press on the map or on an event is an edit from the moment it happens, also when
     // it changes no byte: MapChanged is set at once. When the gesture it starts ends
@@ -136,6 +147,8 @@ signals:
     void romFileSynced(const QString& path);
 
 private:
+    // Writes keys into Events.ini, all or (putting back what it wrote) none.
+    void writeEventsKeys(const RebuildEventsCommand& step, bool forward);
     // MapChanged <- a map edit lies between the stack's index and its clean index.
     void followHistory();
     bool mapEditsSinceWritten() const;
@@ -152,6 +165,7 @@ private:
     // Pushing and clearing move the index too; only an undo or redo counts as a move.
     bool m_pushingOrClearing = false;
     int m_historyMoves = 0;
+    int m_editRuns = 0;
     // A gesture's press is under way (see beginTouch) at this index of the history.
     bool m_touching = false;
     int m_touchIndex = 0;

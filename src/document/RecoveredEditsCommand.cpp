@@ -1,25 +1,17 @@
 #include "document/RecoveredEditsCommand.h"
 
 #include "common/TolvaneError.h"
+#include "document/EditorDocument.h"
 #include "document/Recovery.h"
 
 RecoveredEditsCommand::RecoveredEditsCommand(EditorDocument& document, RomWrites writes)
-    : RomEditCommand(QStringLiteral("Recovered edits")), m_document(document), m_writes(std::move(writes)) {}
+    : RomEditCommand(document, QStringLiteral("Recovered edits")), m_writes(std::move(writes)) {}
 
-void RecoveredEditsCommand::redo() {
-    m_writes.apply(m_document.state().rom);
-    announce();
-}
-
-void RecoveredEditsCommand::undo() {
-    m_writes.revert(m_document.state().rom);
-    announce();
-}
-
-void RecoveredEditsCommand::announce() {
-    m_document.state().RomChanged = true;
-    m_document.notifyRomChanged();
-    m_document.notifyFlagsChanged();
+void RecoveredEditsCommand::edit(bool forward) {
+    if (forward)
+        m_writes.apply(document().state().rom);
+    else
+        m_writes.revert(document().state().rom);
 }
 
 void recoverEdits(EditorDocument& document, const RecoveryRecord& record) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/EditorDocument.h"
+#include "document/commands/RomEditCommand.h"
 #include "rom/RomWrites.h"
 
 struct RecoveryRecord;
@@ -10,13 +10,9 @@ class RecoveredEditsCommand : public RomEditCommand {
 public:
     RecoveredEditsCommand(EditorDocument& document, RomWrites writes);
 
-    void redo() override;
-    void undo() override;
-
 private:
-    void announce();
+    void edit(bool forward) override;
 
-    EditorDocument& m_document;
     RomWrites m_writes;
 };
 

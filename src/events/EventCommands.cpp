@@ -4,12 +4,20 @@
 #include "events/EventDrawing.h"
 
 namespace {
-constexpr int kMoveEventId = 2;
-constexpr int kSetEventBytesId = 3;
+std::pair<std::uint8_t, std::uint8_t> cellOf(const EditorDocument& document, EventHit event,
+                                             std::pair<std::uint8_t, std::uint8_t> missing) {
+    const std::uint8_t* bytes = document.state().events.recordBytes(event.kind, event.index);
+    if (!bytes) return missing;
+    return {bytes[xByte(event.kind)], bytes[yByte(event.kind)]};
+}
 
-int nextDrag() {
-    static int drags = 0;
-    return ++drags;
+SetEventBytesCommand::Bytes recordValues(const EditorDocument& document, EventKind kind, int index,
+                                         const SetEventBytesCommand::Bytes& bytes) {
+    const std::uint8_t* record = document.state().events.recordBytes(kind, index);
+    SetEventBytesCommand::Bytes values;
+    for (const auto& [byte, value] : bytes)
+        values.emplace_back(byte, record ? record[byte] : value);
+    return values;
 }
 } // namespace
 
@@ -22,52 +30,31 @@ QString eventRecordName(EventKind kind, int index) {
 
 MoveEventCommand::MoveEventCommand(EditorDocument& document, int drag, EventHit event, std::uint8_t column,
                                    std::uint8_t row)
-    : m_document(document), m_drag(drag), m_historyMoves(document.historyMoves()), m_event(event),
-      m_toColumn(column), m_toRow(row) {
-    setText(QStringLiteral("Move ") + eventRecordName(event.kind, event.index));
-    if (const std::uint8_t* bytes = document.state().events.recordBytes(event.kind, event.index)) {
-        m_fromColumn = bytes[xByte(event.kind)];
-        m_fromRow = bytes[yByte(event.kind)];
-    }
+    : ChangeValue(QStringLiteral("Move ") + eventRecordName(event.kind, event.index),
+                  cellOf(document, event, {0, 0}), {column, row}, CommandId::MoveEvent,
+                  document.editRun(drag)),
+      m_document(document), m_event(event) {}
+
+bool MoveEventCommand::sameTarget(const ChangeValue& next) const {
+    const auto& move = static_cast<const MoveEventCommand&>(next);
+    return move.m_event.kind == m_event.kind && move.m_event.index == m_event.index;
 }
 
-int MoveEventCommand::id() const {
-    return kMoveEventId;
-}
-
-bool MoveEventCommand::mergeWith(const QUndoCommand* other) {
-    const auto* next = static_cast<const MoveEventCommand*>(other);
-    if (next->m_drag != m_drag || next->m_historyMoves != m_historyMoves) return false;
-    m_toColumn = next->m_toColumn;
-    m_toRow = next->m_toRow;
-    // Back where the drag started: the drag changed nothing.
-    setObsolete(m_toColumn == m_fromColumn && m_toRow == m_fromRow);
-    return true;
-}
-
-void MoveEventCommand::place(std::uint8_t column, std::uint8_t row) {
+void MoveEventCommand::write(const std::pair<std::uint8_t, std::uint8_t>& cell) {
     // The tables may have been replaced since: a record that is gone is not written.
     std::uint8_t* bytes = m_document.state().events.recordBytes(m_event.kind, m_event.index);
     if (!bytes) return;
     const QRect left(bytes[xByte(m_event.kind)], bytes[yByte(m_event.kind)], 1, 1);
-    bytes[xByte(m_event.kind)] = column;
-    bytes[yByte(m_event.kind)] = row;
-    if (left.topLeft() == QPoint(column, row)) return;
+    bytes[xByte(m_event.kind)] = cell.first;
+    bytes[yByte(m_event.kind)] = cell.second;
+    if (left.topLeft() == QPoint(cell.first, cell.second)) return;
     m_document.notifyEventCellsChanged(left);
-    m_document.notifyEventCellsChanged(QRect(column, row, 1, 1));
-}
-
-void MoveEventCommand::redo() {
-    place(m_toColumn, m_toRow);
-}
-
-void MoveEventCommand::undo() {
-    place(m_fromColumn, m_fromRow);
+    m_document.notifyEventCellsChanged(QRect(cell.first, cell.second, 1, 1));
 }
 
 bool beginEventDrag(EditorDocument& document, EventDrag& drag, int x, int y) {
     if (!pressEvent(document.state(), drag, x, y)) return false;
-    drag.step = nextDrag();
+    drag.step = document.startEditRun();
     document.beginTouch();
     return true;
 }
@@ -77,12 +64,10 @@ bool continueEventDrag(EditorDocument& document, EventDrag& drag, int column, in
     drag.DragColumn = column;
     drag.DragRow = row;
     const EventHit selected = document.state().SelectedEvent;
-    const std::uint8_t* bytes = document.state().events.recordBytes(selected.kind, selected.index);
-    if (!bytes) return false;
-    const auto toColumn = std::uint8_t(column), toRow = std::uint8_t(row);
-    // A cell 256 columns or rows away holds the same bytes: no change, no step.
-    if (bytes[xByte(selected.kind)] == toColumn && bytes[yByte(selected.kind)] == toRow) return true;
-    document.push(new MoveEventCommand(document, drag.step, selected, toColumn, toRow));
+    if (!document.state().events.recordBytes(selected.kind, selected.index)) return false;
+    // A cell 256 columns or rows away holds the same bytes: the move is obsolete, no step.
+    document.push(
+        new MoveEventCommand(document, drag.step, selected, std::uint8_t(column), std::uint8_t(row)));
     return true;
 }
 
@@ -95,28 +80,17 @@ bool endEventDrag(EditorDocument& document, EventDrag& drag) {
 
 SetEventBytesCommand::SetEventBytesCommand(EditorDocument& document, EventKind kind, int index, Bytes bytes,
                                            int typingRun)
-    : m_document(document), m_kind(kind), m_index(index), m_typingRun(typingRun),
-      m_historyMoves(document.historyMoves()), m_after(std::move(bytes)) {
-    setText(QStringLiteral("Change ") + eventRecordName(kind, index));
-    const std::uint8_t* record = document.state().events.recordBytes(kind, index);
-    for (const auto& [byte, value] : m_after)
-        m_before.emplace_back(byte, record ? record[byte] : value);
-}
+    : ChangeValue(QStringLiteral("Change ") + eventRecordName(kind, index),
+                  recordValues(document, kind, index, bytes), bytes, CommandId::SetEventBytes,
+                  document.editRun(typingRun)),
+      m_document(document), m_kind(kind), m_index(index) {}
 
-int SetEventBytesCommand::id() const {
-    return kSetEventBytesId;
-}
-
-bool SetEventBytesCommand::mergeWith(const QUndoCommand* other) {
-    const auto* next = static_cast<const SetEventBytesCommand*>(other);
-    if (m_typingRun == kOwnStep || next->m_typingRun != m_typingRun || next->m_kind != m_kind ||
-        next->m_index != m_index || next->m_historyMoves != m_historyMoves ||
-        next->m_after.size() != m_after.size())
+bool SetEventBytesCommand::sameTarget(const ChangeValue& next) const {
+    const auto& change = static_cast<const SetEventBytesCommand&>(next);
+    if (change.m_kind != m_kind || change.m_index != m_index || change.after().size() != after().size())
         return false;
-    for (std::size_t i = 0; i < m_after.size(); ++i)
-        if (next->m_after[i].first != m_after[i].first) return false;
-    m_after = next->m_after;
-    setObsolete(!changesAnything());
+    for (std::size_t i = 0; i < after().size(); ++i)
+        if (change.after()[i].first != after()[i].first) return false;
     return true;
 }
 
@@ -126,12 +100,4 @@ void SetEventBytesCommand::write(const Bytes& bytes) {
     for (const auto& [byte, value] : bytes)
         record[byte] = value;
     m_document.notifyEventRecordChanged(m_kind, m_index);
-}
-
-void SetEventBytesCommand::redo() {
-    write(m_after);
-}
-
-void SetEventBytesCommand::undo() {
-    write(m_before);
 }

@@ -81,8 +81,6 @@ void EventWindow::push(SetEventBytesCommand::Bytes bytes, int typingRun) {
     }
     auto command =
         std::make_unique<SetEventBytesCommand>(m_document, m_kind, m_index, std::move(bytes), typingRun);
-    // Nothing to undo, and the steps that could be redone stay.
-    if (!command->changesAnything()) return;
     m_storing = true;
     m_document.push(command.release());
     m_storing = false;

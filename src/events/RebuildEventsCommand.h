@@ -1,34 +1,35 @@
 #pragma once
 
-#include "document/EditorDocument.h"
-
+#include "document/commands/RomEditCommand.h"
 #include "events/EventBuilder.h"
 #include "rom/RomWrites.h"
 
-#include <QUndoCommand>
+#include <QList>
+#include <QPair>
 #include <functional>
 
-class EditorDocument;
+using IniKeys = QList<QPair<QString, QString>>;
 
-// Writes a new event block and its six Events.ini keys as one step; undo puts back the ROM bytes
-// and the keys as they were. After both it runs reload, which reads the map's events again.
+// Writes a new event block into the ROM image as one step; undo puts back the bytes it replaced.
+// After both it runs reload, which reads the map's events again. The six Events.ini keys that
+// go with the block are files, not memory: the document writes them (EditorDocument::rebuildEvents)
+// before the step is done, undone or redone, so that reload reads the keys that match the bytes.
 class RebuildEventsCommand : public RomEditCommand {
 public:
     RebuildEventsCommand(EditorDocument& document, QString section, const EventBlock& block,
                          const EventCounts& counts, std::function<void()> reload);
 
-    void redo() override;
-    void undo() override;
+    const QString& section() const { return m_section; }
+    // The keys the step writes, and the ones it replaces (a key missing before comes back
+    // empty, which reads as missing does).
+    const IniKeys& keys(bool forward) const { return forward ? m_keys : m_oldKeys; }
 
 private:
-    // Writes the keys; when one cannot be written, puts back the ones already written and throws.
-    void writeKeys(const QList<QPair<QString, QString>>& keys);
-    void finish();
+    void edit(bool forward) override;
 
-    EditorDocument& m_document;
     QString m_section;
-    QList<QPair<QString, QString>> m_keys;
-    QList<QPair<QString, QString>> m_oldKeys;
+    IniKeys m_keys;
+    IniKeys m_oldKeys;
     RomWrites m_writes;
     std::function<void()> m_reload;
 };

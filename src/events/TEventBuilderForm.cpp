@@ -148,10 +148,8 @@ void TEventBuilderForm::Button1Click() {
     if (prompts.askYesNo(kConfirmation, false) != Prompts::Answer::Yes) return reject();
 
     EditorDocument& document = m_host.document();
-    auto command =
-        std::make_unique<RebuildEventsCommand>(document, m_listedMapName, block, counts, m_reloadEvents);
-    document.push(command.get());
-    command.release();
+    document.rebuildEvents(
+        std::make_unique<RebuildEventsCommand>(document, m_listedMapName, block, counts, m_reloadEvents));
     accept();
 }
 

@@ -42,5 +42,5 @@ private:
     void WhenBoxTyped(const QString& text);
 
     // Counts the times the user left WhenBox: what is typed between two of them is one step.
-    int m_whenTypingRun = 0;
+    int m_whenTypingRun = 1;
 };

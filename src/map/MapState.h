@@ -25,7 +25,7 @@ struct PaintState {
     std::int32_t CurrentBlock = 0;
     std::int32_t HoverIndex = 0;
     bool Painting = false;
-    // Numbers the strokes, so that the cells of one stroke merge into one step.
+    // The running stroke's edit run, so that its cells merge into one step; 0 between strokes.
     int stroke = 0;
     // The pointer position the stroke last painted at, where the next movement's line starts.
     int strokeX = 0;

@@ -1,13 +1,13 @@
 #include "map/PaintCommand.h"
 
 #include "document/EditorDocument.h"
+#include "document/commands/CommandIds.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 namespace {
-constexpr int kPaintCommandId = 1;
 constexpr int kBlock = TilesetState::kBlockSize;
 
 // Cells of pixels left of or above the map are negative, so that a line through them bends at
@@ -21,8 +21,9 @@ std::optional<MapCell> mapCell(const EditorState& state, int column, int row) {
     return cellAt(state, column * kBlock, row * kBlock);
 }
 
-// Writes the cells as part of the running stroke: a step for the bytes that change; a cell
-// that already holds the block is redrawn all the same, as every cell painted is.
+// Writes the cells as part of the running stroke: a step for the bytes that change (none when
+// none does); a cell that already holds the block is redrawn all the same, as every cell
+// painted is.
 void paintCells(EditorDocument& document, const std::vector<MapCell>& cells) {
     EditorState& state = document.state();
     const auto block = std::uint8_t(state.paint.CurrentBlock & 0xFF);
@@ -30,7 +31,7 @@ void paintCells(EditorDocument& document, const std::vector<MapCell>& cells) {
     for (const MapCell& cell : cells)
         if (std::uint8_t(state.map.MapData.at(qsizetype(cell.index))) == block)
             document.notifyCellsChanged(QRect(cell.column, cell.row, 1, 1));
-    if (command->changesAnything()) document.push(command.release());
+    document.push(command.release());
 }
 } // namespace
 
@@ -58,43 +59,47 @@ std::vector<QPoint> cellsOnLine(int c0, int r0, int c1, int r1) {
 
 PaintCommand::PaintCommand(EditorDocument& document, int stroke, const std::vector<MapCell>& cells,
                            std::uint8_t block)
-    : m_document(document), m_stroke(stroke), m_historyMoves(document.historyMoves()) {
+    : m_document(document), m_run(document.editRun(stroke)) {
     setText(QStringLiteral("Paint"));
     const QByteArray& data = document.state().map.MapData;
     for (const MapCell& cell : cells) {
         const auto before = std::uint8_t(data.at(qsizetype(cell.index)));
-        if (before != block) m_cells.push_back({cell, before, block});
+        if (before != block &&
+            m_cells.try_emplace(cell.index, Cell{cell.column, cell.row, before, block}).second)
+            ++m_changedCells;
     }
+    setObsolete(m_changedCells == 0);
 }
 
 int PaintCommand::id() const {
-    return kPaintCommandId;
+    return int(CommandId::Paint);
 }
 
 bool PaintCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const PaintCommand*>(other);
-    if (next->m_stroke != m_stroke || next->m_historyMoves != m_historyMoves) return false;
-    for (const Cell& cell : next->m_cells) {
-        auto known = std::find_if(m_cells.begin(), m_cells.end(),
-                                  [&](const Cell& c) { return c.at.index == cell.at.index; });
-        if (known != m_cells.end())
-            known->after = cell.after;
-        else
-            m_cells.push_back(cell);
+    if (!m_run.mergesWith(next->m_run)) return false;
+    for (const auto& [index, cell] : next->m_cells) {
+        const auto [known, added] = m_cells.try_emplace(index, cell);
+        Cell& held = known->second;
+        const bool wasChanged = added ? false : held.before != held.after;
+        held.after = cell.after;
+        const bool isChanged = held.before != held.after;
+        if (isChanged != wasChanged) isChanged ? ++m_changedCells : --m_changedCells;
     }
     // A block picked during the stroke may have painted every cell back.
-    setObsolete(
-        std::all_of(m_cells.begin(), m_cells.end(), [](const Cell& c) { return c.before == c.after; }));
+    setObsolete(m_changedCells == 0);
     return true;
 }
 
 void PaintCommand::apply(bool after) {
     QByteArray& data = m_document.state().map.MapData;
-    for (const Cell& cell : m_cells) {
-        if (cell.at.index >= data.size()) continue;
-        data[qsizetype(cell.at.index)] = char(after ? cell.after : cell.before);
-        m_document.notifyCellsChanged(QRect(cell.at.column, cell.at.row, 1, 1));
+    QRect changed;
+    for (const auto& [index, cell] : m_cells) {
+        if (index >= data.size()) continue;
+        data[qsizetype(index)] = char(after ? cell.after : cell.before);
+        changed |= QRect(cell.column, cell.row, 1, 1);
     }
+    if (!changed.isEmpty()) m_document.notifyCellsChanged(changed);
 }
 
 void PaintCommand::redo() {
@@ -108,7 +113,7 @@ void PaintCommand::undo() {
 bool beginPaintStroke(EditorDocument& document, int x, int y) {
     EditorState& state = document.state();
     PaintState& paint = state.paint;
-    ++paint.stroke;
+    paint.stroke = document.startEditRun();
     const std::optional<MapCell> cell = cellAt(state, x, y);
     if (!cell) return false;
     paint.HoverIndex = std::int32_t(cell->index);
@@ -142,7 +147,7 @@ bool continuePaintStroke(EditorDocument& document, int x, int y) {
 void endPaintStroke(EditorDocument& document) {
     PaintState& paint = document.state().paint;
     paint.Painting = false;
-    // A later press starts a new step even when no other step came between.
-    ++paint.stroke;
+    // A later press starts a run of its own, so a new step even when no other step came between.
+    paint.stroke = 0;
     document.endTouch();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "document/commands/EditRun.h"
 #include "map/MapPainting.h"
 
 #include <QUndoCommand>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class EditorDocument;
@@ -11,14 +13,12 @@ class EditorDocument;
 // One paint stroke, press to release: the cells it changed, each once, with the block each held
 // before the stroke and the one it holds now. The commands of one stroke merge into the first,
 // so the stroke is one step however many cells it covers; a stroke that ends up changing no
-// byte is no step.
+// byte is obsolete and leaves the history. Undo and redo announce the changed cells' bounding
+// rectangle once.
 class PaintCommand : public QUndoCommand {
 public:
     // Paints block into those of cells whose byte differs from it.
     PaintCommand(EditorDocument& document, int stroke, const std::vector<MapCell>& cells, std::uint8_t block);
-
-    // Whether the command changes any byte; one that does not is never pushed.
-    bool changesAnything() const { return !m_cells.empty(); }
 
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
@@ -29,16 +29,19 @@ public:
 
 private:
     struct Cell {
-        MapCell at;
+        int column;
+        int row;
         std::uint8_t before;
         std::uint8_t after;
     };
     void apply(bool after);
 
     EditorDocument& m_document;
-    int m_stroke;
-    int m_historyMoves;
-    std::vector<Cell> m_cells;
+    EditRun m_run;
+    // Keyed by the cell's index in MapData.
+    std::map<std::int64_t, Cell> m_cells;
+    // How many of the cells hold another block than before the stroke.
+    std::size_t m_changedCells = 0;
 };
 
 // A left press on the map view: paints the cell under (x, y) with the low 8 bits of

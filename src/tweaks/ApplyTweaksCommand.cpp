@@ -3,23 +3,14 @@
 #include "document/EditorDocument.h"
 
 ApplyTweaksCommand::ApplyTweaksCommand(EditorDocument& document, RomWrites writes)
-    : RomEditCommand(QStringLiteral("Apply tweaks")), m_document(document), m_writes(std::move(writes)) {
+    : RomEditCommand(document, QStringLiteral("Apply tweaks")), m_writes(std::move(writes)) {
     // Refused here, before the step exists, so that redo cannot fail.
     m_writes.check(document.state().rom);
 }
 
-void ApplyTweaksCommand::redo() {
-    m_writes.apply(m_document.state().rom);
-    announce();
-}
-
-void ApplyTweaksCommand::undo() {
-    m_writes.revert(m_document.state().rom);
-    announce();
-}
-
-void ApplyTweaksCommand::announce() {
-    m_document.state().RomChanged = true;
-    m_document.notifyRomChanged();
-    m_document.notifyFlagsChanged();
+void ApplyTweaksCommand::edit(bool forward) {
+    if (forward)
+        m_writes.apply(document().state().rom);
+    else
+        m_writes.revert(document().state().rom);
 }

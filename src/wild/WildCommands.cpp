@@ -3,7 +3,9 @@
 #include "document/EditorDocument.h"
 
 namespace {
-constexpr int kSetWildSlotId = 4;
+std::array<WildTable, 3> slotsOf(const WildSlots& wild) {
+    return {wild.MorningSlots, wild.DaySlots, wild.NightSlots};
+}
 
 bool validSlot(int slot) {
     return slot >= 0 && slot < kSlotsPerTable;
@@ -12,59 +14,32 @@ bool validSlot(int slot) {
 
 SetWildSlotCommand::SetWildSlotCommand(EditorDocument& document, TimeOfDay time, int slot, Field field,
                                        WildSlot after, int typingRun)
-    : m_document(document), m_time(time), m_slot(slot), m_field(field), m_typingRun(typingRun),
-      m_historyMoves(document.historyMoves()), m_after(after) {
-    setText(field == Field::Species ? QStringLiteral("Pick Species") : QStringLiteral("Change Level"));
-    m_before = document.state().wild.table(time)[std::size_t(slot)];
+    : ChangeValue(field == Field::Species ? QStringLiteral("Pick Species") : QStringLiteral("Change Level"),
+                  document.state().wild.table(time)[std::size_t(slot)], after, CommandId::SetWildSlot,
+                  document.editRun(field == Field::Species ? 0 : typingRun)),
+      m_document(document), m_time(time), m_slot(slot), m_field(field) {}
+
+bool SetWildSlotCommand::sameTarget(const ChangeValue& next) const {
+    const auto& change = static_cast<const SetWildSlotCommand&>(next);
+    return m_field == Field::Level && change.m_field == Field::Level && change.m_time == m_time &&
+           change.m_slot == m_slot;
 }
 
-int SetWildSlotCommand::id() const {
-    return kSetWildSlotId;
-}
-
-bool SetWildSlotCommand::mergeWith(const QUndoCommand* other) {
-    const auto* next = static_cast<const SetWildSlotCommand*>(other);
-    if (m_field != Field::Level || next->m_field != Field::Level || next->m_time != m_time ||
-        next->m_slot != m_slot || next->m_typingRun != m_typingRun || next->m_historyMoves != m_historyMoves)
-        return false;
-    m_after = next->m_after;
-    setObsolete(m_after.level == m_before.level && m_after.species == m_before.species);
-    return true;
-}
-
-void SetWildSlotCommand::write(WildSlot value) {
+void SetWildSlotCommand::write(const WildSlot& value) {
     m_document.state().wild.table(m_time)[std::size_t(m_slot)] = value;
     m_document.notifyWildChanged();
 }
 
-void SetWildSlotCommand::redo() {
-    write(m_after);
-}
-
-void SetWildSlotCommand::undo() {
-    write(m_before);
-}
-
 RandomizeCommand::RandomizeCommand(EditorDocument& document, const WildSlots& before, const WildSlots& after)
-    : m_document(document), m_before(before), m_after(after) {
-    setText(QStringLiteral("Randomize"));
-}
+    : ChangeValue(QStringLiteral("Randomize"), slotsOf(before), slotsOf(after)), m_document(document) {}
 
-void RandomizeCommand::write(const WildSlots& tables) {
+void RandomizeCommand::write(const std::array<WildTable, 3>& tables) {
     WildSlots& wild = m_document.state().wild;
     // Only the slots: the offset they belong to is the map's, not the step's.
-    wild.MorningSlots = tables.MorningSlots;
-    wild.DaySlots = tables.DaySlots;
-    wild.NightSlots = tables.NightSlots;
+    wild.MorningSlots = tables[0];
+    wild.DaySlots = tables[1];
+    wild.NightSlots = tables[2];
     m_document.notifyWildChanged();
-}
-
-void RandomizeCommand::redo() {
-    write(m_after);
-}
-
-void RandomizeCommand::undo() {
-    write(m_before);
 }
 
 bool pickSpecies(EditorDocument& document, TimeOfDay time, int slot, int species) {

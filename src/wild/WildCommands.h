@@ -1,9 +1,10 @@
 #pragma once
 
+#include "document/commands/ChangeValue.h"
 #include "wild/Randomizer.h"
 #include "wild/WildSlots.h"
 
-#include <QUndoCommand>
+#include <array>
 #include <optional>
 
 class EditorDocument;
@@ -12,43 +13,33 @@ class EditorDocument;
 // typing run merge into one step, so typing "42" is one step (the page starts a new run when the
 // user leaves the field, and an undo or redo ends the run too); a species pick is always a step
 // of its own. A run that brings the level back to what it was is no step.
-class SetWildSlotCommand : public QUndoCommand {
+class SetWildSlotCommand : public ChangeValue<WildSlot> {
 public:
     enum class Field { Species, Level };
+    // typingRun: the level field's run (see SpinEdit::editRun); 0 is a step of its own.
     SetWildSlotCommand(EditorDocument& document, TimeOfDay time, int slot, Field field, WildSlot after,
                        int typingRun = 0);
 
-    int id() const override;
-    bool mergeWith(const QUndoCommand* other) override;
-    void redo() override;
-    void undo() override;
-
 private:
-    void write(WildSlot value);
+    void write(const WildSlot& value) override;
+    bool sameTarget(const ChangeValue& next) const override;
 
     EditorDocument& m_document;
     TimeOfDay m_time;
     int m_slot;
     Field m_field;
-    int m_typingRun;
-    int m_historyMoves;
-    WildSlot m_before;
-    WildSlot m_after;
 };
 
-// All 21 slots before and after a randomizer run: one step.
-class RandomizeCommand : public QUndoCommand {
+// All 21 slots (morning, day, night) before and after a randomizer run: one step.
+class RandomizeCommand : public ChangeValue<std::array<WildTable, 3>> {
 public:
     RandomizeCommand(EditorDocument& document, const WildSlots& before, const WildSlots& after);
-    void redo() override;
-    void undo() override;
 
 private:
-    void write(const WildSlots& tables);
+    void write(const std::array<WildTable, 3>& tables) override;
+    bool sameTarget(const ChangeValue&) const override { return false; }
 
     EditorDocument& m_document;
-    WildSlots m_before;
-    WildSlots m_after;
 };
 
 // The user's edits of a slot as steps. slot is the selected line, 0 to 6; -1 (no line selected)

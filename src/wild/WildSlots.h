@@ -6,6 +6,8 @@
 struct WildSlot {
     std::uint8_t level = 0;
     std::uint8_t species = 0;
+
+    friend bool operator==(const WildSlot&, const WildSlot&) = default;
 };
 static_assert(sizeof(WildSlot) == 2);
 

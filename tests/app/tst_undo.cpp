@@ -3,6 +3,7 @@
 #include "app/PaintSurface.h"
 #include "app/SpinEdit.h"
 #include "app/TMainForm.h"
+#include "common/TolvaneError.h"
 #include "events/EventPage.h"
 #include "events/TPeopleForm.h"
 #include "events/TWarpForm.h"
@@ -225,7 +226,9 @@ private slots:
         QCOMPARE(state().map.MapData.at(6), char(4));
         repainted.clear();
         history().undo();
-        QCOMPARE(repainted.count(), 10);
+        // One announcement for the whole stroke: the rectangle around its cells.
+        QCOMPARE(repainted.count(), 1);
+        QCOMPARE(repainted.at(0).at(0).toRect(), QRect(0, 1, 6, 2));
         QCOMPARE(state().map.MapData, filled(24, 1));
     }
 
@@ -528,6 +531,52 @@ private slots:
         QCOMPARE(history().count(), 2);
         form->Undo1->trigger();
         QCOMPARE(int(state().wild.NightSlots[4].level), 42);
+    }
+
+    // Each drag is a step of its own, also a second drag of the same event with no step between.
+    void twoDragsOfOneEventAreTwoSteps() {
+        dragEvent({1, 2}, {{2, 2}});
+        dragEvent({2, 2}, {{3, 2}});
+        QCOMPARE(history().count(), 2);
+        form->Undo1->trigger();
+        QCOMPARE(int(state().events.WarpTable[0].bytes[1]), 2);
+        QCOMPARE(int(state().events.WarpTable[0].bytes[0]), 2);
+        QVERIFY(state().MapChanged);
+    }
+
+    // A species pick is a step of its own, also the next pick of the same slot.
+    void twoPicksOfOneSlotAreTwoSteps() {
+        WildPage& wild = form->wildPage();
+        const int before = state().wild.DaySlots[2].species;
+        wild.DayBox->setCurrentRow(2);
+        for (int species : {24, 25}) {
+            wild.DayCombo->setCurrentIndex(species);
+            emit wild.DayCombo->activated(species);
+        }
+        QCOMPARE(history().count(), 2);
+        const int second = state().wild.DaySlots[2].species;
+        form->Undo1->trigger();
+        const int first = state().wild.DaySlots[2].species;
+        QVERIFY(first != second);
+        QVERIFY(first != before);
+        form->Undo1->trigger();
+        QCOMPARE(int(state().wild.DaySlots[2].species), before);
+        QVERIFY(!state().MapChanged);
+    }
+
+    // A ROM file that cannot be written still got the held edits into the image: the map counts
+    // as written, the ROM as unsaved, and undoing the edit makes the map differ again.
+    void aFailedSaveRomStillWritesTheEditsIntoTheImage() {
+        state().paint.CurrentBlock = 3;
+        stroke({{0, 0}});
+        QVERIFY(state().MapChanged);
+        const QString path = world->files().filePath(QStringLiteral("missing/folder/Out.gb"));
+        QVERIFY_THROWS_EXCEPTION(TolvaneError, form->document().saveRom(path));
+        QVERIFY(!state().MapChanged);
+        QVERIFY(state().RomChanged);
+        QCOMPARE(std::uint8_t(state().rom.bytes().at(kTown)), std::uint8_t(3));
+        form->Undo1->trigger();
+        QVERIFY(state().MapChanged);
     }
 
     void aMapLoadStartsANewHistory() {

@@ -2,13 +2,17 @@
 // Events.ini keys, the reload, and the undo of all of it.
 #include "EventFixture.h"
 #include "app/SpinEdit.h"
+#include "common/TolvaneError.h"
 #include "config/IniFile.h"
+#include "document/EditorDocument.h"
 #include "events/EventBuilder.h"
 #include "events/TEventBuilderForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -85,6 +89,12 @@ class TestEventBuilder : public QObject {
         QVERIFY(!w->state().RomChanged);
         QCOMPARE(w->form->document().undoStack().count(), 0);
         QCOMPARE(w->events().WarpCount, 2);
+    }
+
+    // Events.ini replaced by a folder: no key can be written there.
+    void makeEventsIniUnwritable() {
+        QVERIFY(QFile::remove(w->world.filePath(QStringLiteral("Events.ini"))));
+        QVERIFY(QDir(w->world.folder()).mkdir(QStringLiteral("Events.ini")));
     }
 
 private slots:
@@ -319,11 +329,52 @@ private slots:
         QCOMPARE(std::uint8_t(rom()[3999 + blockSize - 13 + 1]), std::uint8_t(2));
         QCOMPARE(w->events().WarpCount, 255);
 
-        w->form->document().undoStack().undo();
+        w->form->document().undo();
         QCOMPARE(rom(), romBefore);
         QCOMPARE(keyValues(), QStringList({"2", "4000", "1", "4012", "3", "4018"}));
         QCOMPARE(w->events().WarpCount, 2);
         QCOMPARE(w->events().WarpOffset, 4000);
+    }
+
+    // The keys go to the file before the step is made: when they cannot, the error is shown
+    // and the adjustment is no step, the ROM image as it was.
+    void keysThatCannotBeWrittenMakeNoStep() {
+        start(exampleLayout());
+        auto b = builder();
+        setCounts(*b, 1, 1, 1);
+        makeEventsIniUnwritable();
+        w->prompts.answerConfirm(Answer::Yes);
+        b->Button1->click();
+        QCOMPARE(w->prompts.texts(Kind::PlatformError).size(), 1);
+        QVERIFY(w->prompts.texts(Kind::PlatformError)[0].contains(QStringLiteral("Events.ini")));
+        QCOMPARE(rom(), romBefore);
+        QVERIFY(!w->state().RomChanged);
+        QCOMPARE(w->form->document().undoStack().count(), 0);
+        QCOMPARE(w->events().WarpCount, 2);
+    }
+
+    // Undo writes the keys back first: when they cannot be, the step stays done, and undoing
+    // works again once the file can be written.
+    void anUndoWhoseKeysCannotBeWrittenStaysDone() {
+        start(exampleLayout());
+        auto b = builder();
+        setCounts(*b, 1, 1, 1);
+        w->prompts.answerConfirm(Answer::Yes);
+        b->Button1->click();
+        const QByteArray adjusted = rom();
+        const QByteArray written = w->world.readBytes(QStringLiteral("Events.ini"));
+        makeEventsIniUnwritable();
+        EditorDocument& document = w->form->document();
+        QVERIFY_THROWS_EXCEPTION(TolvaneError, document.undo());
+        QCOMPARE(document.undoStack().index(), 1);
+        QCOMPARE(rom(), adjusted);
+        QCOMPARE(w->events().WarpCount, 1);
+        QVERIFY(QDir(w->world.folder()).rmdir(QStringLiteral("Events.ini")));
+        w->world.writeBytes(QStringLiteral("Events.ini"), written);
+        document.undo();
+        QCOMPARE(rom(), romBefore);
+        QCOMPARE(keyValues(), QStringList({"2", "1000", "1", "1012", "3", "1018"}));
+        QCOMPARE(w->events().WarpCount, 2);
     }
 
     void undoPutsBackTheBytesAndTheKeys() {
@@ -338,7 +389,7 @@ private slots:
         w->prompts.answerConfirm(Answer::Yes);
         b->Button1->click();
         QCOMPARE(keyValues(), QStringList({"1", "1000", "1", "1007", "1", "1013"}));
-        QUndoStack& history = w->form->document().undoStack();
+        EditorDocument& history = w->form->document();
         w->state().RomChanged = false;
         history.undo();
         QCOMPARE(rom(), romBefore);

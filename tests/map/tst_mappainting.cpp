@@ -122,10 +122,9 @@ private slots:
         QCOMPARE(repainted.takeFirst().at(0).toRect(), QRect(0, 1, 1, 1));
         QVERIFY(doc->state().paint.Painting);
         QVERIFY(doc->state().MapChanged);
-        // The cells between the two positions are painted too.
+        // The cells between the two positions are painted too, announced together.
         QVERIFY(continuePaintStroke(*doc, 200, 127));
-        for (int c = 1; c < 4; ++c)
-            QCOMPARE(repainted.takeFirst().at(0).toRect(), QRect(c, 1, 1, 1));
+        QCOMPARE(repainted.takeFirst().at(0).toRect(), QRect(1, 1, 3, 1));
         QVERIFY(!continuePaintStroke(*doc, 256, 70)); // right of the map
         QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0101010103030303"));
         endPaintStroke(*doc);
