@@ -9,7 +9,7 @@
 #include "document/MapBatch.h"
 #include "events/EventDrawing.h"
 #include "events/EventIcons.h"
-#include "map/MapFile.h"
+#include "document/MapFile.h"
 #include "tweaks/Tweaks.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "document/EditorDocument.h"
 #include "events/EventDrawing.h"
 #include "events/EventIcons.h"
-#include "map/MapFile.h"
+#include "document/MapFile.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,8 +4,8 @@
 #include "app/Prompts.h"
 #include "app/TMainForm.h"
 #include "events/EventPage.h"
-#include "events/PeopleBias.h"
-#include "map/MapFile.h"
+#include "document/PeopleBias.h"
+#include "document/MapFile.h"
 #include "map/PictureExport.h"
 #include "wild/WildPage.h"
 

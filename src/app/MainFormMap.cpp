@@ -7,7 +7,7 @@
 #include "events/EventPage.h"
 #include "map/AreaMaps.h"
 #include "map/MapDrawing.h"
-#include "map/MapEngine.h"
+#include "document/MapEngine.h"
 #include "map/MapLoader.h"
 #include "map/MapPainting.h"
 #include "map/PaintCommand.h"

@@ -5,9 +5,9 @@
 #include "document/EditorDocument.h"
 #include "document/MapBatch.h"
 #include "document/MapSession.h"
-#include "events/PeopleBias.h"
+#include "document/PeopleBias.h"
 #include "map/MapDrawing.h"
-#include "map/MapFile.h"
+#include "document/MapFile.h"
 #include "map/PictureExport.h"
 
 #include <QDir>

@@ -1,10 +1,11 @@
 #include "document/ConfigCheck.h"
 
+#include "document/MapLoadSteps.h"
 #include "common/HexText.h"
 #include "common/TolvaneError.h"
 #include "document/EditorState.h"
 #include "events/EventIo.h"
-#include "events/PeopleBias.h"
+#include "document/PeopleBias.h"
 #include "map/AreaMaps.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"

@@ -1,6 +1,6 @@
 #include "document/EditorDocument.h"
 
-#include "map/MapEngine.h"
+#include "document/MapEngine.h"
 
 #include <QUndoCommand>
 #include <algorithm>

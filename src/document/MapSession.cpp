@@ -1,8 +1,9 @@
 #include "document/MapSession.h"
 
+#include "document/MapLoadSteps.h"
 #include "document/EditorState.h"
 #include "events/EventIo.h"
-#include "map/MapEngine.h"
+#include "document/MapEngine.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"
 

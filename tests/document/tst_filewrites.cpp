@@ -7,7 +7,7 @@
 #include "config/IniFile.h"
 #include "document/EditorDocument.h"
 #include "document/MapSession.h"
-#include "map/MapFile.h"
+#include "document/MapFile.h"
 #include "map/PictureExport.h"
 #include "support/FailingFolder.h"
 #include "support/MapWorld.h"

@@ -1,5 +1,6 @@
 // Hover, paint and pick on the map and the palette, without a window.
 #include "document/EditorDocument.h"
+#include "document/MapLoadSteps.h"
 #include "map/MapDrawing.h"
 #include "map/MapLoader.h"
 #include "map/MapPainting.h"
