@@ -1,4 +1,5 @@
 #include "FuzzSession.h"
+#include "document/StateDrawing.h"
 
 #include "FuzzSupport.h"
 

@@ -2,6 +2,7 @@
 // gives the map back as it was, and the map written into the ROM and loaded again holds what
 // the file gave it.
 #include "FuzzSupport.h"
+#include "document/StateDrawing.h"
 
 #include "document/EditorDocument.h"
 #include "events/EventDrawing.h"

@@ -1,5 +1,6 @@
 // The main window's file commands of the map engine: map files and picture export.
 #include "app/FileFilter.h"
+#include "document/LoadedMapPictures.h"
 #include "app/PaintSurface.h"
 #include "app/Prompts.h"
 #include "app/TMainForm.h"

@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "document/LoadedMapPictures.h"
 #include "cli/PictureFormatOption.h"
 #include "cli/RomOutput.h"
 #include "common/TolvaneError.h"

@@ -1,5 +1,6 @@
 #include "document/MapBatch.h"
 
+#include "document/LoadedMapPictures.h"
 #include "document/MapLoadSteps.h"
 #include "common/SortedNames.h"
 #include "common/TolvaneError.h"

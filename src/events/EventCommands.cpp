@@ -66,7 +66,8 @@ void MoveEventCommand::undo() {
 }
 
 bool beginEventDrag(EditorDocument& document, EventDrag& drag, int x, int y) {
-    if (!pressEvent(document.state(), drag, x, y)) return false;
+    EditorState& state = document.state();
+    if (!pressEvent(state.events, state.SelectedEvent, drag, x, y)) return false;
     drag.step = nextDrag();
     document.beginTouch();
     return true;

@@ -170,7 +170,7 @@ void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
     EditorState& state = m_form.document().state();
     // The face colour, as on the map view.
     const DrawReport report =
-        DrawEvents(painter, region, state, m_icons, EventBox->palette().color(QPalette::Button));
+        DrawEvents(painter, region, state.map, state.tileset, state.grid, state.events, m_icons, EventBox->palette().color(QPalette::Button));
     // An illegal block drawn here warns on the map view too.
     if (noteDrawReport(state.map, report)) m_form.refreshViewHints();
 }

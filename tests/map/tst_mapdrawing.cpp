@@ -1,5 +1,6 @@
 // Drawing the map and the block palette onto any painter.
 #include "map/MapDrawing.h"
+#include "document/StateDrawing.h"
 #include "document/MapLoadSteps.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"
