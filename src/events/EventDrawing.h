@@ -1,13 +1,14 @@
 #pragma once
 
 #include "events/EventTables.h"
+#include "map/DrawReport.h"
 
 #include <QColor>
 #include <QRect>
 
-#include "map/MapDrawing.h"
-
 class QPainter;
+struct MapState;
+struct TilesetState;
 struct EventIcons;
 
 // The event cell of a pixel of the event view, and a cell's square on it.

@@ -1,5 +1,6 @@
 #include "events/EventPage.h"
 
+#include "map/MapDrawing.h"
 #include "document/MapLoadSteps.h"
 #include "app/PageHost.h"
 #include "app/PaintSurface.h"
