@@ -1,10 +1,10 @@
 // Speed of the map engine: building block images, drawing the map, one paint step, each set
 // against a plain copy of the same number of pixels.
 #include "BenchWorld.h"
-#include "document/StateDrawing.h"
-#include "document/MapLoadSteps.h"
 #include "document/EditorDocument.h"
 #include "document/EditorState.h"
+#include "document/MapLoadSteps.h"
+#include "document/StateDrawing.h"
 #include "map/MapDrawing.h"
 #include "map/PaintCommand.h"
 #include "map/TilesetLoader.h"

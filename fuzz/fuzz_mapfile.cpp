@@ -2,12 +2,12 @@
 // gives the map back as it was, and the map written into the ROM and loaded again holds what
 // the file gave it.
 #include "FuzzSupport.h"
-#include "document/StateDrawing.h"
 
 #include "document/EditorDocument.h"
+#include "document/MapFile.h"
+#include "document/StateDrawing.h"
 #include "events/EventDrawing.h"
 #include "events/EventIcons.h"
-#include "document/MapFile.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,12 +1,12 @@
 // The main window's file commands of the map engine: map files and picture export.
 #include "app/FileFilter.h"
-#include "document/LoadedMapPictures.h"
 #include "app/PaintSurface.h"
 #include "app/Prompts.h"
 #include "app/TMainForm.h"
-#include "events/EventPage.h"
-#include "document/PeopleBias.h"
+#include "document/LoadedMapPictures.h"
 #include "document/MapFile.h"
+#include "document/PeopleBias.h"
+#include "events/EventPage.h"
 #include "map/PictureExport.h"
 #include "wild/WildPage.h"
 

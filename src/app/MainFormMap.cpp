@@ -3,11 +3,11 @@
 #include "app/Prompts.h"
 #include "app/SortedLists.h"
 #include "app/TMainForm.h"
+#include "document/MapEngine.h"
 #include "document/MapSession.h"
 #include "events/EventPage.h"
 #include "map/AreaMaps.h"
 #include "map/MapDrawing.h"
-#include "document/MapEngine.h"
 #include "map/MapLoader.h"
 #include "map/MapPainting.h"
 #include "map/PaintCommand.h"
@@ -166,7 +166,8 @@ void TMainForm::SubBoxChange() {
 }
 
 void TMainForm::MapBoxPaint(QPainter& painter, const QRect& region) {
-    const DrawReport report = DrawMap(painter, region, m_state.map, m_state.tileset, m_state.grid, MapBox->palette().color(QPalette::Button));
+    const DrawReport report = DrawMap(painter, region, m_state.map, m_state.tileset, m_state.grid,
+                                      MapBox->palette().color(QPalette::Button));
     if (noteDrawReport(m_state.map, report)) refreshViewHints();
 }
 

@@ -1,9 +1,9 @@
 #include "cli/CliCommand.h"
-#include "document/LoadedMapPictures.h"
 #include "cli/PictureFormatOption.h"
 #include "cli/RomOutput.h"
 #include "common/TolvaneError.h"
 #include "document/EditorDocument.h"
+#include "document/LoadedMapPictures.h"
 #include "document/MapSession.h"
 #include "map/PictureExport.h"
 

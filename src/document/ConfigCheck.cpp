@@ -1,11 +1,11 @@
 #include "document/ConfigCheck.h"
 
-#include "document/MapLoadSteps.h"
 #include "common/HexText.h"
 #include "common/TolvaneError.h"
 #include "document/EditorState.h"
-#include "events/EventIo.h"
+#include "document/MapLoadSteps.h"
 #include "document/PeopleBias.h"
+#include "events/EventIo.h"
 #include "map/AreaMaps.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"

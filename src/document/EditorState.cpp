@@ -1,7 +1,7 @@
 #include "document/EditorState.h"
 
-#include "events/EventIo.h"
 #include "document/MapEngine.h"
+#include "events/EventIo.h"
 #include "wild/WildIo.h"
 
 EditorState::EditorState(std::filesystem::path folder)

@@ -1,11 +1,11 @@
 #include "document/MapBatch.h"
 
-#include "document/LoadedMapPictures.h"
-#include "document/MapLoadSteps.h"
 #include "common/SortedNames.h"
 #include "common/TolvaneError.h"
 #include "config/IniFile.h"
 #include "document/EditorState.h"
+#include "document/LoadedMapPictures.h"
+#include "document/MapLoadSteps.h"
 #include "document/MapSession.h"
 #include "map/AreaMaps.h"
 #include "map/MapDrawing.h"

@@ -1,9 +1,9 @@
 #include "document/MapSession.h"
 
-#include "document/MapLoadSteps.h"
 #include "document/EditorState.h"
-#include "events/EventIo.h"
 #include "document/MapEngine.h"
+#include "document/MapLoadSteps.h"
+#include "events/EventIo.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"
 

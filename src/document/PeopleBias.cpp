@@ -2,9 +2,9 @@
 
 #include "common/HexText.h"
 #include "document/EditorState.h"
+#include "document/MapFile.h"
 #include "events/EventCommands.h"
 #include "events/EventIo.h"
-#include "document/MapFile.h"
 #include "wild/WildSlots.h"
 
 #include <memory>

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-
 // The event in a cell: the first warp, else the first signpost, else the first person there
 // (so a press on a shared cell picks the warp although the person is drawn on top).
 EventHit GetEventData(const EventTables& tables, int column, int row);

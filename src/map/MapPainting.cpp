@@ -36,7 +36,8 @@ QString mapCellStatusText(const MapState& map, const MapCell& cell) {
         .arg(hexText(byte, 2), hexText(map.MapOffset + cell.index, 2));
 }
 
-std::optional<int> pickFromMap(PaintState& paint, const MapState& map, const TilesetState& tileset, int x, int y) {
+std::optional<int> pickFromMap(PaintState& paint, const MapState& map, const TilesetState& tileset, int x,
+                               int y) {
     const std::optional<MapCell> cell = cellAt(map, x, y);
     if (!cell) return std::nullopt;
     const int v = quint8(map.MapData.at(qsizetype(cell->index)));

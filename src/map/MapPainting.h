@@ -27,7 +27,8 @@ QString mapCellStatusText(const MapState& map, const MapCell& cell);
 
 // A right or middle press: when the cell under (x, y) holds a legal block number v, makes it the
 // current block and returns v; nothing otherwise. The map is not changed.
-std::optional<int> pickFromMap(PaintState& paint, const MapState& map, const TilesetState& tileset, int x, int y);
+std::optional<int> pickFromMap(PaintState& paint, const MapState& map, const TilesetState& tileset, int x,
+                               int y);
 
 // The palette: the block under y, its status text, and picking it.
 QString paletteStatusText(const TilesetState& tileset, int y);

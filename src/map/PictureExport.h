@@ -75,7 +75,7 @@ struct MapPictureReport : DrawReport {
 
 // Returns what the drawing met (an illegal block), for the map view's hint, and whether the
 // picture was written as an indexed PNG; the blocks picture returns the second alone.
-MapPictureReport exportMapPicture(const MapState& map, const TilesetState& tileset, bool grid, const QString& path,
-                                  PictureFormat format, const PngSettings& png = {});
+MapPictureReport exportMapPicture(const MapState& map, const TilesetState& tileset, bool grid,
+                                  const QString& path, PictureFormat format, const PngSettings& png = {});
 bool exportBlocksPicture(const TilesetState& tileset, bool grid, const QString& path, PictureFormat format,
                          const PngSettings& png = {});

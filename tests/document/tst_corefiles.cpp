@@ -115,7 +115,8 @@ private slots:
         for (const QString& file : filesOf(QStringLiteral("tolvane_core"))) {
             if (!file.startsWith(QStringLiteral("map/"))) continue;
             for (const QString& include : includesOf(file))
-                QVERIFY2(!include.startsWith(QStringLiteral("\"events/")), qPrintable(file + QLatin1Char(' ') + include));
+                QVERIFY2(!include.startsWith(QStringLiteral("\"events/")),
+                         qPrintable(file + QLatin1Char(' ') + include));
         }
     }
 

@@ -3,12 +3,12 @@
 // write, the sync or the close failing. After each: the old file byte for byte, no temporary file
 // beside it, a message naming the file and the system's reason, and a retry that succeeds.
 #include "common/SafeFile.h"
-#include "document/LoadedMapPictures.h"
 #include "common/TolvaneError.h"
 #include "config/IniFile.h"
 #include "document/EditorDocument.h"
-#include "document/MapSession.h"
+#include "document/LoadedMapPictures.h"
 #include "document/MapFile.h"
+#include "document/MapSession.h"
 #include "map/PictureExport.h"
 #include "support/FailingFolder.h"
 #include "support/MapWorld.h"

@@ -1,8 +1,8 @@
 // The event layer's core: which event a cell holds, the status texts, the icons, the drawing
 // of the events over the map and the drag step.
 #include "EventFixture.h"
-#include "document/StateDrawing.h"
 #include "document/EditorDocument.h"
+#include "document/StateDrawing.h"
 #include "events/EventCommands.h"
 #include "events/EventDrawing.h"
 #include "events/EventIcons.h"

@@ -1,7 +1,7 @@
 // Drawing the map and the block palette onto any painter.
-#include "map/MapDrawing.h"
-#include "document/StateDrawing.h"
 #include "document/MapLoadSteps.h"
+#include "document/StateDrawing.h"
+#include "map/MapDrawing.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"
 #include "support/MapWorld.h"

@@ -335,7 +335,8 @@ private slots:
         MapWorld world;
         auto state = loadedMap(world, 0x400, 2, 1, QByteArray::fromHex("01") + QByteArray(1, char(byte)));
         const QByteArray before = state->map.MapData;
-        QCOMPARE(pickFromMap(state->paint, state->map, state->tileset, 100, 10), picked ? std::optional<int>(byte) : std::nullopt);
+        QCOMPARE(pickFromMap(state->paint, state->map, state->tileset, 100, 10),
+                 picked ? std::optional<int>(byte) : std::nullopt);
         QCOMPARE(state->paint.CurrentBlock, picked ? byte : 1);
         QCOMPARE(state->map.MapData, before);
         QVERIFY(!state->MapChanged);
