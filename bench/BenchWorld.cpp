@@ -1,4 +1,5 @@
 #include "BenchWorld.h"
+#include "document/MapLoadSteps.h"
 
 #include "DemoWorld.h"
 #include "map/TilesetLoader.h"

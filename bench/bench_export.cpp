@@ -4,6 +4,8 @@
 // the encoder) and realistic ones (the demo's town and route repeated: large areas of a few
 // blocks, as real maps are); thin pictures must cost no more a pixel than square ones.
 #include "BenchWorld.h"
+#include "document/LoadedMapPictures.h"
+#include "document/StateDrawing.h"
 #include "document/EditorState.h"
 #include "map/MapDrawing.h"
 #include "map/PictureExport.h"

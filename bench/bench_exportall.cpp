@@ -3,6 +3,7 @@
 // bands, measured alone). Each run is a child process of its own, pinned to the cores it may use.
 #include "BenchWorld.h"
 #include "document/EditorState.h"
+#include "document/LoadedMapPictures.h"
 #include "document/MapBatch.h"
 #include "document/MapSession.h"
 #include "map/PictureExport.h"

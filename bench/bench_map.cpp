@@ -3,6 +3,8 @@
 #include "BenchWorld.h"
 #include "document/EditorDocument.h"
 #include "document/EditorState.h"
+#include "document/MapLoadSteps.h"
+#include "document/StateDrawing.h"
 #include "map/MapDrawing.h"
 #include "map/PaintCommand.h"
 #include "map/TilesetLoader.h"

@@ -1,4 +1,5 @@
 #include "FuzzSession.h"
+#include "document/StateDrawing.h"
 
 #include "FuzzSupport.h"
 
@@ -7,9 +8,9 @@
 #include "document/ConfigCheck.h"
 #include "document/EditorDocument.h"
 #include "document/MapBatch.h"
+#include "document/MapFile.h"
 #include "events/EventDrawing.h"
 #include "events/EventIcons.h"
-#include "map/MapFile.h"
 #include "tweaks/Tweaks.h"
 
 #include <QFile>

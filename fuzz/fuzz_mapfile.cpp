@@ -4,9 +4,10 @@
 #include "FuzzSupport.h"
 
 #include "document/EditorDocument.h"
+#include "document/MapFile.h"
+#include "document/StateDrawing.h"
 #include "events/EventDrawing.h"
 #include "events/EventIcons.h"
-#include "map/MapFile.h"
 
 #include <QImage>
 #include <QPainter>

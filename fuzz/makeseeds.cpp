@@ -4,7 +4,7 @@
 
 #include "document/EditorDocument.h"
 #include "inieditor/MapClipboard.h"
-#include "map/MapFile.h"
+#include "document/MapFile.h"
 
 #include <QBuffer>
 #include <QDir>

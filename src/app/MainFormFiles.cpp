@@ -3,9 +3,10 @@
 #include "app/PaintSurface.h"
 #include "app/Prompts.h"
 #include "app/TMainForm.h"
+#include "document/LoadedMapPictures.h"
+#include "document/MapFile.h"
+#include "document/PeopleBias.h"
 #include "events/EventPage.h"
-#include "events/PeopleBias.h"
-#include "map/MapFile.h"
 #include "map/PictureExport.h"
 #include "wild/WildPage.h"
 

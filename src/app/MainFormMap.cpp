@@ -3,11 +3,11 @@
 #include "app/Prompts.h"
 #include "app/SortedLists.h"
 #include "app/TMainForm.h"
+#include "document/MapEngine.h"
 #include "document/MapSession.h"
 #include "events/EventPage.h"
 #include "map/AreaMaps.h"
 #include "map/MapDrawing.h"
-#include "map/MapEngine.h"
 #include "map/MapLoader.h"
 #include "map/MapPainting.h"
 #include "map/PaintCommand.h"
@@ -166,20 +166,21 @@ void TMainForm::SubBoxChange() {
 }
 
 void TMainForm::MapBoxPaint(QPainter& painter, const QRect& region) {
-    const DrawReport report = DrawMap(painter, region, m_state, MapBox->palette().color(QPalette::Button));
+    const DrawReport report = DrawMap(painter, region, m_state.map, m_state.tileset, m_state.grid,
+                                      MapBox->palette().color(QPalette::Button));
     if (noteDrawReport(m_state.map, report)) refreshViewHints();
 }
 
 void TMainForm::BlockPalettePaint(QPainter& painter, const QRect& region) {
-    DrawBlocks(painter, m_state, region);
+    DrawBlocks(painter, m_state.tileset, m_state.grid, region);
     SaveTilesetPic1->setEnabled(true);
 }
 
 void TMainForm::MapBoxMouseMove(int x, int y) {
-    if (const std::optional<MapCell> cell = hoverCell(m_state, x, y)) {
-        setPointerStatusText(mapCellStatusText(m_state, *cell), [this, x, y] {
-            const std::optional<MapCell> now = cellAt(m_state, x, y);
-            return now ? mapCellStatusText(m_state, *now) : QString();
+    if (const std::optional<MapCell> cell = hoverCell(m_state.paint, m_state.map, x, y)) {
+        setPointerStatusText(mapCellStatusText(m_state.map, *cell), [this, x, y] {
+            const std::optional<MapCell> now = cellAt(m_state.map, x, y);
+            return now ? mapCellStatusText(m_state.map, *now) : QString();
         });
     }
     // Off the map too: the next position's line starts where the pointer really was.
@@ -192,7 +193,7 @@ void TMainForm::MapBoxMouseDown(Qt::MouseButton button, int x, int y) {
         return;
     }
     if (button != Qt::RightButton && button != Qt::MiddleButton) return;
-    if (const std::optional<int> block = pickFromMap(m_state, x, y))
+    if (const std::optional<int> block = pickFromMap(m_state.paint, m_state.map, m_state.tileset, x, y))
         BlockPaletteScrollBox->verticalScrollBar()->setValue(paletteScrollFor(*block));
 }
 
@@ -201,9 +202,9 @@ void TMainForm::MapBoxMouseUp(Qt::MouseButton, int, int) {
 }
 
 void TMainForm::BlockPaletteMouseMove(int, int y) {
-    setStatusText(paletteStatusText(m_state, y));
+    setStatusText(paletteStatusText(m_state.tileset, y));
 }
 
 void TMainForm::BlockPaletteMouseDown(Qt::MouseButton, int, int y) {
-    pickFromPalette(m_state, y);
+    pickFromPalette(m_state.paint, y);
 }

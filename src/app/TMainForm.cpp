@@ -79,6 +79,9 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     connect(&m_document, &EditorDocument::mapReplaced, MapBox, [this] { MapBox->update(); });
     connect(&m_document, &EditorDocument::gridChanged, this, &TMainForm::GridChanged);
     connect(&m_document, &EditorDocument::historyStepped, this, &TMainForm::refreshPointerStatus);
+    // The caption holds no "[*]": the mark is for the platform (a close button's dot, a session).
+    connect(&m_document, &EditorDocument::flagsChanged, this,
+            [this] { setWindowModified(m_state.MapChanged || m_state.RomChanged); });
 
     guarded([this] { m_state.grid = readGridSetting(m_state.config); });
     Grid1->setChecked(m_state.grid);

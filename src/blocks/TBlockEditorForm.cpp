@@ -162,7 +162,7 @@ void TBlockEditorForm::UpdateTile() {
 
 void TBlockEditorForm::BlockBoxPaint(QPainter& painter, const QRect& region) {
     painter.fillRect(region, palette().window());
-    DrawBlocks(painter, m_document.state(), region);
+    DrawBlocks(painter, m_document.state().tileset, m_document.state().grid, region);
 }
 
 void TBlockEditorForm::selectBlock(int index) {

@@ -3,6 +3,7 @@
 #include "cli/RomOutput.h"
 #include "common/TolvaneError.h"
 #include "document/EditorDocument.h"
+#include "document/LoadedMapPictures.h"
 #include "document/MapSession.h"
 #include "map/PictureExport.h"
 

@@ -1,13 +1,14 @@
 #include "cli/CliCommand.h"
+#include "document/LoadedMapPictures.h"
 #include "cli/PictureFormatOption.h"
 #include "cli/RomOutput.h"
 #include "common/TolvaneError.h"
 #include "document/EditorDocument.h"
 #include "document/MapBatch.h"
 #include "document/MapSession.h"
-#include "events/PeopleBias.h"
+#include "document/PeopleBias.h"
 #include "map/MapDrawing.h"
-#include "map/MapFile.h"
+#include "document/MapFile.h"
 #include "map/PictureExport.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "document/commands/RomEditCommand.h"
 #include "events/RebuildEventsCommand.h"
 
-#include "map/MapEngine.h"
+#include "document/MapEngine.h"
 
 #include <QUndoCommand>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "document/EditorState.h"
 
+#include "document/MapEngine.h"
 #include "events/EventIo.h"
-#include "map/MapEngine.h"
 #include "wild/WildIo.h"
 
 EditorState::EditorState(std::filesystem::path folder)

@@ -4,6 +4,8 @@
 #include "common/TolvaneError.h"
 #include "config/IniFile.h"
 #include "document/EditorState.h"
+#include "document/LoadedMapPictures.h"
+#include "document/MapLoadSteps.h"
 #include "document/MapSession.h"
 #include "map/AreaMaps.h"
 #include "map/MapDrawing.h"

@@ -1,8 +1,9 @@
 #include "document/MapSession.h"
 
 #include "document/EditorState.h"
+#include "document/MapEngine.h"
+#include "document/MapLoadSteps.h"
 #include "events/EventIo.h"
-#include "map/MapEngine.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"
 

@@ -53,7 +53,8 @@ void MoveEventCommand::write(const std::pair<std::uint8_t, std::uint8_t>& cell) 
 }
 
 bool beginEventDrag(EditorDocument& document, EventDrag& drag, int x, int y) {
-    if (!pressEvent(document.state(), drag, x, y)) return false;
+    EditorState& state = document.state();
+    if (!pressEvent(state.events, state.SelectedEvent, drag, x, y)) return false;
     drag.step = document.startEditRun();
     document.beginTouch();
     return true;

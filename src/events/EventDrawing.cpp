@@ -1,6 +1,5 @@
 #include "events/EventDrawing.h"
 
-#include "document/EditorState.h"
 #include "events/EventIcons.h"
 #include "map/MapDrawing.h"
 
@@ -37,11 +36,6 @@ void drawKind(QPainter& painter, const EventTables& tables, EventKind kind, cons
     }
 }
 } // namespace
-
-DrawReport DrawEvents(QPainter& painter, const QRect& clip, const EditorState& state, const EventIcons& icons,
-                      const QColor& illegalFill) {
-    return DrawEvents(painter, clip, state.map, state.tileset, state.grid, state.events, icons, illegalFill);
-}
 
 DrawReport DrawEvents(QPainter& painter, const QRect& clip, const MapState& map, const TilesetState& tileset,
                       bool grid, const EventTables& tables, const EventIcons& icons,

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "events/EventTables.h"
+#include "map/DrawReport.h"
 
 #include <QColor>
 #include <QRect>
 
-#include "map/MapDrawing.h"
-
 class QPainter;
-struct EditorState;
+struct MapState;
+struct TilesetState;
 struct EventIcons;
 
 // The event cell of a pixel of the event view, and a cell's square on it.
@@ -24,6 +24,4 @@ void DrawEventIcon(QPainter& painter, int x, int y, EventKind kind, const EventI
 // Reports what DrawMap met.
 DrawReport DrawEvents(QPainter& painter, const QRect& clip, const MapState& map, const TilesetState& tileset,
                       bool grid, const EventTables& tables, const EventIcons& icons,
-                      const QColor& illegalFill);
-DrawReport DrawEvents(QPainter& painter, const QRect& clip, const EditorState& state, const EventIcons& icons,
                       const QColor& illegalFill);

@@ -1,7 +1,6 @@
 #include "events/EventIo.h"
 
 #include "config/IniFile.h"
-#include "document/EditorState.h"
 #include "rom/RomImage.h"
 
 namespace {
@@ -54,10 +53,6 @@ bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, co
     rom.setCursor(tables.PeopleOffset);
     rom.read(tables.PeopleTable.data(), tableBytes(tables, EventKind::Person));
     return removePeopleBias(tables);
-}
-
-bool LoadEvents(EditorState& state, const QString& name) {
-    return LoadEvents(state.events, state.map.eventHint, state.config.EventsIni, state.rom, name);
 }
 
 bool LoadEvents(EventTables& tables, QString& eventHint, const IniFile& eventsIni, RomImage& rom,

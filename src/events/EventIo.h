@@ -6,7 +6,6 @@
 
 class IniFile;
 class RomImage;
-struct EditorState;
 
 inline constexpr char kCorruptedPeopleHint[] = "Warning: Event loader detected corrupted people event data.";
 
@@ -16,10 +15,8 @@ inline constexpr char kCorruptedPeopleHint[] = "Warning: Event loader detected c
 // of 4. Returns false when a person coordinate byte was below 4: that byte is kept as it was.
 bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, const QString& name);
 
-// The map load's step: ReadEvents into the editor's tables; a corrupted person replaces the
-// event view's hint with the warning. Returns whether the map has event tables.
-bool LoadEvents(EditorState& state, const QString& name);
-// The same into tables and an event view's hint held apart from the editor's state.
+// The map load's step: ReadEvents into tables; a corrupted person replaces the event view's hint
+// with the warning. Returns whether the map has event tables.
 bool LoadEvents(EventTables& tables, QString& eventHint, const IniFile& eventsIni, RomImage& rom,
                 const QString& name);
 

@@ -2,7 +2,6 @@
 
 #include "common/HexText.h"
 #include "events/EventDrawing.h"
-#include "document/EditorState.h"
 
 namespace {
 QString describe(const EventTables& tables, const EventHit& hit) {
@@ -47,11 +46,11 @@ QString eventStatusText(const EventTables& tables, int x, int y) {
            describe(tables, GetEventData(tables, column, row));
 }
 
-bool pressEvent(EditorState& state, EventDrag& drag, int x, int y) {
+bool pressEvent(const EventTables& tables, EventHit& selected, EventDrag& drag, int x, int y) {
     const int column = x / kEventCellSize;
     const int row = y / kEventCellSize;
-    state.SelectedEvent = GetEventData(state.events, column, row);
-    if (state.SelectedEvent.kind == EventKind::None) return false;
+    selected = GetEventData(tables, column, row);
+    if (selected.kind == EventKind::None) return false;
     drag.DraggingEvent = true;
     drag.DragColumn = column;
     drag.DragRow = row;

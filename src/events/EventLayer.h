@@ -4,8 +4,6 @@
 
 #include <QString>
 
-struct EditorState;
-
 // The event in a cell: the first warp, else the first signpost, else the first person there
 // (so a press on a shared cell picks the warp although the person is drawn on top).
 EventHit GetEventData(const EventTables& tables, int column, int row);
@@ -24,4 +22,4 @@ struct EventDrag {
 
 // A left press at pixel (x, y): selects what lies there, and starts a drag when that is an
 // event. Returns whether a drag started. The moves are the drag's undo step (beginEventDrag).
-bool pressEvent(EditorState& state, EventDrag& drag, int x, int y);
+bool pressEvent(const EventTables& tables, EventHit& selected, EventDrag& drag, int x, int y);

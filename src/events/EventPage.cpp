@@ -3,6 +3,7 @@
 #include "app/PageHost.h"
 #include "app/PaintSurface.h"
 #include "document/EditorDocument.h"
+#include "document/MapLoadSteps.h"
 #include "events/EventCommands.h"
 #include "events/EventDrawing.h"
 #include "events/EventIo.h"
@@ -10,6 +11,7 @@
 #include "events/TPeopleForm.h"
 #include "events/TSingpostForm.h"
 #include "events/TWarpForm.h"
+#include "map/MapDrawing.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -168,8 +170,8 @@ EventWindow* EventPage::windowOf(EventKind kind) const {
 void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
     EditorState& state = m_form.document().state();
     // The face colour, as on the map view.
-    const DrawReport report =
-        DrawEvents(painter, region, state, m_icons, EventBox->palette().color(QPalette::Button));
+    const DrawReport report = DrawEvents(painter, region, state.map, state.tileset, state.grid, state.events,
+                                         m_icons, EventBox->palette().color(QPalette::Button));
     // An illegal block drawn here warns on the map view too.
     if (noteDrawReport(state.map, report)) m_form.refreshViewHints();
 }

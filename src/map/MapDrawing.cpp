@@ -1,6 +1,7 @@
 #include "map/MapDrawing.h"
 
-#include "document/EditorState.h"
+#include "map/MapState.h"
+#include "map/TilesetState.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -73,20 +74,11 @@ DrawReport DrawMap(QPainter& painter, const QRect& region, const MapState& map, 
     return report;
 }
 
-DrawReport DrawMap(QPainter& painter, const QRect& region, const EditorState& state,
-                   const QColor& illegalFill) {
-    return DrawMap(painter, region, state.map, state.tileset, state.grid, illegalFill);
-}
-
 bool noteDrawReport(MapState& map, const DrawReport& report) {
     const QString warning = QString::fromLatin1(kIllegalBlockHint);
     if (!report.illegalBlockSeen || map.mapHint == warning) return false;
     map.mapHint = warning;
     return true;
-}
-
-void DrawBlocks(QPainter& painter, const EditorState& state, const QRect& region) {
-    DrawBlocks(painter, state.tileset, state.grid, region);
 }
 
 void DrawBlocks(QPainter& painter, const TilesetState& ts, bool grid, const QRect& region) {

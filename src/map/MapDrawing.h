@@ -1,29 +1,19 @@
 #pragma once
 
+#include "map/DrawReport.h"
+
 #include <QColor>
 #include <QRect>
 
 class QPainter;
-struct EditorState;
 struct MapState;
 struct TilesetState;
-
-inline constexpr char kIllegalBlockHint[] = "Warning: Map engine detected illegal block(s)!";
-
-// What a drawing met. An illegal block puts kIllegalBlockHint on the map view, which is the
-// caller's to do (see noteDrawReport).
-struct DrawReport {
-    bool illegalBlockSeen = false;
-};
 
 // Draws the cells of map that meet region (in the surface's pixels) over what the surface shows.
 // An illegal cell (a byte of 0, above BlockCount, or a block without an image) is filled with
 // illegalFill and outlined in black, and reported. Draws the grid when grid is on.
 DrawReport DrawMap(QPainter& painter, const QRect& region, const MapState& map, const TilesetState& tileset,
                    bool grid, const QColor& illegalFill);
-// The same for the editor's loaded map, tileset and grid setting.
-DrawReport DrawMap(QPainter& painter, const QRect& region, const EditorState& state,
-                   const QColor& illegalFill);
 
 // Puts the warning of an illegal block on the map view's hint; returns whether the hint changed.
 bool noteDrawReport(MapState& map, const DrawReport& report);
@@ -32,7 +22,6 @@ bool noteDrawReport(MapState& map, const DrawReport& report);
 // when it is on: an outline twice a block wide, so a line above, below and left of each block.
 // Only the blocks that meet region are drawn; a null region means all of them.
 void DrawBlocks(QPainter& painter, const TilesetState& tileset, bool grid, const QRect& region = QRect());
-void DrawBlocks(QPainter& painter, const EditorState& state, const QRect& region = QRect());
 
 // The cells of a map of the given size that meet region, as first and last column and row
 // (inclusive); empty when no cell meets it.

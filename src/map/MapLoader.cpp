@@ -1,6 +1,8 @@
 #include "map/MapLoader.h"
 
-#include "document/EditorState.h"
+#include "config/IniFile.h"
+#include "map/MapState.h"
+#include "rom/RomImage.h"
 
 namespace {
 const QString kStartOffset = QStringLiteral("Start offset");
@@ -8,12 +10,8 @@ const QString kXSize = QStringLiteral("X size");
 const QString kYSize = QStringLiteral("Y size");
 } // namespace
 
-std::uint8_t mapTileset(const EditorState& state, const QString& name) {
-    return std::uint8_t(state.config.MapsIni.ReadInteger(name, QStringLiteral("Tileset"), 0) & 0xFF);
-}
-
-MapReadResult checkMapNumbers(const EditorState& state, const QString& name) {
-    return checkMapNumbers(state.config.MapsIni, name);
+std::uint8_t mapTileset(const IniFile& mapsIni, const QString& name) {
+    return std::uint8_t(mapsIni.ReadInteger(name, QStringLiteral("Tileset"), 0) & 0xFF);
 }
 
 MapReadResult checkMapNumbers(const IniFile& ini, const QString& name) {
@@ -29,10 +27,6 @@ MapReadResult checkMapNumbers(const IniFile& ini, const QString& name) {
                                "cancelled.")
                     .arg(quoted)};
     return {};
-}
-
-MapReadResult readMap(EditorState& state, const QString& name) {
-    return readMap(state.map, state.config.MapsIni, state.rom, name);
 }
 
 MapReadResult readMap(MapState& map, const IniFile& ini, RomImage& rom, const QString& name) {
@@ -60,11 +54,6 @@ MapReadResult readMap(MapState& map, const IniFile& ini, RomImage& rom, const QS
     rom.read(data.data(), size);
     map.MapData = std::move(data);
     return {};
-}
-
-void commitMapLoad(EditorState& state, const QString& name) {
-    state.map.CurrentMapName = name;
-    state.MapChanged = false;
 }
 
 QString mapNotFoundText(const QString& name) {

@@ -3,7 +3,6 @@
 #include <QString>
 #include <cstdint>
 
-struct EditorState;
 struct MapState;
 class IniFile;
 class RomImage;
@@ -23,22 +22,16 @@ struct MapReadResult {
 };
 
 // The map's tileset number ("Tileset", low 8 bits), read before the map itself.
-std::uint8_t mapTileset(const EditorState& state, const QString& name);
+std::uint8_t mapTileset(const IniFile& mapsIni, const QString& name);
 
 // Refuses a definition with a negative "Start offset", "X size" or "Y size" before anything is
 // changed; an array of negative length has no meaning and no offset below 0 can be read.
-MapReadResult checkMapNumbers(const EditorState& state, const QString& name);
 MapReadResult checkMapNumbers(const IniFile& mapsIni, const QString& name);
 
 // Reads the map's offset, sizes and comment (as both views' hints) from Maps.Ini and its block
 // bytes from the ROM. After TooBig the previous offset and size are put back, so MapData is never
 // paired with another map's place in the ROM.
 MapReadResult readMap(MapState& map, const IniFile& mapsIni, RomImage& rom, const QString& name);
-// The same on the editor's state.
-MapReadResult readMap(EditorState& state, const QString& name);
-
-// The last steps of a successful load: the map's name, and no unsaved change.
-void commitMapLoad(EditorState& state, const QString& name);
 
 inline constexpr char kMapTooBigText[] = "Map is too big to be read from file.";
 QString mapNotFoundText(const QString& name);

@@ -1,7 +1,8 @@
 #include "map/MapPainting.h"
 
 #include "common/HexText.h"
-#include "document/EditorState.h"
+#include "map/MapState.h"
+#include "map/TilesetState.h"
 
 namespace {
 constexpr int kBlock = TilesetState::kBlockSize;
@@ -13,8 +14,7 @@ int cellNumber(int pixel) {
 }
 } // namespace
 
-std::optional<MapCell> cellAt(const EditorState& state, int x, int y) {
-    const MapState& map = state.map;
+std::optional<MapCell> cellAt(const MapState& map, int x, int y) {
     const MapCell cell{cellNumber(x), cellNumber(y),
                        std::int64_t(cellNumber(y)) * map.MapWidth + cellNumber(x)};
     const std::int64_t cells =
@@ -23,34 +23,35 @@ std::optional<MapCell> cellAt(const EditorState& state, int x, int y) {
     return cell;
 }
 
-std::optional<MapCell> hoverCell(EditorState& state, int x, int y) {
-    state.paint.HoverIndex = std::int32_t(std::int64_t(cellNumber(y)) * state.map.MapWidth + cellNumber(x));
-    return cellAt(state, x, y);
+std::optional<MapCell> hoverCell(PaintState& paint, const MapState& map, int x, int y) {
+    paint.HoverIndex = std::int32_t(std::int64_t(cellNumber(y)) * map.MapWidth + cellNumber(x));
+    return cellAt(map, x, y);
 }
 
-QString mapCellStatusText(const EditorState& state, const MapCell& cell) {
-    const auto byte = quint8(state.map.MapData.at(qsizetype(cell.index)));
+QString mapCellStatusText(const MapState& map, const MapCell& cell) {
+    const auto byte = quint8(map.MapData.at(qsizetype(cell.index)));
     return QStringLiteral("X: %1 Y: %2 Block: %3 Offset: %4")
         .arg(cell.column)
         .arg(cell.row)
-        .arg(hexText(byte, 2), hexText(state.map.MapOffset + cell.index, 2));
+        .arg(hexText(byte, 2), hexText(map.MapOffset + cell.index, 2));
 }
 
-std::optional<int> pickFromMap(EditorState& state, int x, int y) {
-    const std::optional<MapCell> cell = cellAt(state, x, y);
+std::optional<int> pickFromMap(PaintState& paint, const MapState& map, const TilesetState& tileset, int x,
+                               int y) {
+    const std::optional<MapCell> cell = cellAt(map, x, y);
     if (!cell) return std::nullopt;
-    const int v = quint8(state.map.MapData.at(qsizetype(cell->index)));
-    if (v < 1 || v > state.tileset.BlockCount) return std::nullopt;
-    state.paint.CurrentBlock = v;
+    const int v = quint8(map.MapData.at(qsizetype(cell->index)));
+    if (v < 1 || v > tileset.BlockCount) return std::nullopt;
+    paint.CurrentBlock = v;
     return v;
 }
 
-QString paletteStatusText(const EditorState& state, int y) {
+QString paletteStatusText(const TilesetState& tileset, int y) {
     const std::int64_t i = cellNumber(y);
     return QStringLiteral("Block: %1 Offset: %2")
-        .arg(hexText(i + 1, 2), hexText(std::int64_t(state.tileset.BlocksetOffset) + 16 * i, 1));
+        .arg(hexText(i + 1, 2), hexText(std::int64_t(tileset.BlocksetOffset) + 16 * i, 1));
 }
 
-void pickFromPalette(EditorState& state, int y) {
-    state.paint.CurrentBlock = cellNumber(y) + 1;
+void pickFromPalette(PaintState& paint, int y) {
+    paint.CurrentBlock = cellNumber(y) + 1;
 }

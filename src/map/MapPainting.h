@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-struct EditorState;
+struct MapState;
+struct PaintState;
+struct TilesetState;
 
 // The map cell under a point of the map view, (x div 64, y div 64), and its index in MapData.
 struct MapCell {
@@ -16,20 +18,21 @@ struct MapCell {
 
 // The cell under (x, y) when the point lies on the map (and its byte is in MapData); nothing
 // otherwise. Sets HoverIndex either way, as every pointer movement does.
-std::optional<MapCell> hoverCell(EditorState& state, int x, int y);
-// The same test without touching the state.
-std::optional<MapCell> cellAt(const EditorState& state, int x, int y);
+std::optional<MapCell> hoverCell(PaintState& paint, const MapState& map, int x, int y);
+// The same test without touching the paint state.
+std::optional<MapCell> cellAt(const MapState& map, int x, int y);
 
 // "X: 3 Y: 1 Block: 2A Offset: 40D" for the cell.
-QString mapCellStatusText(const EditorState& state, const MapCell& cell);
+QString mapCellStatusText(const MapState& map, const MapCell& cell);
 
 // A right or middle press: when the cell under (x, y) holds a legal block number v, makes it the
 // current block and returns v; nothing otherwise. The map is not changed.
-std::optional<int> pickFromMap(EditorState& state, int x, int y);
+std::optional<int> pickFromMap(PaintState& paint, const MapState& map, const TilesetState& tileset, int x,
+                               int y);
 
 // The palette: the block under y, its status text, and picking it.
-QString paletteStatusText(const EditorState& state, int y);
-void pickFromPalette(EditorState& state, int y);
+QString paletteStatusText(const TilesetState& tileset, int y);
+void pickFromPalette(PaintState& paint, int y);
 
 // The palette scroll position that puts block v at the top.
 inline int paletteScrollFor(int blockNumber) {

@@ -18,7 +18,7 @@ int floorCell(int pixel) {
 
 std::optional<MapCell> mapCell(const EditorState& state, int column, int row) {
     if (column < 0 || row < 0) return std::nullopt;
-    return cellAt(state, column * kBlock, row * kBlock);
+    return cellAt(state.map, column * kBlock, row * kBlock);
 }
 
 // Writes the cells as part of the running stroke: a step for the bytes that change (none when
@@ -114,7 +114,7 @@ bool beginPaintStroke(EditorDocument& document, int x, int y) {
     EditorState& state = document.state();
     PaintState& paint = state.paint;
     paint.stroke = document.startEditRun();
-    const std::optional<MapCell> cell = cellAt(state, x, y);
+    const std::optional<MapCell> cell = cellAt(state.map, x, y);
     if (!cell) return false;
     paint.HoverIndex = std::int32_t(cell->index);
     paint.strokeX = x;
@@ -138,7 +138,7 @@ bool continuePaintStroke(EditorDocument& document, int x, int y) {
     for (std::size_t i = 1; i < line.size(); ++i)
         if (const std::optional<MapCell> cell = mapCell(state, line[i].x(), line[i].y()))
             cells.push_back(*cell);
-    const std::optional<MapCell> under = cellAt(state, x, y);
+    const std::optional<MapCell> under = cellAt(state.map, x, y);
     if (under) paint.HoverIndex = std::int32_t(under->index);
     if (!cells.empty()) paintCells(document, cells);
     return under.has_value();

@@ -2,7 +2,8 @@
 
 #include "common/SafeFile.h"
 #include "common/TolvaneError.h"
-#include "document/EditorState.h"
+#include "map/MapState.h"
+#include "map/TilesetState.h"
 #include "map/MapDrawing.h"
 #include "map/PngEncoder.h"
 
@@ -242,20 +243,20 @@ const QImage* usableBlockImage(const TilesetState& tileset, int number) {
 }
 } // namespace
 
-std::optional<QList<QRgb>> mapPictureColours(const EditorState& state) {
+std::optional<QList<QRgb>> mapPictureColours(const MapState& map, const TilesetState& tileset, bool grid) {
     // Each block number that occurs is looked at once; an illegal cell is white with a black
     // outline, as is a cell past the end of the map's bytes.
     std::array<bool, 256> used{};
-    const qint64 cells = qint64(std::max(0, state.map.MapWidth)) * std::max(0, state.map.MapHeight);
-    const qint64 present = std::min<qint64>(cells, state.map.MapData.size());
-    const auto* data = reinterpret_cast<const quint8*>(state.map.MapData.constData());
+    const qint64 cells = qint64(std::max(0, map.MapWidth)) * std::max(0, map.MapHeight);
+    const qint64 present = std::min<qint64>(cells, map.MapData.size());
+    const auto* data = reinterpret_cast<const quint8*>(map.MapData.constData());
     for (qint64 i = 0; i < present; ++i)
         used[data[i]] = true;
     bool illegal = present < cells;
     ColourSet set;
     for (int number = 0; number < 256; ++number) {
         if (!used[size_t(number)]) continue;
-        const QImage* image = usableBlockImage(state.tileset, number);
+        const QImage* image = usableBlockImage(tileset, number);
         if (!image) {
             illegal = true;
             continue;
@@ -263,42 +264,43 @@ std::optional<QList<QRgb>> mapPictureColours(const EditorState& state) {
         if (!set.addImage(*image)) return std::nullopt;
     }
     if (illegal) set.add(qRgb(255, 255, 255));
-    if (illegal || state.grid) set.add(qRgb(0, 0, 0));
+    if (illegal || grid) set.add(qRgb(0, 0, 0));
     return set.colours();
 }
 
-std::optional<QList<QRgb>> blocksPictureColours(const EditorState& state) {
+std::optional<QList<QRgb>> blocksPictureColours(const TilesetState& tileset, bool grid) {
     ColourSet set;
-    const int count = std::clamp(state.tileset.BlockCount, 0, int(TilesetState::kSlotCount));
+    const int count = std::clamp(tileset.BlockCount, 0, int(TilesetState::kSlotCount));
     for (int number = 1; number <= count; ++number) {
-        const QImage* image = usableBlockImage(state.tileset, number);
+        const QImage* image = usableBlockImage(tileset, number);
         // A slot without an image stays as white as the band it is drawn on.
         if (!(image ? set.addImage(*image) : set.add(qRgb(255, 255, 255)))) return std::nullopt;
     }
-    if (state.grid) set.add(qRgb(0, 0, 0));
+    if (grid) set.add(qRgb(0, 0, 0));
     return set.colours();
 }
 
-QSize mapPictureSize(const EditorState& state) {
-    const qint64 w = qint64(kBlock) * state.map.MapWidth;
-    const qint64 h = qint64(kBlock) * state.map.MapHeight;
+QSize mapPictureSize(const MapState& map) {
+    const qint64 w = qint64(kBlock) * map.MapWidth;
+    const qint64 h = qint64(kBlock) * map.MapHeight;
     // Sizes past what a picture can hold are refused by exportPicture as too wide or empty.
     return QSize(int(std::clamp<qint64>(w, 0, INT_MAX)), int(std::clamp<qint64>(h, 0, INT_MAX)));
 }
 
-QSize blocksPictureSize(const EditorState& state) {
-    return QSize(kBlock, kBlock * std::clamp(state.tileset.BlockCount, 0, int(TilesetState::kSlotCount)));
+QSize blocksPictureSize(const TilesetState& tileset) {
+    return QSize(kBlock, kBlock * std::clamp(tileset.BlockCount, 0, int(TilesetState::kSlotCount)));
 }
 
-BandPainter mapPicturePainter(const EditorState& state, std::atomic<bool>* illegalSeen) {
-    return [&state, illegalSeen](QPainter& painter, const QRect& band) {
-        const DrawReport report = DrawMap(painter, band, state, Qt::white);
+BandPainter mapPicturePainter(const MapState& map, const TilesetState& tileset, bool grid,
+                              std::atomic<bool>* illegalSeen) {
+    return [&map, &tileset, grid, illegalSeen](QPainter& painter, const QRect& band) {
+        const DrawReport report = DrawMap(painter, band, map, tileset, grid, Qt::white);
         if (illegalSeen && report.illegalBlockSeen) *illegalSeen = true;
     };
 }
 
-BandPainter blocksPicturePainter(const EditorState& state) {
-    return [&state](QPainter& painter, const QRect& band) { DrawBlocks(painter, state, band); };
+BandPainter blocksPicturePainter(const TilesetState& tileset, bool grid) {
+    return [&tileset, grid](QPainter& painter, const QRect& band) { DrawBlocks(painter, tileset, grid, band); };
 }
 
 namespace {
@@ -308,21 +310,22 @@ PngSettings withColours(PngSettings png, const std::optional<QList<QRgb>>& colou
 }
 } // namespace
 
-MapPictureReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format,
-                                  const PngSettings& png) {
+MapPictureReport exportMapPicture(const MapState& map, const TilesetState& tileset, bool grid, const QString& path,
+                                  PictureFormat format, const PngSettings& png) {
     // Bands may be drawn on another thread.
     std::atomic<bool> illegalSeen = false;
     const PngSettings settings =
-        format == PictureFormat::Png && png.indexed ? withColours(png, mapPictureColours(state)) : png;
+        format == PictureFormat::Png && png.indexed ? withColours(png, mapPictureColours(map, tileset, grid)) : png;
     MapPictureReport report;
     report.indexed =
-        exportPicture(path, format, mapPictureSize(state), mapPicturePainter(state, &illegalSeen), settings);
+        exportPicture(path, format, mapPictureSize(map), mapPicturePainter(map, tileset, grid, &illegalSeen), settings);
     report.illegalBlockSeen = illegalSeen;
     return report;
 }
 
-bool exportBlocksPicture(const EditorState& state, const QString& path, PictureFormat format, const PngSettings& png) {
+bool exportBlocksPicture(const TilesetState& tileset, bool grid, const QString& path, PictureFormat format,
+                         const PngSettings& png) {
     const PngSettings settings =
-        format == PictureFormat::Png && png.indexed ? withColours(png, blocksPictureColours(state)) : png;
-    return exportPicture(path, format, blocksPictureSize(state), blocksPicturePainter(state), settings);
+        format == PictureFormat::Png && png.indexed ? withColours(png, blocksPictureColours(tileset, grid)) : png;
+    return exportPicture(path, format, blocksPictureSize(tileset), blocksPicturePainter(tileset, grid), settings);
 }

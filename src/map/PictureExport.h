@@ -12,7 +12,8 @@
 #include <optional>
 
 class QPainter;
-struct EditorState;
+struct MapState;
+struct TilesetState;
 
 enum class PictureFormat { Png, Bmp };
 
@@ -56,15 +57,17 @@ bool exportPicture(const QString& path, PictureFormat format, QSize size, const 
 
 // The map as the map view draws it (illegal cells white with a black outline, grid when on),
 // 64 pixels a block; and the tileset's blocks in a column, 64 pixels wide.
-QSize mapPictureSize(const EditorState& state);
-QSize blocksPictureSize(const EditorState& state);
-BandPainter mapPicturePainter(const EditorState& state, std::atomic<bool>* illegalSeen = nullptr);
-BandPainter blocksPicturePainter(const EditorState& state);
+// The painters keep references: map and tileset must outlive them.
+QSize mapPictureSize(const MapState& map);
+QSize blocksPictureSize(const TilesetState& tileset);
+BandPainter mapPicturePainter(const MapState& map, const TilesetState& tileset, bool grid,
+                              std::atomic<bool>* illegalSeen = nullptr);
+BandPainter blocksPicturePainter(const TilesetState& tileset, bool grid);
 
 // Every colour the picture can show, counted once from the images of the blocks it draws (with
 // white and black for illegal cells and the grid), sorted; nothing when there are more than 256.
-std::optional<QList<QRgb>> mapPictureColours(const EditorState& state);
-std::optional<QList<QRgb>> blocksPictureColours(const EditorState& state);
+std::optional<QList<QRgb>> mapPictureColours(const MapState& map, const TilesetState& tileset, bool grid);
+std::optional<QList<QRgb>> blocksPictureColours(const TilesetState& tileset, bool grid);
 
 struct MapPictureReport : DrawReport {
     bool indexed = false; // written as an indexed PNG
@@ -72,7 +75,7 @@ struct MapPictureReport : DrawReport {
 
 // Returns what the drawing met (an illegal block), for the map view's hint, and whether the
 // picture was written as an indexed PNG; the blocks picture returns the second alone.
-MapPictureReport exportMapPicture(const EditorState& state, const QString& path, PictureFormat format,
-                                  const PngSettings& png = {});
-bool exportBlocksPicture(const EditorState& state, const QString& path, PictureFormat format,
+MapPictureReport exportMapPicture(const MapState& map, const TilesetState& tileset, bool grid,
+                                  const QString& path, PictureFormat format, const PngSettings& png = {});
+bool exportBlocksPicture(const TilesetState& tileset, bool grid, const QString& path, PictureFormat format,
                          const PngSettings& png = {});

@@ -1,7 +1,9 @@
 #include "map/TilesetLoader.h"
 
 #include "common/TolvaneError.h"
-#include "document/EditorState.h"
+#include "config/IniFile.h"
+#include "map/TilesetState.h"
+#include "rom/RomImage.h"
 #include "map/TilesPictureSize.h"
 
 #include <QFileInfo>
@@ -97,15 +99,6 @@ TilesetRequest requestTileset(TilesetState& ts, const IniFile& tilesetsIni,
     ts.BlockCount = definition.blocks;
     ts.TilesBitmap = readTilesPicture(programFolder, definition.tiles);
     return {TilesetRequest::Outcome::Ready, {}};
-}
-
-TilesetRequest requestTileset(EditorState& state, std::uint8_t n) {
-    return requestTileset(state.tileset, state.config.TilesetsIni, state.programFolder, n);
-}
-
-void buildBlockImages(EditorState& state, std::uint8_t n) {
-    buildBlockImages(state.tileset, state.rom, n);
-    state.paint.CurrentBlock = 1;
 }
 
 void buildBlockImages(TilesetState& ts, RomImage& rom, std::uint8_t n) {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <vector>
 
-struct EditorState;
 struct TilesetState;
 class IniFile;
 class RomImage;
@@ -42,16 +41,12 @@ QImage readTilesPicture(const std::filesystem::path& programFolder, const QStrin
 // map load builds on a copy, so that none of this reaches the editor's state).
 TilesetRequest requestTileset(TilesetState& tileset, const IniFile& tilesetsIni,
                               const std::filesystem::path& programFolder, std::uint8_t n);
-// The same on the editor's state.
-TilesetRequest requestTileset(EditorState& state, std::uint8_t n);
 
 // Cuts the block images of tileset n from the tiles picture, using the BlockCount blocks of 16
 // tile bytes at BlocksetOffset; makes n the current tileset. Bytes missing at the end of the ROM
 // repeat the byte read last (0 when none was read). A tile whose square lies outside the tiles
 // picture shows kMissingTileColor where the picture has no pixels.
 void buildBlockImages(TilesetState& tileset, RomImage& rom, std::uint8_t n);
-// The same on the editor's state, where block 1 then becomes the current block.
-void buildBlockImages(EditorState& state, std::uint8_t n);
 
 // Draws a 64 x 64 block image (Format_RGB32) from its 16 tile bytes and the cut tiles of a
 // tileset (TilesetState::cutTiles, 256 tiles of 16 x 16 pixels).

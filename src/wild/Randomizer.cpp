@@ -1,7 +1,7 @@
 #include "wild/Randomizer.h"
 
 #include "common/NextRandom.h"
-#include "document/EditorState.h"
+#include "wild/WildSlots.h"
 
 int RandomInRange(int max, int min) {
     return min + NextRandom(max - min + 1);

@@ -210,7 +210,6 @@ void WildPage::showSlotEditors(bool show) {
 }
 
 void WildPage::showNoWildData() {
-    m_form.document().state().wild.WildOffset = 0;
     showSlotEditors(false);
 }
 

@@ -30,8 +30,8 @@ public:
     void showLoadedSlots(WildLoad loaded);
     // Rebuilds the slot lists' lines from the tables.
     void UpdatePokemon();
-    // For a map shown without wild data (the map tester's): WildOffset 0 and only the note
-    // shown; the tables and the list lines keep what they held.
+    // For a map shown without wild data (the map tester's, whose WildOffset the document set to
+    // 0): only the note shown; the tables and the list lines keep what they held.
     void showNoWildData();
     // No map is loaded: neither the slot editors nor the note are shown, as at start.
     void showNoMap();

@@ -289,6 +289,17 @@ private slots:
         QVERIFY(prompts->texts(ScriptedPrompts::Kind::Confirm).isEmpty());
     }
 
+    void theWindowIsMarkedModifiedWhileEditsAreUnsaved() {
+        QVERIFY(!form->isWindowModified());
+        state().paint.CurrentBlock = 2;
+        stroke({{0, 0}});
+        QVERIFY(form->isWindowModified());
+        form->Undo1->trigger();
+        QVERIFY(!form->isWindowModified());
+        form->Redo1->trigger();
+        QVERIFY(form->isWindowModified());
+    }
+
     // Ctrl+Z typed in a number field undoes the last step, not the field's last keystroke.
     void undoKeysInANumberFieldStepTheHistory() {
         form->PageControl1->setCurrentIndex(2);

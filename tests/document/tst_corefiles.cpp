@@ -112,6 +112,46 @@ private slots:
         }
     }
 
+    // The subsystems work on their own structs; the sequences over the whole editor state sit
+    // above them in the document. The undo commands belong to the document layer too, and are
+    // the ones still kept beside their subsystem.
+    void subsystemCoreFilesIncludeNoDocumentFile_data() {
+        QTest::addColumn<QString>("file");
+        const QStringList subsystems = {QStringLiteral("map/"),    QStringLiteral("events/"),
+                                        QStringLiteral("wild/"),   QStringLiteral("blocks/"),
+                                        QStringLiteral("tweaks/"), QStringLiteral("inieditor/")};
+        const QRegularExpression command(QStringLiteral("Commands?\\.(h|cpp)$"));
+        int rows = 0;
+        for (const QString& file : filesOf(QStringLiteral("tolvane_core"))) {
+            if (!std::any_of(subsystems.begin(), subsystems.end(),
+                             [&](const QString& folder) { return file.startsWith(folder); }))
+                continue;
+            if (command.match(file).hasMatch()) continue;
+            QTest::newRow(qPrintable(file)) << file;
+            ++rows;
+        }
+        QVERIFY(rows > 20);
+    }
+    void subsystemCoreFilesIncludeNoDocumentFile() {
+        QFETCH(QString, file);
+        for (const QString& include : includesOf(file)) {
+            QVERIFY2(!include.startsWith(QStringLiteral("\"document/")), qPrintable(include));
+            QVERIFY2(!include.contains(QStringLiteral("EditorState")), qPrintable(include));
+        }
+        QVERIFY2(!readText(kSources + QLatin1Char('/') + file).contains(QStringLiteral("EditorState")),
+                 qPrintable(file));
+    }
+
+    // Map draws and loads without knowing events: events includes map, never the other way.
+    void mapIncludesNoEventsFile() {
+        for (const QString& file : filesOf(QStringLiteral("tolvane_core"))) {
+            if (!file.startsWith(QStringLiteral("map/"))) continue;
+            for (const QString& include : includesOf(file))
+                QVERIFY2(!include.startsWith(QStringLiteral("\"events/")),
+                         qPrintable(file + QLatin1Char(' ') + include));
+        }
+    }
+
     // Pages and tool windows reach the main window through small host interfaces; only its own
     // folder and the executable's main() see the class itself.
     void noFileOutsideTheMainWindowIncludesIt_data() {

@@ -1,5 +1,6 @@
 // The map session run as a tool would run it: no widget, no window, only the core.
 #include "common/TolvaneError.h"
+#include "document/StateDrawing.h"
 #include "document/EditorDocument.h"
 #include "events/EventIo.h"
 #include "map/MapDrawing.h"

@@ -1,6 +1,7 @@
 // A map shown from a typed address, size and tileset, run on the document without any window.
 #include "document/EditorDocument.h"
 #include "document/MapTest.h"
+#include "document/StateDrawing.h"
 #include "map/MapDrawing.h"
 #include "support/MapWorld.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/EditorState.h"
+#include "document/StateDrawing.h"
 #include "app/PaintSurface.h"
 #include "app/TMainForm.h"
 #include "document/EditorState.h"

@@ -2,6 +2,7 @@
 // of the events over the map and the drag step.
 #include "EventFixture.h"
 #include "document/EditorDocument.h"
+#include "document/StateDrawing.h"
 #include "events/EventCommands.h"
 #include "events/EventDrawing.h"
 #include "events/EventIcons.h"

@@ -1,5 +1,6 @@
 // Reading the event tables of a map from the ROM image and writing them back.
 #include "EventFixture.h"
+#include "document/MapLoadSteps.h"
 #include "events/EventIo.h"
 #include "events/EventLayer.h"
 

@@ -1,4 +1,6 @@
 // Drawing the map and the block palette onto any painter.
+#include "document/MapLoadSteps.h"
+#include "document/StateDrawing.h"
 #include "map/MapDrawing.h"
 #include "map/MapLoader.h"
 #include "map/TilesetLoader.h"

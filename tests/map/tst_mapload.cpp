@@ -1,6 +1,7 @@
 // Reading a map's definition and bytes, and writing them back.
 #include "support/MapWorld.h"
-#include "map/MapEngine.h"
+#include "document/MapLoadSteps.h"
+#include "document/MapEngine.h"
 #include "map/MapLoader.h"
 
 #include <QtTest>

@@ -1,5 +1,6 @@
 // Hover, paint and pick on the map and the palette, without a window.
 #include "document/EditorDocument.h"
+#include "document/MapLoadSteps.h"
 #include "map/MapDrawing.h"
 #include "map/MapLoader.h"
 #include "map/MapPainting.h"
@@ -60,9 +61,9 @@ private slots:
         bytes[13] = char(0x2A);
         bytes[29] = char(0x0F);
         auto state = loadedMap(world, offset, 10, 3, bytes);
-        const std::optional<MapCell> cell = hoverCell(*state, x, y);
+        const std::optional<MapCell> cell = hoverCell(state->paint, state->map, x, y);
         QVERIFY(cell);
-        QCOMPARE(mapCellStatusText(*state, *cell), text);
+        QCOMPARE(mapCellStatusText(state->map, *cell), text);
     }
 
     void hoverValidity_data() {
@@ -85,7 +86,7 @@ private slots:
         QFETCH(int, hoverIndex);
         MapWorld world;
         auto state = loadedMap(world, 0x400, 4, 3, filled(12, 1));
-        QCOMPARE(hoverCell(*state, x, y).has_value(), valid);
+        QCOMPARE(hoverCell(state->paint, state->map, x, y).has_value(), valid);
         QCOMPARE(state->paint.HoverIndex, hoverIndex);
     }
 
@@ -110,7 +111,7 @@ private slots:
         MapWorld world;
         auto state = world.openState();
         state->tileset.BlocksetOffset = offset;
-        QCOMPARE(::paletteStatusText(*state, y), text);
+        QCOMPARE(::paletteStatusText(state->tileset, y), text);
     }
 
     void pressAndDragPaintTheCellsUnderThePointer() {
@@ -333,7 +334,8 @@ private slots:
         MapWorld world;
         auto state = loadedMap(world, 0x400, 2, 1, QByteArray::fromHex("01") + QByteArray(1, char(byte)));
         const QByteArray before = state->map.MapData;
-        QCOMPARE(pickFromMap(*state, 100, 10), picked ? std::optional<int>(byte) : std::nullopt);
+        QCOMPARE(pickFromMap(state->paint, state->map, state->tileset, 100, 10),
+                 picked ? std::optional<int>(byte) : std::nullopt);
         QCOMPARE(state->paint.CurrentBlock, picked ? byte : 1);
         QCOMPARE(state->map.MapData, before);
         QVERIFY(!state->MapChanged);
@@ -342,7 +344,7 @@ private slots:
     void pickFromPalette() {
         MapWorld world;
         auto state = world.openState();
-        ::pickFromPalette(*state, 130);
+        ::pickFromPalette(state->paint, 130);
         QCOMPARE(state->paint.CurrentBlock, 3);
         QCOMPARE(paletteScrollFor(5), 256);
     }

@@ -1,5 +1,8 @@
 // Picture export: the map and the block set drawn band by band into PNG and BMP files.
 #include "common/TolvaneError.h"
+#include "document/LoadedMapPictures.h"
+#include "document/StateDrawing.h"
+#include "document/MapLoadSteps.h"
 #include "map/MapDrawing.h"
 #include "map/MapLoader.h"
 #include "map/PictureExport.h"

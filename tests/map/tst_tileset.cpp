@@ -1,5 +1,6 @@
 // Building a tileset's block images from its tiles picture and the blockset in the ROM.
 #include "support/MapWorld.h"
+#include "document/MapLoadSteps.h"
 #include "common/TolvaneError.h"
 #include "map/TilesetLoader.h"
 

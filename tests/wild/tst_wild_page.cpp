@@ -3,6 +3,7 @@
 #include "app/SpinEdit.h"
 #include "app/TMainForm.h"
 #include "common/NextRandom.h"
+#include "document/MapTest.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
@@ -356,7 +357,12 @@ private slots:
         pickSpecies(combo(TimeOfDay::Morning), 9);
         QCOMPARE(state().wild.MorningSlots[0].species, 9);
         const QList<QStringList> shown = allLines();
-        page().showNoWildData();
+        // A map shown from a typed address, on a tileset of one block at the ROM's start.
+        world->writeText("Tilesets.ini", "[1]\r\nStart offset=$10\r\nBlocks=1\r\nTiles=tiles.bmp\r\n");
+        world->writeTiles("tiles.bmp");
+        prompts->answerConfirm(ScriptedPrompts::Answer::No);
+        QVERIFY(form->guarded([this] { form->testMap(MapTestRequest{QStringLiteral("10"), 1, 1, 1}); }));
+        QCOMPARE(form->windowTitle(), QString::fromLatin1(kTestMapCaption));
         QCOMPARE(state().wild.WildOffset, 0);
         QVERIFY(note()->isVisible());
         for (int n = 1; n <= 4; ++n)

@@ -1,4 +1,4 @@
-#include "map/MapEngine.h"
+#include "document/MapEngine.h"
 
 #include "document/EditorState.h"
 #include "events/EventIo.h"

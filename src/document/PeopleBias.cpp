@@ -1,10 +1,10 @@
-#include "events/PeopleBias.h"
+#include "document/PeopleBias.h"
 
 #include "common/HexText.h"
 #include "document/EditorState.h"
+#include "document/MapFile.h"
 #include "events/EventCommands.h"
 #include "events/EventIo.h"
-#include "map/MapFile.h"
 #include "wild/WildSlots.h"
 
 #include <memory>

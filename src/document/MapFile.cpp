@@ -1,4 +1,4 @@
-#include "map/MapFile.h"
+#include "document/MapFile.h"
 
 #include "common/SafeFile.h"
 #include "common/TolvaneError.h"
