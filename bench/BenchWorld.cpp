@@ -1,8 +1,8 @@
 #include "BenchWorld.h"
-#include "document/MapLoadSteps.h"
+#include "core/document/MapLoadSteps.h"
 
 #include "DemoWorld.h"
-#include "map/TilesetLoader.h"
+#include "core/map/TilesetLoader.h"
 
 #include <QDir>
 

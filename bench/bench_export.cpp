@@ -4,12 +4,12 @@
 // the encoder) and realistic ones (the demo's town and route repeated: large areas of a few
 // blocks, as real maps are); thin pictures must cost no more a pixel than square ones.
 #include "BenchWorld.h"
-#include "document/LoadedMapPictures.h"
-#include "document/StateDrawing.h"
-#include "document/EditorState.h"
-#include "map/MapDrawing.h"
-#include "map/PictureExport.h"
-#include "map/TilesetLoader.h"
+#include "core/document/LoadedMapPictures.h"
+#include "core/document/StateDrawing.h"
+#include "core/document/EditorState.h"
+#include "core/map/MapDrawing.h"
+#include "core/map/PictureExport.h"
+#include "core/map/TilesetLoader.h"
 
 #include <QCoreApplication>
 #include <QDir>

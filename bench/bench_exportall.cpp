@@ -2,11 +2,11 @@
 // share of the one-core time spent outside the PNG encoder (loading the maps and drawing their
 // bands, measured alone). Each run is a child process of its own, pinned to the cores it may use.
 #include "BenchWorld.h"
-#include "document/EditorState.h"
-#include "document/LoadedMapPictures.h"
-#include "document/MapBatch.h"
-#include "document/MapSession.h"
-#include "map/PictureExport.h"
+#include "core/document/EditorState.h"
+#include "core/document/LoadedMapPictures.h"
+#include "core/document/MapBatch.h"
+#include "core/document/MapSession.h"
+#include "core/map/PictureExport.h"
 
 #include <QCoreApplication>
 #include <QDir>

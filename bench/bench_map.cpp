@@ -1,13 +1,13 @@
 // Speed of the map engine: building block images, drawing the map, one paint step, each set
 // against a plain copy of the same number of pixels.
 #include "BenchWorld.h"
-#include "document/EditorDocument.h"
-#include "document/EditorState.h"
-#include "document/MapLoadSteps.h"
-#include "document/StateDrawing.h"
-#include "map/MapDrawing.h"
-#include "map/PaintCommand.h"
-#include "map/TilesetLoader.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/EditorState.h"
+#include "core/document/MapLoadSteps.h"
+#include "core/document/StateDrawing.h"
+#include "core/map/MapDrawing.h"
+#include "core/document/commands/PaintCommand.h"
+#include "core/map/TilesetLoader.h"
 
 #include <QDir>
 #include <QPainter>

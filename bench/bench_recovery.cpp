@@ -1,7 +1,7 @@
 // The time to write the recovery file after an edit of a 255 x 255 map: the copy of the image,
 // the held map written into it, the runs against the ROM as opened, the file written atomically.
-#include "document/EditorDocument.h"
-#include "document/RecoveryKeeper.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/RecoveryKeeper.h"
 
 #include <QCoreApplication>
 #include <QDir>

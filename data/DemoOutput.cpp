@@ -1,6 +1,6 @@
 #include "DemoOutput.h"
 
-#include "common/SafeFile.h"
+#include "core/common/SafeFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,17 +1,17 @@
 #include "FuzzSession.h"
-#include "document/StateDrawing.h"
+#include "core/document/StateDrawing.h"
 
 #include "FuzzSupport.h"
 
-#include "common/TolvaneError.h"
-#include "config/ConfigFiles.h"
-#include "document/ConfigCheck.h"
-#include "document/EditorDocument.h"
-#include "document/MapBatch.h"
-#include "document/MapFile.h"
-#include "events/EventDrawing.h"
-#include "events/EventIcons.h"
-#include "tweaks/Tweaks.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/ConfigFiles.h"
+#include "core/document/ConfigCheck.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/MapBatch.h"
+#include "core/document/MapFile.h"
+#include "core/events/EventDrawing.h"
+#include "core/events/EventIcons.h"
+#include "core/tweaks/Tweaks.h"
 
 #include <QFile>
 #include <QImage>

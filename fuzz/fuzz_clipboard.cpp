@@ -3,12 +3,12 @@
 // keys, and a definition copied from the files reads back field for field.
 #include "FuzzSupport.h"
 
-#include "common/TolvaneError.h"
-#include "config/IniFile.h"
-#include "config/IniText.h"
-#include "config/NumberForms.h"
-#include "inieditor/IniEditorRules.h"
-#include "inieditor/MapClipboard.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/IniFile.h"
+#include "core/config/IniText.h"
+#include "core/config/NumberForms.h"
+#include "core/inieditor/IniEditorRules.h"
+#include "core/inieditor/MapClipboard.h"
 
 #include <QFile>
 

@@ -3,8 +3,8 @@
 #include "FuzzSession.h"
 #include "FuzzSupport.h"
 
-#include "config/ConfigFiles.h"
-#include "document/EditorDocument.h"
+#include "core/config/ConfigFiles.h"
+#include "core/document/EditorDocument.h"
 
 namespace {
 const char* const kFiles[] = {"Main.Ini", "Maps.Ini", "Tilesets.ini", "Pokémons.ini",

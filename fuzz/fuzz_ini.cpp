@@ -2,9 +2,9 @@
 // before, the edited key reads back what was written, and a refused edit leaves the file alone.
 #include "FuzzSupport.h"
 
-#include "common/TolvaneError.h"
-#include "config/IniFile.h"
-#include "config/IniText.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/IniFile.h"
+#include "core/config/IniText.h"
 
 #include <QFile>
 #include <QHash>

@@ -3,11 +3,11 @@
 // the file gave it.
 #include "FuzzSupport.h"
 
-#include "document/EditorDocument.h"
-#include "document/MapFile.h"
-#include "document/StateDrawing.h"
-#include "events/EventDrawing.h"
-#include "events/EventIcons.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/MapFile.h"
+#include "core/document/StateDrawing.h"
+#include "core/events/EventDrawing.h"
+#include "core/events/EventIcons.h"
 
 #include <QImage>
 #include <QPainter>

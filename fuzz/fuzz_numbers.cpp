@@ -3,9 +3,9 @@
 // a byte list is its items modulo 256.
 #include "FuzzSupport.h"
 
-#include "common/TolvaneError.h"
-#include "config/NumberForms.h"
-#include "tweaks/ByteList.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/NumberForms.h"
+#include "core/tweaks/ByteList.h"
 
 #include <QStringList>
 #include <cstring>

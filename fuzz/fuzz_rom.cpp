@@ -4,7 +4,7 @@
 #include "FuzzSession.h"
 #include "FuzzSupport.h"
 
-#include "document/EditorDocument.h"
+#include "core/document/EditorDocument.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

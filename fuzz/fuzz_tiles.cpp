@@ -2,10 +2,10 @@
 // cut into block images that the palette draws.
 #include "FuzzSupport.h"
 
-#include "common/TolvaneError.h"
-#include "document/EditorState.h"
-#include "document/MapSession.h"
-#include "map/MapDrawing.h"
+#include "core/common/TolvaneError.h"
+#include "core/document/EditorState.h"
+#include "core/document/MapSession.h"
+#include "core/map/MapDrawing.h"
 
 #include <QImage>
 #include <QPainter>

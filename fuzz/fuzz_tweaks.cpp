@@ -3,11 +3,11 @@
 // undoing the writes gives back the image byte for byte.
 #include "FuzzSupport.h"
 
-#include "common/TolvaneError.h"
-#include "config/IniFile.h"
-#include "rom/RomImage.h"
-#include "tweaks/ByteList.h"
-#include "tweaks/Tweaks.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/IniFile.h"
+#include "core/rom/RomImage.h"
+#include "core/tweaks/ByteList.h"
+#include "core/tweaks/Tweaks.h"
 
 namespace {
 // The byte list as the tweak computation reads it, or nothing when it does not parse.

@@ -2,9 +2,9 @@
 // Seeds come from the demo, so they follow it when it changes.
 #include "FuzzSupport.h"
 
-#include "document/EditorDocument.h"
-#include "inieditor/MapClipboard.h"
-#include "document/MapFile.h"
+#include "core/document/EditorDocument.h"
+#include "core/inieditor/MapClipboard.h"
+#include "core/document/MapFile.h"
 
 #include <QBuffer>
 #include <QDir>

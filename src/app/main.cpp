@@ -1,7 +1,7 @@
-#include "app/QtPrompts.h"
-#include "app/ScreenPlacement.h"
-#include "app/TMainForm.h"
-#include "config/ConfigFolderOption.h"
+#include "gui/widgets/QtPrompts.h"
+#include "gui/widgets/ScreenPlacement.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/config/ConfigFolderOption.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -1,5 +1,5 @@
 #include "cli/CliCommand.h"
-#include "document/ConfigCheck.h"
+#include "core/document/ConfigCheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

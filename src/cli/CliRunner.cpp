@@ -1,9 +1,9 @@
 #include "cli/CliRunner.h"
 
 #include "cli/CliCommand.h"
-#include "common/TolvaneError.h"
-#include "config/ConfigFolderOption.h"
-#include "document/EditorDocument.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/ConfigFolderOption.h"
+#include "core/document/EditorDocument.h"
 
 #include <algorithm>
 #include <memory>

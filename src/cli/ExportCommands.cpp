@@ -1,11 +1,11 @@
 #include "cli/CliCommand.h"
 #include "cli/PictureFormatOption.h"
 #include "cli/RomOutput.h"
-#include "common/TolvaneError.h"
-#include "document/EditorDocument.h"
-#include "document/LoadedMapPictures.h"
-#include "document/MapSession.h"
-#include "map/PictureExport.h"
+#include "core/common/TolvaneError.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/LoadedMapPictures.h"
+#include "core/document/MapSession.h"
+#include "core/map/PictureExport.h"
 
 #include <QFileInfo>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
-#include "common/SortedNames.h"
-#include "document/EditorState.h"
-#include "map/AreaMaps.h"
+#include "core/common/SortedNames.h"
+#include "core/document/EditorState.h"
+#include "core/map/AreaMaps.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

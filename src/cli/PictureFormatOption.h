@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/CliCommand.h"
-#include "map/PictureExport.h"
+#include "core/map/PictureExport.h"
 
 #include <optional>
 

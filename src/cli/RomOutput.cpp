@@ -1,7 +1,7 @@
 #include "cli/RomOutput.h"
 
-#include "common/HexText.h"
-#include "document/EditorState.h"
+#include "core/common/HexText.h"
+#include "core/document/EditorState.h"
 
 #include <QFileInfo>
 #include <algorithm>

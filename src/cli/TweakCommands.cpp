@@ -1,11 +1,11 @@
 #include "cli/CliCommand.h"
 #include "cli/RomOutput.h"
-#include "common/TolvaneError.h"
-#include "config/ConfigFiles.h"
-#include "config/IniFile.h"
-#include "document/EditorDocument.h"
-#include "tweaks/ApplyTweaksCommand.h"
-#include "tweaks/Tweaks.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/ConfigFiles.h"
+#include "core/config/IniFile.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/commands/ApplyTweaksCommand.h"
+#include "core/tweaks/Tweaks.h"
 
 #include <memory>
 

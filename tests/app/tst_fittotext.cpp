@@ -1,5 +1,5 @@
 // Designed pixel geometry grown to the texts in the font in use, keeping the arrangement.
-#include "app/FitToText.h"
+#include "gui/widgets/FitToText.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,12 +1,12 @@
-#include "app/PaintSurface.h"
-#include "app/QtPrompts.h"
-#include "app/TAboutForm.h"
-#include "app/TMainForm.h"
-#include "events/EventIo.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/QtPrompts.h"
+#include "gui/mainwindow/TAboutForm.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/events/EventIo.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
-#include "wild/WildIo.h"
+#include "core/wild/WildIo.h"
 
 #include <QAction>
 #include <QComboBox>

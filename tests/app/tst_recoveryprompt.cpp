@@ -1,7 +1,7 @@
 // Unsaved edits left by an editor that died, as the next start offers them.
-#include "app/TMainForm.h"
-#include "document/Recovery.h"
-#include "document/RecoveryKeeper.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/document/Recovery.h"
+#include "core/document/RecoveryKeeper.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 

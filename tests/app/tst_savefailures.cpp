@@ -1,8 +1,8 @@
 // The main window's file commands when the write fails part-way: the error box names the file and
 // the system's reason, the old file stays byte for byte with nothing beside it, the edits stay
 // unsaved, and the same command then succeeds.
-#include "app/TMainForm.h"
-#include "common/SafeFile.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/common/SafeFile.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 

@@ -1,7 +1,7 @@
 // The main window shows its status texts and list entries whole in the font in use.
-#include "app/PaintSurface.h"
-#include "app/TMainForm.h"
-#include "events/EventPage.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/events/EventPage.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 

@@ -1,16 +1,16 @@
 // Undo and redo as a user meets them: every kind of edit is one step, undone and redone exactly,
 // and what Save writes follows the history.
-#include "app/PaintSurface.h"
-#include "app/SpinEdit.h"
-#include "app/TMainForm.h"
-#include "common/TolvaneError.h"
-#include "events/EventPage.h"
-#include "events/TPeopleForm.h"
-#include "events/TWarpForm.h"
-#include "map/PaintCommand.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/SpinEdit.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/common/TolvaneError.h"
+#include "gui/events/EventPage.h"
+#include "gui/events/TPeopleForm.h"
+#include "gui/events/TWarpForm.h"
+#include "core/document/commands/PaintCommand.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "wild/WildPage.h"
+#include "gui/wild/WildPage.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // What the screen shows beside a map smaller than its view: the window's background, after every
 // load, resize and page switch, never a picture left by an earlier map or another page.
-#include "app/TMainForm.h"
-#include "events/EventPage.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/events/EventPage.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 

@@ -1,8 +1,8 @@
 // The block editor driven as a user drives it, on a main window with a map loaded.
-#include "app/PaintSurface.h"
-#include "app/TMainForm.h"
-#include "blocks/BlockTiles.h"
-#include "blocks/TBlockEditorForm.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/blocks/BlockTiles.h"
+#include "gui/blocks/TBlockEditorForm.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"

@@ -1,10 +1,10 @@
 // tolvane-cli run as a user runs it: the real executable on a small world, checked by its
 // output and exit status.
-#include "common/TolvaneError.h"
-#include "config/ConfigFolderOption.h"
-#include "map/MapDrawing.h"
-#include "map/MapLoader.h"
-#include "rom/RomImage.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/ConfigFolderOption.h"
+#include "core/map/MapDrawing.h"
+#include "core/map/MapLoader.h"
+#include "core/rom/RomImage.h"
 #include "support/MapWorld.h"
 
 #include <QImage>

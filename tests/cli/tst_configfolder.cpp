@@ -1,6 +1,6 @@
 // The "--config DIR" option shared by the editor and the command-line tool.
-#include "config/ConfigFiles.h"
-#include "config/ConfigFolderOption.h"
+#include "core/config/ConfigFiles.h"
+#include "core/config/ConfigFolderOption.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The file names of the pictures the batch export writes: safe inside the folder, each map once,
 // collisions numbered.
-#include "document/MapBatch.h"
+#include "core/document/MapBatch.h"
 #include "support/MapWorld.h"
 
 #include <QtTest>

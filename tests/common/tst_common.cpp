@@ -1,5 +1,5 @@
-#include "common/NextRandom.h"
-#include "common/TolvaneError.h"
+#include "core/common/NextRandom.h"
+#include "core/common/TolvaneError.h"
 
 #include <QtTest>
 

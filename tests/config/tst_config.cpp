@@ -1,8 +1,8 @@
-#include "common/TolvaneError.h"
-#include "config/ConfigFiles.h"
-#include "config/IniFile.h"
-#include "config/IniText.h"
-#include "config/NumberForms.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/ConfigFiles.h"
+#include "core/config/IniFile.h"
+#include "core/config/IniText.h"
+#include "core/config/NumberForms.h"
 #include "support/TestWorld.h"
 
 #include <QtTest>

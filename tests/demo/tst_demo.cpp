@@ -1,8 +1,8 @@
 #include "DemoOutput.h"
 
-#include "config/ConfigFiles.h"
-#include "config/IniFile.h"
-#include "config/NumberForms.h"
+#include "core/config/ConfigFiles.h"
+#include "core/config/IniFile.h"
+#include "core/config/NumberForms.h"
 
 #include <QtTest>
 #include <algorithm>

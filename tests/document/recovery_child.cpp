@@ -1,10 +1,10 @@
 // An editor that is killed with unsaved edits: opens a ROM, loads a map, edits it through the
 // document, waits for its recovery file and then waits to be killed.
 // Arguments: program folder, ROM, recovery folder, map name.
-#include "document/EditorDocument.h"
-#include "document/RecoveryKeeper.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/RecoveryKeeper.h"
 #include "support/MapWorld.h"
-#include "tweaks/ApplyTweaksCommand.h"
+#include "core/document/commands/ApplyTweaksCommand.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // The configuration check on worlds of many maps that share bytes.
-#include "document/ConfigCheck.h"
+#include "core/document/ConfigCheck.h"
 #include "support/MapWorld.h"
 
 #include <QtTest>

@@ -113,20 +113,17 @@ private slots:
     }
 
     // The subsystems work on their own structs; the sequences over the whole editor state sit
-    // above them in the document. The undo commands belong to the document layer too, and are
-    // the ones still kept beside their subsystem.
+    // above them in the document, with the undo commands.
     void subsystemCoreFilesIncludeNoDocumentFile_data() {
         QTest::addColumn<QString>("file");
-        const QStringList subsystems = {QStringLiteral("map/"),    QStringLiteral("events/"),
-                                        QStringLiteral("wild/"),   QStringLiteral("blocks/"),
-                                        QStringLiteral("tweaks/"), QStringLiteral("inieditor/")};
-        const QRegularExpression command(QStringLiteral("Commands?\\.(h|cpp)$"));
+        const QStringList subsystems = {QStringLiteral("core/map/"),    QStringLiteral("core/events/"),
+                                        QStringLiteral("core/wild/"),   QStringLiteral("core/blocks/"),
+                                        QStringLiteral("core/tweaks/"), QStringLiteral("core/inieditor/")};
         int rows = 0;
         for (const QString& file : filesOf(QStringLiteral("tolvane_core"))) {
             if (!std::any_of(subsystems.begin(), subsystems.end(),
                              [&](const QString& folder) { return file.startsWith(folder); }))
                 continue;
-            if (command.match(file).hasMatch()) continue;
             QTest::newRow(qPrintable(file)) << file;
             ++rows;
         }
@@ -135,7 +132,7 @@ private slots:
     void subsystemCoreFilesIncludeNoDocumentFile() {
         QFETCH(QString, file);
         for (const QString& include : includesOf(file)) {
-            QVERIFY2(!include.startsWith(QStringLiteral("\"document/")), qPrintable(include));
+            QVERIFY2(!include.startsWith(QStringLiteral("\"core/document/")), qPrintable(include));
             QVERIFY2(!include.contains(QStringLiteral("EditorState")), qPrintable(include));
         }
         QVERIFY2(!readText(kSources + QLatin1Char('/') + file).contains(QStringLiteral("EditorState")),
@@ -145,9 +142,9 @@ private slots:
     // Map draws and loads without knowing events: events includes map, never the other way.
     void mapIncludesNoEventsFile() {
         for (const QString& file : filesOf(QStringLiteral("tolvane_core"))) {
-            if (!file.startsWith(QStringLiteral("map/"))) continue;
+            if (!file.startsWith(QStringLiteral("core/map/"))) continue;
             for (const QString& include : includesOf(file))
-                QVERIFY2(!include.startsWith(QStringLiteral("\"events/")),
+                QVERIFY2(!include.startsWith(QStringLiteral("\"core/events/")),
                          qPrintable(file + QLatin1Char(' ') + include));
         }
     }
@@ -185,12 +182,12 @@ private slots:
         QVERIFY(std::any_of(files.begin(), files.end(), definesMain));
     }
 
-    void mainWindowMethodsLiveInTheAppFolder() {
+    void mainWindowMethodsLiveInTheMainWindowFolder() {
         const QRegularExpression definition(QStringLiteral("^\\S[^\\n;]*\\bTMainForm::"),
                                             QRegularExpression::MultilineOption);
         for (const QString& file :
              filesOf(QStringLiteral("tolvane_gui")) + filesOf(QStringLiteral("tolvane_core"))) {
-            if (file.startsWith(QStringLiteral("app/"))) continue;
+            if (file.startsWith(QStringLiteral("gui/mainwindow/"))) continue;
             QVERIFY2(!definition.match(readText(kSources + QLatin1Char('/') + file)).hasMatch(),
                      qPrintable(file));
         }

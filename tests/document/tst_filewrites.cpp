@@ -2,14 +2,14 @@
 // folder, a folder that takes no new file, a target that is a folder, a full disk, and each single
 // write, the sync or the close failing. After each: the old file byte for byte, no temporary file
 // beside it, a message naming the file and the system's reason, and a retry that succeeds.
-#include "common/SafeFile.h"
-#include "common/TolvaneError.h"
-#include "config/IniFile.h"
-#include "document/EditorDocument.h"
-#include "document/LoadedMapPictures.h"
-#include "document/MapFile.h"
-#include "document/MapSession.h"
-#include "map/PictureExport.h"
+#include "core/common/SafeFile.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/IniFile.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/LoadedMapPictures.h"
+#include "core/document/MapFile.h"
+#include "core/document/MapSession.h"
+#include "core/map/PictureExport.h"
 #include "support/FailingFolder.h"
 #include "support/MapWorld.h"
 

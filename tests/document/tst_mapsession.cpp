@@ -1,9 +1,9 @@
 // The map session run as a tool would run it: no widget, no window, only the core.
-#include "common/TolvaneError.h"
-#include "document/StateDrawing.h"
-#include "document/EditorDocument.h"
-#include "events/EventIo.h"
-#include "map/MapDrawing.h"
+#include "core/common/TolvaneError.h"
+#include "core/document/StateDrawing.h"
+#include "core/document/EditorDocument.h"
+#include "core/events/EventIo.h"
+#include "core/map/MapDrawing.h"
 #include "support/HeldState.h"
 #include "support/MapWorld.h"
 

@@ -1,8 +1,8 @@
 // A map shown from a typed address, size and tileset, run on the document without any window.
-#include "document/EditorDocument.h"
-#include "document/MapTest.h"
-#include "document/StateDrawing.h"
-#include "map/MapDrawing.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/MapTest.h"
+#include "core/document/StateDrawing.h"
+#include "core/map/MapDrawing.h"
 #include "support/MapWorld.h"
 
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // The recovery file: its runs, its format, its keeper, and edits recovered after a kill.
-#include "common/TolvaneError.h"
-#include "document/EditorDocument.h"
-#include "document/RecoveredEditsCommand.h"
-#include "document/Recovery.h"
-#include "document/RecoveryKeeper.h"
+#include "core/common/TolvaneError.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/commands/RecoveredEditsCommand.h"
+#include "core/document/Recovery.h"
+#include "core/document/RecoveryKeeper.h"
 #include "support/MapWorld.h"
 
 #include <QDir>

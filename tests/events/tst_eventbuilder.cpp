@@ -1,12 +1,12 @@
 // The event adjuster: a map's event block rewritten with new counts and default records, the six
 // Events.ini keys, the reload, and the undo of all of it.
 #include "EventFixture.h"
-#include "app/SpinEdit.h"
-#include "common/TolvaneError.h"
-#include "config/IniFile.h"
-#include "document/EditorDocument.h"
-#include "events/EventBuilder.h"
-#include "events/TEventBuilderForm.h"
+#include "gui/widgets/SpinEdit.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/IniFile.h"
+#include "core/document/EditorDocument.h"
+#include "core/events/EventBuilder.h"
+#include "gui/events/TEventBuilderForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The event layer's core: which event a cell holds, the status texts, the icons, the drawing
 // of the events over the map and the drag step.
 #include "EventFixture.h"
-#include "document/EditorDocument.h"
-#include "document/StateDrawing.h"
-#include "events/EventCommands.h"
-#include "events/EventDrawing.h"
-#include "events/EventIcons.h"
-#include "events/EventLayer.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/StateDrawing.h"
+#include "core/document/commands/EventCommands.h"
+#include "core/events/EventDrawing.h"
+#include "core/events/EventIcons.h"
+#include "core/events/EventLayer.h"
 
 #include <QSignalSpy>
 #include <QtTest>

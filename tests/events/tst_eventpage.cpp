@@ -1,11 +1,11 @@
 // The event page: set up by the map load, the status texts under the pointer, picking up and
 // dragging events, and opening their windows.
 #include "EventFixture.h"
-#include "events/EventIo.h"
-#include "events/TPeopleForm.h"
-#include "events/TSingpostForm.h"
-#include "events/TWarpForm.h"
-#include "map/MapDrawing.h"
+#include "core/events/EventIo.h"
+#include "gui/events/TPeopleForm.h"
+#include "gui/events/TSingpostForm.h"
+#include "gui/events/TWarpForm.h"
+#include "core/map/MapDrawing.h"
 
 #include <QAction>
 #include <QLabel>

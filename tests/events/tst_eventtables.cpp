@@ -1,8 +1,8 @@
 // Reading the event tables of a map from the ROM image and writing them back.
 #include "EventFixture.h"
-#include "document/MapLoadSteps.h"
-#include "events/EventIo.h"
-#include "events/EventLayer.h"
+#include "core/document/MapLoadSteps.h"
+#include "core/events/EventIo.h"
+#include "core/events/EventLayer.h"
 
 #include <QtTest>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The number field of the property windows and the wild page's level fields.
-#include "app/SpinEdit.h"
+#include "gui/widgets/SpinEdit.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

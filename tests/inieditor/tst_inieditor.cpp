@@ -1,11 +1,11 @@
 // The configuration editor driven as a user would: clicks, keys and scripted answers, checked
 // against the INI text on disk.
-#include "app/SpinEdit.h"
-#include "app/TMainForm.h"
-#include "config/IniFile.h"
-#include "events/EventPage.h"
-#include "events/TPeopleForm.h"
-#include "inieditor/TIniForm.h"
+#include "gui/widgets/SpinEdit.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/config/IniFile.h"
+#include "gui/events/EventPage.h"
+#include "gui/events/TPeopleForm.h"
+#include "gui/inieditor/TIniForm.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 

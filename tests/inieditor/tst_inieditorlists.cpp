@@ -1,6 +1,6 @@
 // The configuration editor's lists show their entries whole in the font in use.
-#include "app/TMainForm.h"
-#include "inieditor/TIniForm.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/inieditor/TIniForm.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 

@@ -1,8 +1,8 @@
 // The clipboard text of a map definition and the editor's number and name rules, without a window.
-#include "common/TolvaneError.h"
-#include "config/IniFile.h"
-#include "inieditor/IniEditorRules.h"
-#include "inieditor/MapClipboard.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/IniFile.h"
+#include "core/inieditor/IniEditorRules.h"
+#include "core/inieditor/MapClipboard.h"
 #include "support/TestWorld.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 // Drawing the map and the block palette onto any painter.
-#include "document/MapLoadSteps.h"
-#include "document/StateDrawing.h"
-#include "map/MapDrawing.h"
-#include "map/MapLoader.h"
-#include "map/TilesetLoader.h"
+#include "core/document/MapLoadSteps.h"
+#include "core/document/StateDrawing.h"
+#include "core/map/MapDrawing.h"
+#include "core/map/MapLoader.h"
+#include "core/map/TilesetLoader.h"
 #include "support/MapWorld.h"
 
 #include <QPainter>

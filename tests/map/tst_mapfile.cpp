@@ -1,7 +1,7 @@
 // Map files: the headerless dump of the loaded map, its events and its wild slots.
-#include "common/TolvaneError.h"
-#include "document/EditorDocument.h"
-#include "document/MapFile.h"
+#include "core/common/TolvaneError.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/MapFile.h"
 
 #include <QFile>
 #include <QSignalSpy>

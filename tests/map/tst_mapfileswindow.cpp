@@ -1,7 +1,7 @@
 // Map files and picture export driven from the main window's menus, as a user does.
-#include "app/PaintSurface.h"
-#include "app/TMainForm.h"
-#include "document/MapFile.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/document/MapFile.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"

@@ -1,8 +1,8 @@
 // Reading a map's definition and bytes, and writing them back.
 #include "support/MapWorld.h"
-#include "document/MapLoadSteps.h"
-#include "document/MapEngine.h"
-#include "map/MapLoader.h"
+#include "core/document/MapLoadSteps.h"
+#include "core/document/MapEngine.h"
+#include "core/map/MapLoader.h"
 
 #include <QtTest>
 

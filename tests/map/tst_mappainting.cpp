@@ -1,11 +1,11 @@
 // Hover, paint and pick on the map and the palette, without a window.
-#include "document/EditorDocument.h"
-#include "document/MapLoadSteps.h"
-#include "map/MapDrawing.h"
-#include "map/MapLoader.h"
-#include "map/MapPainting.h"
-#include "map/PaintCommand.h"
-#include "map/TilesetLoader.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/MapLoadSteps.h"
+#include "core/map/MapDrawing.h"
+#include "core/map/MapLoader.h"
+#include "core/map/MapPainting.h"
+#include "core/document/commands/PaintCommand.h"
+#include "core/map/TilesetLoader.h"
 #include "support/MapWorld.h"
 
 #include <QSignalSpy>

@@ -1,11 +1,11 @@
 // The map tester driven as a user drives it: opened from the menu, filled from the map shown,
 // trying addresses and showing the test map in the main window.
-#include "app/PaintSurface.h"
-#include "app/SpinEdit.h"
-#include "app/TMainForm.h"
-#include "events/EventPage.h"
-#include "events/TWarpForm.h"
-#include "map/TTryForm.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/SpinEdit.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/events/EventPage.h"
+#include "gui/events/TWarpForm.h"
+#include "gui/map/TTryForm.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"

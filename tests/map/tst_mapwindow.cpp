@@ -1,7 +1,7 @@
 // The map page driven as a user drives it: lists, loading, painting, picking, saving.
-#include "app/PaintSurface.h"
-#include "app/TMainForm.h"
-#include "map/MapDrawing.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/map/MapDrawing.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"

@@ -1,12 +1,12 @@
 // Picture export: the map and the block set drawn band by band into PNG and BMP files.
-#include "common/TolvaneError.h"
-#include "document/LoadedMapPictures.h"
-#include "document/StateDrawing.h"
-#include "document/MapLoadSteps.h"
-#include "map/MapDrawing.h"
-#include "map/MapLoader.h"
-#include "map/PictureExport.h"
-#include "map/TilesetLoader.h"
+#include "core/common/TolvaneError.h"
+#include "core/document/LoadedMapPictures.h"
+#include "core/document/StateDrawing.h"
+#include "core/document/MapLoadSteps.h"
+#include "core/map/MapDrawing.h"
+#include "core/map/MapLoader.h"
+#include "core/map/PictureExport.h"
+#include "core/map/TilesetLoader.h"
 #include "support/MapWorld.h"
 
 #include <QFile>

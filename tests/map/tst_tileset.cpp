@@ -1,8 +1,8 @@
 // Building a tileset's block images from its tiles picture and the blockset in the ROM.
 #include "support/MapWorld.h"
-#include "document/MapLoadSteps.h"
-#include "common/TolvaneError.h"
-#include "map/TilesetLoader.h"
+#include "core/document/MapLoadSteps.h"
+#include "core/common/TolvaneError.h"
+#include "core/map/TilesetLoader.h"
 
 #include <QBuffer>
 #include <QtEndian>

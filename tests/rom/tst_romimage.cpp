@@ -1,5 +1,5 @@
-#include "common/TolvaneError.h"
-#include "rom/RomImage.h"
+#include "core/common/TolvaneError.h"
+#include "core/rom/RomImage.h"
 #include "support/TestWorld.h"
 
 #include <QtTest>

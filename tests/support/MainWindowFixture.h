@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMainForm.h"
+#include "gui/mainwindow/TMainForm.h"
 
 #include <filesystem>
 #include <memory>

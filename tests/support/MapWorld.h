@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/EditorState.h"
+#include "core/document/EditorState.h"
 #include "support/TestWorld.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "ScriptedPrompts.h"
 
-#include "app/FileFilter.h"
+#include "gui/widgets/FileFilter.h"
 
 #include <QTest>
 

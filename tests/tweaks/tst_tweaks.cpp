@@ -1,12 +1,12 @@
 // The ROM tweaker: byte lists, check marks from the ROM, applying every tweak as one undo step.
-#include "app/TMainForm.h"
-#include "common/TolvaneError.h"
-#include "config/IniFile.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/IniFile.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
-#include "tweaks/ByteList.h"
-#include "tweaks/TTweaksForm.h"
-#include "tweaks/Tweaks.h"
+#include "core/tweaks/ByteList.h"
+#include "gui/tweaks/TTweaksForm.h"
+#include "core/tweaks/Tweaks.h"
 
 #include <QAction>
 #include <QApplication>

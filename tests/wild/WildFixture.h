@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/TestWorld.h"
-#include "wild/WildSlots.h"
+#include "core/wild/WildSlots.h"
 
 #include <QByteArray>
 #include <QString>

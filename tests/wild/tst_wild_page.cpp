@@ -1,14 +1,14 @@
 #include "WildFixture.h"
 #include "WildUi.h"
-#include "app/SpinEdit.h"
-#include "app/TMainForm.h"
-#include "common/NextRandom.h"
-#include "document/MapTest.h"
+#include "gui/widgets/SpinEdit.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/common/NextRandom.h"
+#include "core/document/MapTest.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
-#include "wild/SpeciesNames.h"
-#include "wild/WildPage.h"
+#include "core/wild/SpeciesNames.h"
+#include "gui/wild/WildPage.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,9 +1,0 @@
-// The main window's Tools command that opens the configuration editor.
-#include "app/TMainForm.h"
-#include "inieditor/TIniForm.h"
-
-void TMainForm::Inieditor1Click() {
-    // Without owner, and built anew at each opening, so it starts from the files.
-    TIniForm form(*this);
-    form.exec();
-}

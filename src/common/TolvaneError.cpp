@@ -1,6 +1,0 @@
-#include "common/TolvaneError.h"
-
-QString errorBoxText(const QString& text) {
-    if (!text.isEmpty() && text.back() > QLatin1Char('.')) return text + QLatin1Char('.');
-    return text;
-}

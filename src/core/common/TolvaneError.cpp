@@ -1,0 +1,6 @@
+#include "core/common/TolvaneError.h"
+
+QString errorBoxText(const QString& text) {
+    if (!text.isEmpty() && text.back() > QLatin1Char('.')) return text + QLatin1Char('.');
+    return text;
+}

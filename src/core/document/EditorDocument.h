@@ -1,0 +1,174 @@
+#pragma once
+
+#include "core/document/EditorState.h"
+#include "core/document/MapSession.h"
+#include "core/document/MapTest.h"
+#include "core/document/commands/EditRun.h"
+
+#include <QObject>
+#include <QRect>
+#include <QStringList>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <filesystem>
+#include <memory>
+
+class RebuildEventsCommand;
+
+// The editor's one document: owns the state and the undo history for the whole run, and
+// announces every change so that each view repaints or refills itself.
+//
+// Edits are QUndoCommands pushed with push(); a command changes the state in redo() and undo()
+// and calls the notify functions below for what it changed. MapChanged follows the history: it
+// is set exactly while a map edit lies between the stack's index and its clean index, the point
+// last written into the ROM image (saveMap and saveRom set it; a map load and a ROM opened start
+// a new history there; a map test starts one there too, or, while MapChanged is set, one with
+// no written point until the next write), so commands leave it alone. Edits of ROM bytes outside
+// the map's own data (block tiles, tweaks, rebuilt event tables) derive from RomEditCommand: they
+// are steps of the history but never make the map count as changed, and the base sets RomChanged.
+// Commands touch memory only; a file that goes with a step is written here, around it.
+//
+// The map session (openRom, loadMap, saveMap, saveRom) runs the core sequences of MapSession.h
+// on the state, keeps the history and the flags right and announces what changed; it needs no
+// window, so tools and tests load, draw and save maps through it.
+class EditorDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorDocument(std::filesystem::path configFolder, QObject* parent = nullptr);
+    ~EditorDocument() override;
+
+    EditorState& state() { return m_state; }
+    const EditorState& state() const { return m_state; }
+
+    QUndoStack& undoStack() { return m_undo; }
+    // Runs the command's redo() and keeps it in the history. A command that is obsolete from the
+    // start changes nothing: it is dropped, and the steps that could be redone stay.
+    void push(QUndoCommand* command);
+    // Undoes or redoes one step (nothing when there is none). A step that goes with a file (the
+    // Events.ini keys of rebuilt event tables) writes the file first: when that cannot be
+    // written, TolvaneError is thrown and the step stays where it was.
+    void undo();
+    void redo();
+    // Writes the rebuilt tables' Events.ini keys, then pushes the step. When a key cannot be
+    // written, the keys already written are put back, TolvaneError is thrown and nothing is pushed.
+    void rebuildEvents(std::unique_ptr<RebuildEventsCommand> command);
+    // Forgets every step: a map load, a ROM opened, a map test start a new history.
+    void resetHistory();
+    // Counts the undos and redos run so far. A step merges only with one made since the same
+    // undo or redo, so an edit after an undo or redo is a step of its own.
+    int historyMoves() const { return m_historyMoves; }
+    // A new edit run for the tool that starts an edit (see EditRun.h); never 0.
+    int startEditRun() { return ++m_editRuns; }
+    // What a command of run carries now: after an undo or redo its later commands stand alone.
+    EditRun editRun(int run) const { return {run, m_historyMoves}; }
+
+    // A left press on the map or on an event is an edit from the moment it happens, also when
+    // it changes no byte: MapChanged is set at once. When the gesture it starts ends
+    // (endTouch), the mark stays only if the gesture left no step in the history; a step tells
+    // from then on, so undoing it can reach the written point again.
+    void beginTouch();
+    void endTouch();
+    // A pick that counts as an edit although it changed no byte.
+    void markTouched();
+
+    // --- The map session ---
+    // Whether openRom must be preceded by "Accept changes?" (and Cancel then stops the open).
+    bool needsOpenQuestion() const;
+    // With answer Yes (only given while needsOpenQuestion), first saves what is held into the ROM
+    // file open now. Then reads the ROM file, drops the map of the previous image, clears both
+    // flags and starts a new history; when mapToRead names a map, that map is then read from the
+    // new ROM (if that is refused, no map is loaded). Throws TolvaneError when the save or the
+    // read fails, leaving everything else as it was.
+    RomOpenReport openRom(const QString& path, AcceptAnswer answer = AcceptAnswer::No,
+                          const std::optional<QString>& mapToRead = std::nullopt);
+    // Whether loadMap must be preceded by "Accept changes?" (and Cancel then stops the load).
+    bool needsAcceptQuestion() const;
+    // Loads map name (see MapSession.h); a map loaded starts a new history.
+    MapLoadReport loadMap(const QString& name, AcceptAnswer answer = AcceptAnswer::No);
+    // What loadMap(name) would come to, with nothing changed.
+    MapLoadReport checkMapLoad(const QString& name) const;
+    // Whether a map test of request would go ahead (Shown) or what refuses it; changes nothing.
+    MapTestReport checkMapTest(const MapTestRequest& request) const;
+    // Shows a map from a typed address, size and tileset (see MapTest.h). A test shown starts a
+    // new history in which MapChanged keeps the value it had: when it was set, the start of
+    // that history counts as not written, so undoing back to it leaves the flag set.
+    MapTestReport testMap(const MapTestRequest& request, AcceptAnswer answer = AcceptAnswer::No);
+    // Writes the loaded map's bytes, events and wild slots into the ROM image.
+    void saveMap();
+    // Writes what is held into the image, then the image to path, atomically. Throws TolvaneError
+    // when the file cannot be written; RomChanged then stays set.
+    void saveRom(const QString& path);
+
+    void notifyCellsChanged(const QRect& cells);
+    void notifyMapReplaced();
+    void notifyBlocksChanged();
+    void notifyEventsChanged();
+    // An event moved out of or into these event cells (32 x 32 pixels each).
+    void notifyEventCellsChanged(const QRect& cells);
+    // Bytes of one event record changed in place (a property window's field).
+    void notifyEventRecordChanged(EventKind kind, int index);
+    void notifyWildChanged();
+    void notifyFlagsChanged();
+    // The grid setting (state().grid) changed.
+    void notifyGridChanged();
+    void notifyRomChanged();
+    void notifyConfigChanged();
+    void notifyAreaListChanged(const QStringList& areas);
+    void notifyHideShowNamesChanged();
+
+signals:
+    // An undo or redo ran: texts that describe what lies under the pointer describe it again.
+    void historyStepped();
+    // Map cells (columns and rows, not pixels) whose blocks changed.
+    void cellsChanged(const QRect& cells);
+    // Another map (or another size) is shown, with its event tables and wild slots: views resize,
+    // repaint whole and refill.
+    void mapReplaced();
+    // Block images of the loaded tileset were rebuilt.
+    void blocksChanged();
+    // The event tables were read or replaced: views repaint whole, property windows refill.
+    void eventsChanged();
+    void eventCellsChanged(const QRect& cells);
+    void eventRecordChanged(EventKind kind, int index);
+    void wildChanged();
+    // Map, palette and event views draw with or without the grid now.
+    void gridChanged();
+    // MapChanged or RomChanged changed.
+    void flagsChanged();
+    // ROM bytes outside the loaded map changed (tweaks, event tables rebuilt, block tiles).
+    void romChanged();
+    // A configuration file changed (areas, maps, events, hide/show names).
+    void configChanged();
+    // The configuration editor hands over the area list the main window shows.
+    void areaListChanged(const QStringList& areas);
+    // The hide/show names of HideShow.ini changed; the person window relists them.
+    void hideShowNamesChanged();
+    // The ROM image equals the ROM file at path now: it was opened from it or saved to it.
+    void romFileSynced(const QString& path);
+
+private:
+    // Writes keys into Events.ini, all or (putting back what it wrote) none.
+    void writeEventsKeys(const RebuildEventsCommand& step, bool forward);
+    // MapChanged <- a map edit lies between the stack's index and its clean index.
+    void followHistory();
+    bool mapEditsSinceWritten() const;
+    // The held edits reached the image: that point of the history is the clean one.
+    void markWritten();
+    // Forgets every step; notWritten: the state at the start differs from the ROM image.
+    void startHistory(bool notWritten);
+    void indexMoved();
+
+    EditorState m_state;
+    QUndoStack m_undo;
+    // The start of the history holds map edits that were never written (see testMap).
+    bool m_startNotWritten = false;
+    // Pushing and clearing move the index too; only an undo or redo counts as a move.
+    bool m_pushingOrClearing = false;
+    int m_historyMoves = 0;
+    int m_editRuns = 0;
+    // A gesture's press is under way (see beginTouch) at this index of the history.
+    bool m_touching = false;
+    int m_touchIndex = 0;
+    // A press or pick that changed no byte since the map was last written or replaced.
+    bool m_touched = false;
+};

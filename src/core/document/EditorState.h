@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/config/ConfigFiles.h"
+#include "core/events/EventTables.h"
+#include "core/map/MapState.h"
+#include "core/map/TilesetState.h"
+#include "core/rom/RomImage.h"
+#include "core/wild/WildSlots.h"
+
+#include <QString>
+#include <filesystem>
+
+// Everything the editor works on, owned by the main window for the whole run. Other windows
+// get a reference to it; the GUI, the command-line tools and the tests drive the same state.
+struct EditorState {
+    explicit EditorState(std::filesystem::path folder);
+
+    std::filesystem::path programFolder;
+    ConfigFiles config;
+
+    RomImage rom;
+    bool romOpen = false;
+    QString RomFileName;
+    bool MapChanged = false;
+    bool RomChanged = false;
+
+    // The check mark of "Show Grid".
+    bool grid = false;
+
+    TilesetState tileset;
+    MapState map;
+    PaintState paint;
+    // The tile a left click in the block editor places; kept across openings of the editor.
+    int CurrentTile = 0;
+
+    EventTables events;
+    EventHit SelectedEvent;
+
+    WildSlots wild;
+};
+
+// Reads the ROM file into the image, makes it the file Save writes and clears both change flags;
+// no map, event tables, wild slots or block images of the previous image are kept. Throws
+// TolvaneError when the file cannot be read, leaving everything as it was.
+void openRom(EditorState& state, const QString& path);
+
+// Writes the loaded map, its events and its wild slots into the image, then the image to path,
+// atomically. Throws TolvaneError when the file cannot be written; RomChanged then stays set.
+void SaveRom(EditorState& state, const QString& path);
+// What SaveRom writes into the image before the file, written into image instead.
+void writeHeldEdits(const EditorState& state, RomImage& image);
+
+// Reads the grid setting; writes it (throws TolvaneError when Pokémons.ini cannot be written).
+bool readGridSetting(const ConfigFiles& config);
+void writeGridSetting(ConfigFiles& config, bool on);

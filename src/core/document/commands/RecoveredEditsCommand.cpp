@@ -1,0 +1,29 @@
+#include "core/document/commands/RecoveredEditsCommand.h"
+
+#include "core/common/TolvaneError.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/Recovery.h"
+
+RecoveredEditsCommand::RecoveredEditsCommand(EditorDocument& document, RomWrites writes)
+    : RomEditCommand(document, QStringLiteral("Recovered edits")), m_writes(std::move(writes)) {}
+
+void RecoveredEditsCommand::edit(bool forward) {
+    if (forward)
+        m_writes.apply(document().state().rom);
+    else
+        m_writes.revert(document().state().rom);
+}
+
+void recoverEdits(EditorDocument& document, const RecoveryRecord& record) {
+    document.openRom(record.romPath);
+    const QByteArray& bytes = document.state().rom.bytes();
+    if (bytes.size() != record.romSize || sha256Of(bytes) != record.romSha256)
+        throw TolvaneError(
+            QStringLiteral("The file \"%1\" has changed since the edits were made; they were not recovered.")
+                .arg(record.romPath));
+    RomWrites writes;
+    for (const RecoveryRun& run : record.runs)
+        writes.add(run.offset, run.bytes);
+    if (writes.isEmpty()) return;
+    document.push(new RecoveredEditsCommand(document, std::move(writes)));
+}

@@ -1,0 +1,73 @@
+#include "core/document/commands/WildCommands.h"
+
+#include "core/document/EditorDocument.h"
+
+namespace {
+std::array<WildTable, 3> slotsOf(const WildSlots& wild) {
+    return {wild.MorningSlots, wild.DaySlots, wild.NightSlots};
+}
+
+bool validSlot(int slot) {
+    return slot >= 0 && slot < kSlotsPerTable;
+}
+} // namespace
+
+SetWildSlotCommand::SetWildSlotCommand(EditorDocument& document, TimeOfDay time, int slot, Field field,
+                                       WildSlot after, int typingRun)
+    : ChangeValue(field == Field::Species ? QStringLiteral("Pick Species") : QStringLiteral("Change Level"),
+                  document.state().wild.table(time)[std::size_t(slot)], after, CommandId::SetWildSlot,
+                  document.editRun(field == Field::Species ? 0 : typingRun)),
+      m_document(document), m_time(time), m_slot(slot), m_field(field) {}
+
+bool SetWildSlotCommand::sameTarget(const ChangeValue& next) const {
+    const auto& change = static_cast<const SetWildSlotCommand&>(next);
+    return m_field == Field::Level && change.m_field == Field::Level && change.m_time == m_time &&
+           change.m_slot == m_slot;
+}
+
+void SetWildSlotCommand::write(const WildSlot& value) {
+    m_document.state().wild.table(m_time)[std::size_t(m_slot)] = value;
+    m_document.notifyWildChanged();
+}
+
+RandomizeCommand::RandomizeCommand(EditorDocument& document, const WildSlots& before, const WildSlots& after)
+    : ChangeValue(QStringLiteral("Randomize"), slotsOf(before), slotsOf(after)), m_document(document) {}
+
+void RandomizeCommand::write(const std::array<WildTable, 3>& tables) {
+    WildSlots& wild = m_document.state().wild;
+    // Only the slots: the offset they belong to is the map's, not the step's.
+    wild.MorningSlots = tables[0];
+    wild.DaySlots = tables[1];
+    wild.NightSlots = tables[2];
+    m_document.notifyWildChanged();
+}
+
+bool pickSpecies(EditorDocument& document, TimeOfDay time, int slot, int species) {
+    if (!validSlot(slot)) return false;
+    WildSlot after = document.state().wild.table(time)[std::size_t(slot)];
+    if (after.species == std::uint8_t(species)) {
+        document.markTouched();
+        return false;
+    }
+    after.species = std::uint8_t(species);
+    document.push(new SetWildSlotCommand(document, time, slot, SetWildSlotCommand::Field::Species, after));
+    return true;
+}
+
+bool changeLevel(EditorDocument& document, TimeOfDay time, int slot, int level, int typingRun) {
+    if (!validSlot(slot)) return false;
+    WildSlot after = document.state().wild.table(time)[std::size_t(slot)];
+    if (after.level == std::uint8_t(level)) return false;
+    after.level = std::uint8_t(level);
+    document.push(
+        new SetWildSlotCommand(document, time, slot, SetWildSlotCommand::Field::Level, after, typingRun));
+    return true;
+}
+
+std::optional<QString> randomizeAsStep(EditorDocument& document, const RandomizerRanges& ranges) {
+    const WildSlots& before = document.state().wild;
+    WildSlots after = before;
+    if (auto refusal = randomizeSlots(after, ranges)) return refusal;
+    document.push(new RandomizeCommand(document, before, after));
+    return std::nullopt;
+}

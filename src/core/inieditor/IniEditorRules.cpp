@@ -1,0 +1,125 @@
+#include "core/inieditor/IniEditorRules.h"
+
+#include "core/common/HexText.h"
+#include "core/common/TolvaneError.h"
+#include "core/config/IniFile.h"
+#include "core/config/IniText.h"
+#include "core/config/NumberForms.h"
+
+#include <algorithm>
+
+namespace {
+const QString kHideShowSection = QStringLiteral("Hidden/Shown");
+
+[[noreturn]] void refuse(const IniFile& file, const QString& problem) {
+    throw TolvaneError(QStringLiteral("Cannot write to \"%1\": %2.").arg(file.displayPath(), problem));
+}
+
+bool holdsLineBreak(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+// The files are single-byte text: anything beyond Latin-1 would be stored as "?".
+void requireLatin1(const IniFile& file, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() <= 0xFF) continue;
+        const char32_t code = c.isSurrogate() ? QChar::surrogateToUcs4(c, QChar(u' ')) : c.unicode();
+        const QString shown = c.isSurrogate() ? QStringLiteral("?") : QString(c);
+        refuse(file, QStringLiteral("the character \"%1\" (U+%2) cannot be stored in this file")
+                         .arg(shown, QString::number(quint32(code), 16).toUpper().rightJustified(4, u'0')));
+    }
+}
+} // namespace
+
+void throwListIndexError(int index) {
+    throw TolvaneError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+QString hexDisplay(qint64 value) {
+    return hexText(value, 1);
+}
+
+QString endOffsetCaption(qint64 start, int width, int height) {
+    return QStringLiteral("End Offset: ") + hexDisplay(start + qint64(width) * height - 1);
+}
+
+int parseHexField(const QString& fieldText) {
+    const QString text = QStringLiteral("$") + fieldText;
+    // Only "$" and hexadecimal digits: "$$1" and "$0x1" are not numbers.
+    const bool digitsOnly =
+        !fieldText.isEmpty() && std::all_of(fieldText.begin(), fieldText.end(), [](QChar c) {
+            return c.isDigit() || (c.toUpper() >= u'A' && c.toUpper() <= u'F');
+        });
+    const std::optional<int> value = digitsOnly ? parseIntegerText(text) : std::nullopt;
+    if (!value) throw TolvaneError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return *value;
+}
+
+QString storedName(const QString& name) {
+    // Latin-1 gives one byte a character, so the trimmed bytes mark the characters kept.
+    const QByteArray bytes = name.toLatin1();
+    const QByteArrayView kept = IniText::trimmed(bytes);
+    if (kept.isEmpty()) return QString();
+    return name.mid(kept.data() - bytes.constData(), kept.size());
+}
+
+bool sameStoredName(const QString& a, const QString& b) {
+    return QString::compare(storedName(a), storedName(b), Qt::CaseInsensitive) == 0;
+}
+
+void requireStorable(const IniFile& file, const QString& section, const QStringList& values) {
+    if (section.trimmed().isEmpty()) refuse(file, QStringLiteral("a section name cannot be empty"));
+    if (holdsLineBreak(section)) refuse(file, QStringLiteral("a section name cannot contain a line break"));
+    if (section.contains(u']')) refuse(file, QStringLiteral("a section name cannot contain \"]\""));
+    requireLatin1(file, section);
+    for (const QString& value : values) {
+        if (holdsLineBreak(value)) refuse(file, QStringLiteral("a value cannot contain a line break"));
+        requireLatin1(file, value);
+    }
+}
+
+void writeMapDefinition(IniFile& mapsIni, const QString& section, const MapDefinition& map) {
+    requireStorable(mapsIni, section, {map.startOffset, map.comment});
+    mapsIni.WriteString(section, QStringLiteral("Start Offset"), map.startOffset);
+    mapsIni.WriteInteger(section, QStringLiteral("X Size"), map.xSize);
+    mapsIni.WriteInteger(section, QStringLiteral("Y Size"), map.ySize);
+    mapsIni.WriteInteger(section, QStringLiteral("Tileset"), map.tileset);
+    mapsIni.WriteString(section, QStringLiteral("Comment"), map.comment);
+}
+
+EventEntry readEventEntry(const IniFile& eventsIni, const QString& section) {
+    const auto count = [&](const char* key) {
+        return std::clamp(eventsIni.ReadInteger(section, QLatin1String(key), 0), 0, 255);
+    };
+    const auto address = [&](const char* key) {
+        return hexDisplay(eventsIni.ReadInteger(section, QLatin1String(key), 0));
+    };
+    return EventEntry{count("Warps"),         count("Singposts"),         count("Peoples"),
+                      address("Warp Offset"), address("Singpost Offset"), address("People Offset")};
+}
+
+void writeEventEntry(IniFile& eventsIni, const QString& section, const EventEntry& entry) {
+    const QString dollar = QStringLiteral("$");
+    requireStorable(
+        eventsIni, section,
+        {dollar + entry.warpsAddress, dollar + entry.signpostsAddress, dollar + entry.peopleAddress});
+    eventsIni.EraseSection(section);
+    eventsIni.WriteInteger(section, QStringLiteral("Warps"), entry.warps);
+    eventsIni.WriteInteger(section, QStringLiteral("Singposts"), entry.signposts);
+    eventsIni.WriteInteger(section, QStringLiteral("Peoples"), entry.people);
+    eventsIni.WriteString(section, QStringLiteral("Warp Offset"), dollar + entry.warpsAddress);
+    eventsIni.WriteString(section, QStringLiteral("Singpost Offset"), dollar + entry.signpostsAddress);
+    eventsIni.WriteString(section, QStringLiteral("People Offset"), dollar + entry.peopleAddress);
+}
+
+void saveArea(IniFile& mainIni, const QString& oldName, const QString& newName, const QStringList& maps) {
+    requireStorable(mainIni, newName, maps);
+    mainIni.EraseSection(oldName);
+    for (int i = 0; i < maps.size(); ++i)
+        mainIni.WriteString(newName, QString::number(i + 1), maps.at(i));
+}
+
+void writeHideShowName(IniFile& hideShowIni, int flag, const QString& name) {
+    requireStorable(hideShowIni, kHideShowSection, {name});
+    hideShowIni.WriteString(kHideShowSection, QString::number(flag), name);
+}

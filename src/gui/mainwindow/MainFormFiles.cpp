@@ -1,0 +1,82 @@
+// The main window's file commands of the map engine: map files and picture export.
+#include "gui/widgets/FileFilter.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/Prompts.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/document/LoadedMapPictures.h"
+#include "core/document/MapFile.h"
+#include "core/document/PeopleBias.h"
+#include "gui/events/EventPage.h"
+#include "core/map/PictureExport.h"
+#include "gui/wild/WildPage.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+void TMainForm::SaveMap1Click() {
+    if (!m_state.map.isLoaded()) {
+        m_prompts.information(QStringLiteral("Please load a map first, which you want to write to file."));
+        return;
+    }
+    const QString name = m_state.map.CurrentMapName + QStringLiteral(".map");
+    const auto choice =
+        m_prompts.saveFile(QString(), QString::fromLatin1(kMapFileFilter),
+                           m_mapFileFolder.isEmpty() ? name : QDir(m_mapFileFolder).filePath(name),
+                           QString::fromLatin1(kMapFileSuffix));
+    if (!choice) return;
+    m_mapFileFolder = QFileInfo(choice->path).absolutePath();
+    writeMapFile(m_state, choice->path);
+}
+
+void TMainForm::LoadMap1Click() {
+    if (!m_state.map.isLoaded()) {
+        m_prompts.information(QStringLiteral("Please select a map where you want the file to be loaded."));
+        return;
+    }
+    // The dialog keeps the name opened last and starts in the folder either map-file dialog used last.
+    QString initial = m_mapFileFolder;
+    if (!initial.isEmpty()) initial = QDir(initial).filePath(m_openedMapFileName);
+    const auto choice = m_prompts.openFile(QString(), QString::fromLatin1(kMapFileFilter), initial);
+    if (!choice) return;
+    const QString path = withOpenSuffix(choice->path, QString::fromLatin1(kMapFileSuffix));
+    const QFileInfo chosen(path);
+    m_mapFileFolder = chosen.absolutePath();
+    m_openedMapFileName = chosen.fileName();
+    QByteArray bytes = readMapFileBytes(m_state, path);
+    if (const auto refusal = unstorablePersonCoordinate(m_state, bytes)) {
+        m_prompts.error(*refusal);
+        return;
+    }
+    // Saving writes the people back with the bias: bytes below it grow by 4, in what is probably
+    // another map's table.
+    if (const auto warning = loadedPeopleBelowBias(m_state);
+        warning && m_prompts.askYesNo(*warning + QStringLiteral(" Load the map file anyway?"), true) !=
+                       Prompts::Answer::Yes)
+        return;
+    m_document.push(new LoadMapFileCommand(m_document, std::move(bytes)));
+}
+
+namespace {
+// The name the picture goes to: a name typed without an extension gets the one of its format.
+std::optional<std::pair<QString, PictureFormat>> choosePictureFile(Prompts& prompts) {
+    const auto choice =
+        prompts.saveFile(QString(), QString::fromLatin1(kPictureFilter), QString(), QString());
+    if (!choice) return std::nullopt;
+    const PictureFormat format = pictureFormatForFilter(choice->filterIndex);
+    const QString suffix = format == PictureFormat::Bmp ? QStringLiteral("bmp") : QStringLiteral("png");
+    return std::pair{withDefaultSuffix(choice->path, suffix), format};
+}
+} // namespace
+
+void TMainForm::SaveMapPicture1Click() {
+    const auto target = choosePictureFile(m_prompts);
+    if (!target) return;
+    if (noteDrawReport(m_state.map, exportMapPicture(m_state, target->first, target->second)))
+        refreshViewHints();
+}
+
+void TMainForm::SaveTilesetPicture1Click() {
+    const auto target = choosePictureFile(m_prompts);
+    if (!target) return;
+    exportBlocksPicture(m_state, target->first, target->second);
+}

@@ -1,0 +1,210 @@
+// The main window's map engine commands: tileset, map load, area and map lists, painting.
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/Prompts.h"
+#include "gui/widgets/SortedLists.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/document/MapEngine.h"
+#include "core/document/MapSession.h"
+#include "gui/events/EventPage.h"
+#include "core/map/AreaMaps.h"
+#include "core/map/MapDrawing.h"
+#include "core/map/MapLoader.h"
+#include "core/map/MapPainting.h"
+#include "core/document/commands/PaintCommand.h"
+#include "core/map/TilesetLoader.h"
+#include "gui/wild/WildPage.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace {
+// A view cannot be larger than a widget may be; a map wider than that is cut off on screen.
+int viewExtent(std::int32_t blocks) {
+    return int(std::clamp<std::int64_t>(std::int64_t(TilesetState::kBlockSize) * blocks, 0, QWIDGETSIZE_MAX));
+}
+} // namespace
+
+void TMainForm::showMapView() {
+    MapBox->resize(viewExtent(m_state.map.MapWidth), viewExtent(m_state.map.MapHeight));
+    MapScrollBox->show();
+}
+
+bool TMainForm::showTileset(const TilesetReport& report) {
+    if (report.outcome == TilesetReport::Outcome::AlreadyBuilt) return true;
+    if (report.outcome == TilesetReport::Outcome::NotDefined) {
+        m_prompts.error(report.message);
+        return false;
+    }
+    setStatusText(loadingTilesetText(report.tileset));
+    BlockPaletteScrollBox->show();
+    BlockPalette->resize(TilesetState::kBlockSize, viewExtent(m_state.tileset.BlockCount));
+    SaveTilesetPic1->setEnabled(true);
+    BlockEditor1->setEnabled(true);
+    setStatusText(tilesetLoadedText(report.tileset));
+    return true;
+}
+
+void TMainForm::LoadMap(const QString& name) {
+    AcceptAnswer answer = AcceptAnswer::No;
+    if (m_document.needsAcceptQuestion()) {
+        // Asked only for a load that will go ahead: a refused one changes nothing.
+        const MapLoadReport check = m_document.checkMapLoad(name);
+        if (!check.ok()) {
+            showLoadedMapInLists();
+            showMapLoad(check);
+            return;
+        }
+        const Prompts::Answer asked = m_prompts.confirm(QStringLiteral("Accept changes?"));
+        if (asked == Prompts::Answer::Cancel) {
+            showLoadedMapInLists();
+            return;
+        }
+        if (asked == Prompts::Answer::Yes) answer = AcceptAnswer::Yes;
+    }
+    showListedMapLoad(m_document.loadMap(name, answer));
+}
+
+void TMainForm::showListedMapLoad(const MapLoadReport& report) {
+    if (report.ok())
+        rememberListedMap();
+    else
+        showLoadedMapInLists();
+    showMapLoad(report);
+}
+
+void TMainForm::showMapLoad(const MapLoadReport& report) {
+    using Outcome = MapLoadReport::Outcome;
+    if (report.error) throw *report.error;
+    if (report.outcome == Outcome::TilesetNotDefined) {
+        m_prompts.error(report.message);
+        return;
+    }
+    if (!report.ok()) {
+        m_prompts.warning(report.message);
+        return;
+    }
+    showTileset(report.tileset);
+    refreshViewHints();
+    showMapView();
+    eventPage().showLoadedEvents(report.hasEventTables);
+    wildPage().showLoadedSlots(report.wild);
+    setWindowTitle(windowCaptionFor(m_state.map.CurrentMapName));
+    SaveMapPic1->setEnabled(true);
+    eventPage().hidePropertyWindows();
+}
+
+void TMainForm::showNoMap() {
+    MapScrollBox->hide();
+    BlockPaletteScrollBox->hide();
+    MapBox->resize(0, 0);
+    BlockPalette->resize(TilesetState::kBlockSize, 0);
+    BlockEditor1->setEnabled(false);
+    SaveMapPic1->setEnabled(false);
+    SaveTilesetPic1->setEnabled(false);
+    refreshViewHints();
+    eventPage().showNoMap();
+    wildPage().showNoMap();
+    setWindowTitle(QString::fromLatin1(kNoMapCaption));
+}
+
+void TMainForm::rememberListedMap() {
+    m_listedArea = MainBox->currentText();
+    m_listedMap = SubBox->currentIndex();
+}
+
+void TMainForm::showLoadedMapInLists() {
+    const QSignalBlocker mainBlocker(MainBox);
+    const QSignalBlocker subBlocker(SubBox);
+    const int area = MainBox->findText(m_listedArea, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (m_listedMap >= 0 && area >= 0 && area != MainBox->currentIndex()) {
+        MainBox->setCurrentIndex(area);
+        fillMapList();
+    }
+    int entry = -1;
+    if (m_listedMap >= 0) {
+        const QString& name = m_state.map.CurrentMapName;
+        // The list may have been refilled since (another area chosen, Main.Ini edited).
+        entry = m_listedMap < SubBox->count() && SubBox->itemText(m_listedMap) == name
+                    ? m_listedMap
+                    : SubBox->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    }
+    SubBox->setCurrentIndex(entry);
+}
+
+void TMainForm::fillMapList() {
+    SubBox->setEnabled(true);
+    {
+        const QSignalBlocker blocker(SubBox);
+        SubBox->clear();
+    }
+    setSortedItems(SubBox, mapsOfArea(m_state.config.MainIni, MainBox->currentText()));
+}
+
+void TMainForm::MapCellsChanged(const QRect& cells) {
+    MapBox->update(QRect(cellRect(cells.left(), cells.top()).topLeft(),
+                         cellRect(cells.right(), cells.bottom()).bottomRight()));
+}
+
+void TMainForm::MainBoxClick() {
+    // A replaced area list selects nothing; the map list then keeps its entries.
+    if (MainBox->currentIndex() < 0) return;
+    fillMapList();
+}
+
+void TMainForm::SubBoxChange() {
+    // Emptying or clearing the list selects nothing; only a chosen entry loads.
+    if (SubBox->currentIndex() < 0) return;
+    const int page = PageControl1->currentIndex();
+    LoadMap(SubBox->currentText());
+    PageControl1->setCurrentIndex(page);
+}
+
+void TMainForm::MapBoxPaint(QPainter& painter, const QRect& region) {
+    const DrawReport report = DrawMap(painter, region, m_state.map, m_state.tileset, m_state.grid,
+                                      MapBox->palette().color(QPalette::Button));
+    if (noteDrawReport(m_state.map, report)) refreshViewHints();
+}
+
+void TMainForm::BlockPalettePaint(QPainter& painter, const QRect& region) {
+    DrawBlocks(painter, m_state.tileset, m_state.grid, region);
+    SaveTilesetPic1->setEnabled(true);
+}
+
+void TMainForm::MapBoxMouseMove(int x, int y) {
+    if (const std::optional<MapCell> cell = hoverCell(m_state.paint, m_state.map, x, y)) {
+        setPointerStatusText(mapCellStatusText(m_state.map, *cell), [this, x, y] {
+            const std::optional<MapCell> now = cellAt(m_state.map, x, y);
+            return now ? mapCellStatusText(m_state.map, *now) : QString();
+        });
+    }
+    // Off the map too: the next position's line starts where the pointer really was.
+    continuePaintStroke(m_document, x, y);
+}
+
+void TMainForm::MapBoxMouseDown(Qt::MouseButton button, int x, int y) {
+    if (button == Qt::LeftButton) {
+        beginPaintStroke(m_document, x, y);
+        return;
+    }
+    if (button != Qt::RightButton && button != Qt::MiddleButton) return;
+    if (const std::optional<int> block = pickFromMap(m_state.paint, m_state.map, m_state.tileset, x, y))
+        BlockPaletteScrollBox->verticalScrollBar()->setValue(paletteScrollFor(*block));
+}
+
+void TMainForm::MapBoxMouseUp(Qt::MouseButton, int, int) {
+    endPaintStroke(m_document);
+}
+
+void TMainForm::BlockPaletteMouseMove(int, int y) {
+    setStatusText(paletteStatusText(m_state.tileset, y));
+}
+
+void TMainForm::BlockPaletteMouseDown(Qt::MouseButton, int, int y) {
+    pickFromPalette(m_state.paint, y);
+}

@@ -1,0 +1,59 @@
+// The main window's part in keeping unsaved edits across a crash.
+#include "gui/widgets/Prompts.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "core/document/commands/RecoveredEditsCommand.h"
+#include "core/document/Recovery.h"
+#include "core/document/RecoveryKeeper.h"
+
+#include <QFile>
+
+namespace {
+QString whenWritten(const RecoveryRecord& record) {
+    return record.written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QString notRecovered(const RecoveryCandidate& c, const QString& why) {
+    return QStringLiteral("The unsaved edits of %1 from %2 were not recovered: %3. They are kept in \"%4\".")
+        .arg(c.record.romPath, whenWritten(c.record), why, c.filePath);
+}
+} // namespace
+
+bool TMainForm::startRecovery(const QString& folder) {
+    // Made first, so that it takes over edits recovered below.
+    m_recovery = std::make_unique<RecoveryKeeper>(m_document, folder);
+    // The timer's write has no command to end: the status bar says what failed.
+    connect(m_recovery.get(), &RecoveryKeeper::failed, this, &TMainForm::DisplayHint);
+    for (const RecoveryCandidate& candidate : findRecoveryFiles(folder))
+        if (offerRecovery(candidate)) return true;
+    return false;
+}
+
+bool TMainForm::offerRecovery(const RecoveryCandidate& candidate) {
+    if (!candidate.error.isEmpty()) {
+        m_prompts.warning(QStringLiteral("%1 The file was kept.").arg(candidate.error));
+        return false;
+    }
+    if (candidate.romState == RecoveryRomState::Missing) {
+        m_prompts.warning(notRecovered(candidate, QStringLiteral("the file cannot be read")));
+        return false;
+    }
+    if (candidate.romState == RecoveryRomState::Changed) {
+        m_prompts.warning(notRecovered(candidate, QStringLiteral("the file has changed since")));
+        return false;
+    }
+    const QString question = QStringLiteral("Recover the unsaved edits of %1 from %2?")
+                                 .arg(candidate.record.romPath, whenWritten(candidate.record));
+    if (m_prompts.askYesNo(question, false) == Prompts::Answer::No) {
+        QFile::remove(candidate.filePath);
+        return false;
+    }
+    m_openDialogPath = candidate.record.romPath;
+    const bool recovered = guarded([&] {
+        recoverEdits(m_document, candidate.record);
+        // The old file goes only once this run's own file holds the edits.
+        m_recovery->update();
+        QFile::remove(candidate.filePath);
+    });
+    if (m_state.romOpen) enableRomCommands();
+    return recovered;
+}

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "gui/widgets/PageHost.h"
+#include "core/document/EditorDocument.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class Prompts;
+class PaintSurface;
+class EventPage;
+class WildPage;
+class QAction;
+class QComboBox;
+class QMenu;
+class QLabel;
+class QScrollArea;
+class QTabWidget;
+class QWidget;
+class RecoveryKeeper;
+struct RecoveryCandidate;
+
+// The caption while no map is shown.
+inline constexpr char kNoMapCaption[] = "Tolvane 1.0";
+
+// The main window: owns the editor's state for the whole run and shows it.
+class TMainForm : public QMainWindow, public PageHost {
+    Q_OBJECT
+public:
+    TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    EditorDocument& document() override { return m_document; }
+    EditorState& state() { return m_state; }
+    Prompts& prompts() override { return m_prompts; }
+
+    // Runs a command; an error raised by the platform or a stream ends it and is shown in the
+    // "Tolvane" error box. Returns false when the command ended that way.
+    bool guarded(const std::function<void()>& command) override;
+
+    // The status bar's two panels (0: status texts, 1: hints).
+    void setStatusText(const QString& text) override;
+    void setPointerStatusText(const QString& text, std::function<QString()> describe) override;
+    QString statusText(int panel) const;
+    bool gridOn() const;
+    // Shows the views' hints (map comment or warning) as their status tips, and in the second
+    // panel at once when the pointer is over the view.
+    void refreshViewHints() override;
+    void eventTablesShown(bool shown) override;
+    QWidget& hostWindow() override { return *this; }
+    QWidget& mapView() override;
+
+    // Start-up step after the main window: the three event property windows.
+    void createPropertyWindows();
+
+    // File menu.
+    void Load1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    // Opens the ROM at path as if it had been chosen in the Open dialog.
+    void openRomPath(const QString& path);
+
+    // Start-up: keeps the recovery file of unsaved edits in folder from now on, and first offers
+    // the edits that earlier runs left there. Returns whether a ROM was opened with them.
+    bool startRecovery(const QString& folder);
+
+    void LoadMap1Click();
+    void SaveMap1Click();
+    void SaveMapPicture1Click();
+    void SaveTilesetPicture1Click();
+    void Exit1Click();
+    // Edit menu: the history of edits.
+    void Undo1Click();
+    void Redo1Click();
+    void Grid1Click();
+    void About1Click();
+    void BlockEditor1Click();
+    void Inieditor1Click();
+
+    // Tools (MainFormTools.cpp).
+    void GameTweaks1Click();
+    void BuildEvents1Click();
+    // The map tester (MainFormTryMap.cpp): each choice opens one more tester window.
+    void TryMap1Click();
+    // Shows the map a tester asks for, after "Accept changes?" when the map shown has unsaved
+    // edits.
+    void testMap(const MapTestRequest& request);
+    void showMapTest(const MapTestReport& report);
+
+    // Map engine.
+    void LoadMap(const QString& name);
+    // Shows what a tileset build or a map load did, in the order of their steps. showTileset
+    // returns false when the tileset was refused (after its message box).
+    bool showTileset(const TilesetReport& report);
+    void showMapLoad(const MapLoadReport& report);
+    // showMapLoad for a map chosen in the lists: they name the loaded map afterwards.
+    void showListedMapLoad(const MapLoadReport& report);
+    // The views as they are while no map is loaded (after a ROM opened without one).
+    void showNoMap();
+    // The area and map lists show the loaded map again (none when it was not chosen there).
+    void showLoadedMapInLists();
+    // Sizes the map view to the map held and shows it.
+    void showMapView();
+    void MainBoxClick();
+    void SubBoxChange();
+    void MapBoxPaint(QPainter& painter, const QRect& region);
+    void BlockPalettePaint(QPainter& painter, const QRect& region);
+    void MapBoxMouseMove(int x, int y);
+    void MapBoxMouseDown(Qt::MouseButton button, int x, int y);
+    void MapBoxMouseUp(Qt::MouseButton button, int x, int y);
+    // Repaints the map cells an edit or its undo changed.
+    void MapCellsChanged(const QRect& cells);
+    // After an undo or redo: the status text over a view tells what lies under the pointer now.
+    void refreshPointerStatus();
+    // Repaints the views that draw the grid.
+    void GridChanged();
+    void BlockPaletteMouseMove(int x, int y);
+    void BlockPaletteMouseDown(Qt::MouseButton button, int x, int y);
+
+    // Fills the area list from Main.Ini's sections, sorted without regard to case.
+    void fillAreaList(const QStringList& areas);
+
+    EventPage& eventPage() { return *m_eventPage; }
+    WildPage& wildPage() { return *m_wildPage; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    QMenu* buildEditMenu();
+    void buildCentralArea();
+    void buildMapPage(QWidget* page);
+    void buildStatusBar();
+    // Widens the area and map lists to their longest entries, the map list right of the other.
+    void fitAreaAndMapLists();
+    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
+                         const QKeySequence& shortcut, bool enabled, void (TMainForm::*handler)());
+    void DisplayHint(const QString& hint);
+    bool FormCloseQuery();
+    // The lists name the map just loaded: it is the one they show again after a load that did
+    // not happen.
+    void rememberListedMap();
+    // Fills the map list with the maps of the area chosen in the area list.
+    void fillMapList();
+    // Asks about one recovery file left by an earlier run; true when its edits were opened.
+    bool offerRecovery(const RecoveryCandidate& candidate);
+    void enableRomCommands();
+    // Only an enabled item's shortcut or click runs its command.
+    void runIfEnabled(QAction* action, void (TMainForm::*handler)());
+
+    EditorDocument m_document;
+    EditorState& m_state;
+    Prompts& m_prompts;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
+
+    QString m_openDialogPath;
+    QString m_saveDialogPath;
+    // The folder the map-file dialogs used last, and the name the open dialog chose last.
+    QString m_mapFileFolder;
+    QString m_openedMapFileName;
+    // The status text last written for the pointer's place over a view, and how to write it anew.
+    QString m_pointerStatusText;
+    std::function<QString()> m_describePointer;
+    // The area and the map list's entry of the loaded map (-1: not chosen in the lists).
+    QString m_listedArea;
+    int m_listedMap = -1;
+
+    std::unique_ptr<EventPage> m_eventPage;
+    std::unique_ptr<WildPage> m_wildPage;
+
+public:
+    // Controls, named as the user-visible design names them.
+    QAction* LoadRom1 = nullptr;
+    QAction* SaveRom1 = nullptr;
+    QAction* SaveRomAs1 = nullptr;
+    QAction* LoadMap1 = nullptr;
+    QAction* SaveMap1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    QAction* Grid1 = nullptr;
+    QAction* BlockEditor1 = nullptr;
+    QAction* ReBuildEvents1 = nullptr;
+    QAction* GameTweaks1 = nullptr;
+    QAction* SaveMapPic1 = nullptr;
+    QAction* SaveTilesetPic1 = nullptr;
+    QAction* TryMap1 = nullptr;
+    QAction* Inieditor1 = nullptr;
+    QAction* About1 = nullptr;
+
+    QWidget* Panel1 = nullptr;
+    QComboBox* MainBox = nullptr;
+    QComboBox* SubBox = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QScrollArea* MapScrollBox = nullptr;
+    PaintSurface* MapBox = nullptr;
+    QScrollArea* BlockPaletteScrollBox = nullptr;
+    PaintSurface* BlockPalette = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QLabel* StatusPanel2 = nullptr;
+};
