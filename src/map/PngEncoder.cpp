@@ -16,8 +16,9 @@
 
 namespace {
 constexpr qsizetype kWindow = 32 * 1024;
-// Deflate pieces smaller than this gain less from another core than priming costs.
-constexpr qsizetype kMinPiece = 256 * 1024;
+// Deflate pieces smaller than this gain less from another core than priming costs: each is primed
+// with the 32 KiB before it.
+constexpr qsizetype kMinPiece = 512 * 1024;
 // Filtered rows waiting to be deflated, at most, beyond the newest band.
 constexpr qsizetype kInFlightBudget = 16 * 1024 * 1024;
 
@@ -378,10 +379,12 @@ struct PngEncoder::Impl {
 
     // Rows [first, last) of a band already made raw, filtered, each after its filter byte, into
     // out; rowAbove is the raw row above the band.
-    void filterRows(const QImage& band, int first, int last, const QByteArray& rowAbove, quint8* out) const {
+    void filterRows(const uchar* rows, qsizetype stride, int first, int last, const QByteArray& rowAbove,
+                    quint8* out) const {
         RowFilters filters(rowBytes, bpp);
+        auto lineOf = [&](int y) { return rows + stride * y; };
         auto priorOf = [&](int y) {
-            return y == 0 ? reinterpret_cast<const quint8*>(rowAbove.constData()) : band.constScanLine(y - 1);
+            return y == 0 ? reinterpret_cast<const quint8*>(rowAbove.constData()) : lineOf(y - 1);
         };
         // Choices are made on rows counted from the band's start, so that the file does not
         // depend on how the band was shared out.
@@ -390,9 +393,9 @@ struct PngEncoder::Impl {
         for (int y = first; y < last; ++y, out += rowBytes + 1) {
             if (type < 0 || y % group == 0) {
                 const int chooser = int(y - y % group);
-                type = filters.choose(band.constScanLine(chooser), priorOf(chooser));
+                type = filters.choose(lineOf(chooser), priorOf(chooser));
             }
-            filters.filter(band.constScanLine(y), priorOf(y), type, out);
+            filters.filter(lineOf(y), priorOf(y), type, out);
         }
     }
 
@@ -401,6 +404,9 @@ struct PngEncoder::Impl {
         if (deflateInit2(&z, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw DeflateFailed();
         if (!dictionary.isEmpty())
             deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.constData()), uInt(dictionary.size()));
+        // Map pictures repeat whole cells: at the default level, matches as long as deflate allows
+        // make the file about a tenth smaller at no cost in time.
+        if (level == 6) deflateTune(&z, 8, 16, 258, 128);
         QByteArray out(qsizetype(deflateBound(&z, uLong(n))) + 16, Qt::Uninitialized);
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input));
         z.avail_in = uInt(n);
@@ -429,6 +435,10 @@ struct PngEncoder::Impl {
                 chunk("IDAT", piece.bytes.constData(), piece.bytes.size());
             }
         }
+    }
+
+    int sharesFor(int rows) const {
+        return std::clamp<int>(int(qsizetype(rows) * rowBytes / kMinPiece), 1, std::min(rows, pool.size()));
     }
 
     // Deflates filtered rows on the pool, in pieces, while the next bands are drawn and filtered.
@@ -460,22 +470,13 @@ PngEncoder::~PngEncoder() = default;
 
 void PngEncoder::addBand(QImage& band) {
     Impl& e = *d;
-    if (!e.headerWritten) e.writeHeader();
     const int rows = std::min(band.height(), e.size.height() - e.rowsDone);
     if (rows <= 0) return;
-    // Rows are filtered on the pool, a share of the band each, ahead of the deflating.
-    const qsizetype lineBytes = e.rowBytes + 1;
-    // Bands in flight, each held with its deflated form, stay within the budget; a band wider
-    // than that waits for the one before it.
-    while (!e.inFlight.empty() && e.inFlightBytes + lineBytes * rows > kInFlightBudget)
-        e.writeOldest();
-    QByteArray filtered(lineBytes * rows, Qt::Uninitialized);
-    quint8* out = reinterpret_cast<quint8*>(filtered.data());
-    const int shares = std::clamp<int>(int(qsizetype(rows) * e.rowBytes / kMinPiece), 1, std::min(rows, e.pool.size()));
-    // First each row is made raw where it lies, then filtered: the filters read the row above.
-    // bits() detaches here, once, never on the pool's threads.
+    // Each row is made raw where it lies, on the pool, a share of the band each. bits() detaches
+    // here, once, never on the pool's threads.
     uchar* const pixels = band.bits();
     const qsizetype bytesPerLine = band.bytesPerLine();
+    const int shares = e.sharesFor(rows);
     std::vector<std::future<bool>> converting;
     for (int s = 0; s < shares; ++s) {
         const int first = rows * s / shares, last = rows * (s + 1) / shares;
@@ -489,13 +490,29 @@ void PngEncoder::addBand(QImage& band) {
     }
     for (bool converted : allOf(converting))
         if (!converted) throw ColourOutsidePalette();
+    addRawRows(pixels, bytesPerLine, rows);
+}
+
+void PngEncoder::addRawRows(const uchar* rows, qsizetype stride, int count) {
+    Impl& e = *d;
+    if (!e.headerWritten) e.writeHeader();
+    count = std::min(count, e.size.height() - e.rowsDone);
+    if (count <= 0) return;
+    // Rows are filtered on the pool, a share each, ahead of the deflating.
+    const qsizetype lineBytes = e.rowBytes + 1;
+    // Bands in flight, each held with its deflated form, stay within the budget; a band wider
+    // than that waits for the one before it.
+    while (!e.inFlight.empty() && e.inFlightBytes + lineBytes * count > kInFlightBudget)
+        e.writeOldest();
+    QByteArray filtered(lineBytes * count, Qt::Uninitialized);
+    quint8* out = reinterpret_cast<quint8*>(filtered.data());
+    const int shares = e.sharesFor(count);
     std::vector<std::future<void>> filtering;
-    const QImage& raw = band;
     for (int s = 0; s < shares; ++s) {
-        const int first = rows * s / shares, last = rows * (s + 1) / shares;
+        const int first = count * s / shares, last = count * (s + 1) / shares;
         filtering.push_back(e.pool.submit(
-            [&e, &raw, first, last, out, lineBytes] {
-                e.filterRows(raw, first, last, e.lastRow, out + lineBytes * first);
+            [&e, rows, stride, first, last, out, lineBytes] {
+                e.filterRows(rows, stride, first, last, e.lastRow, out + lineBytes * first);
             },
             true));
     }
@@ -503,9 +520,13 @@ void PngEncoder::addBand(QImage& band) {
         f.wait();
     for (auto& f : filtering)
         f.get();
-    std::memcpy(e.lastRow.data(), raw.constScanLine(rows - 1), size_t(e.rowBytes));
-    e.rowsDone += rows;
+    std::memcpy(e.lastRow.data(), rows + stride * (count - 1), size_t(e.rowBytes));
+    e.rowsDone += count;
     e.deflateRows(filtered, e.rowsDone >= e.size.height());
+}
+
+qsizetype PngEncoder::rowBytes() const {
+    return d->rowBytes;
 }
 
 void PngEncoder::finish() {
