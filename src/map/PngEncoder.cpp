@@ -19,6 +19,8 @@ constexpr qsizetype kWindow = 32 * 1024;
 // Deflate pieces smaller than this gain less from another core than priming costs: each is primed
 // with the 32 KiB before it.
 constexpr qsizetype kMinPiece = 512 * 1024;
+// Rows are filtered in shares of at least this many bytes.
+constexpr qsizetype kMinShare = 256 * 1024;
 // Filtered rows waiting to be deflated, at most, beyond the newest band.
 constexpr qsizetype kInFlightBudget = 16 * 1024 * 1024;
 
@@ -45,9 +47,8 @@ public:
     }
     int size() const { return std::max<int>(1, int(m_threads.size())); }
 
-    // An urgent task runs before those already waiting.
     template <typename F>
-    auto submit(F task, bool urgent = false) -> std::future<decltype(task())> {
+    auto submit(F task) -> std::future<decltype(task())> {
         using Result = decltype(task());
         auto packaged = std::make_shared<std::packaged_task<Result()>>(std::move(task));
         std::future<Result> future = packaged->get_future();
@@ -57,10 +58,7 @@ public:
         }
         {
             const std::lock_guard lock(m_mutex);
-            if (urgent)
-                m_queue.emplace_front([packaged] { (*packaged)(); });
-            else
-                m_queue.emplace_back([packaged] { (*packaged)(); });
+            m_queue.emplace_back([packaged] { (*packaged)(); });
         }
         m_wake.notify_one();
         return future;
@@ -274,6 +272,10 @@ struct PngEncoder::Impl {
     int level = 6;
     Sink sink;
     WorkerPool pool;
+    // Rows are made raw and filtered on threads of their own: behind the deflating on the same
+    // threads, each band waited for a piece to finish before it was filtered, and the bands were
+    // handed over one after the other.
+    WorkerPool rowPool;
     std::unique_ptr<PaletteIndex> index;
 
     int rowsDone = 0;
@@ -290,7 +292,8 @@ struct PngEncoder::Impl {
 
     Impl(QSize s, const QList<QRgb>& p, int l, int threads, Sink out)
         : size(s), palette(p), level(l), sink(std::move(out)),
-          pool(threads == 1 ? 0 : threads > 0 ? threads : QThread::idealThreadCount()) {
+          pool(threads == 1 ? 0 : threads > 0 ? threads : QThread::idealThreadCount()),
+          rowPool(threads == 1 ? 0 : threads > 0 ? threads : QThread::idealThreadCount()) {
         if (!palette.isEmpty()) {
             depth = bitDepthFor(palette.size());
             bpp = 1;
@@ -401,12 +404,14 @@ struct PngEncoder::Impl {
 
     static Piece deflatePiece(const char* input, qsizetype n, const QByteArray& dictionary, bool last, int level) {
         z_stream z{};
-        if (deflateInit2(&z, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw DeflateFailed();
+        // At the default level, 6, map pictures (whole cells repeated) are deflated greedily, as at
+        // level 3, but with every string remembered, matches as long as deflate allows and level
+        // 6's search: as small as level 6 with those matches, in a sixth less time.
+        const bool tuned = level == 6;
+        if (deflateInit2(&z, tuned ? 3 : level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw DeflateFailed();
         if (!dictionary.isEmpty())
             deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.constData()), uInt(dictionary.size()));
-        // Map pictures repeat whole cells: at the default level, matches as long as deflate allows
-        // make the file about a tenth smaller at no cost in time.
-        if (level == 6) deflateTune(&z, 8, 16, 258, 128);
+        if (tuned) deflateTune(&z, 8, 258, 258, 128);
         QByteArray out(qsizetype(deflateBound(&z, uLong(n))) + 16, Qt::Uninitialized);
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input));
         z.avail_in = uInt(n);
@@ -438,7 +443,7 @@ struct PngEncoder::Impl {
     }
 
     int sharesFor(int rows) const {
-        return std::clamp<int>(int(qsizetype(rows) * rowBytes / kMinPiece), 1, std::min(rows, pool.size()));
+        return std::clamp<int>(int(qsizetype(rows) * rowBytes / kMinShare), 1, std::min(rows, rowPool.size()));
     }
 
     // Deflates filtered rows on the pool, in pieces, while the next bands are drawn and filtered.
@@ -480,13 +485,12 @@ void PngEncoder::addBand(QImage& band) {
     std::vector<std::future<bool>> converting;
     for (int s = 0; s < shares; ++s) {
         const int first = rows * s / shares, last = rows * (s + 1) / shares;
-        converting.push_back(e.pool.submit(
+        converting.push_back(e.rowPool.submit(
             [&e, pixels, bytesPerLine, first, last] {
                 for (int y = first; y < last; ++y)
                     if (!e.toRawInPlace(pixels + bytesPerLine * y)) return false;
                 return true;
-            },
-            true));
+            }));
     }
     for (bool converted : allOf(converting))
         if (!converted) throw ColourOutsidePalette();
@@ -510,11 +514,10 @@ void PngEncoder::addRawRows(const uchar* rows, qsizetype stride, int count) {
     std::vector<std::future<void>> filtering;
     for (int s = 0; s < shares; ++s) {
         const int first = count * s / shares, last = count * (s + 1) / shares;
-        filtering.push_back(e.pool.submit(
+        filtering.push_back(e.rowPool.submit(
             [&e, rows, stride, first, last, out, lineBytes] {
                 e.filterRows(rows, stride, first, last, e.lastRow, out + lineBytes * first);
-            },
-            true));
+            }));
     }
     for (auto& f : filtering)
         f.wait();
