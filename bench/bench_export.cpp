@@ -58,8 +58,8 @@ int runChild(const QStringList& args) {
         png.indexed = true;
         if (!exportMapPicture(*state, out, PictureFormat::Png, png).indexed) return 2;
     } else if (way == QLatin1String("png") || way == QLatin1String("bmp")) {
-        exportPicture(out, way == QLatin1String("bmp") ? PictureFormat::Bmp : PictureFormat::Png,
-                      mapPictureSize(*state), mapPicturePainter(*state), png);
+        // As the editor and the command line export a map.
+        exportMapPicture(*state, out, way == QLatin1String("bmp") ? PictureFormat::Bmp : PictureFormat::Png, png);
     } else {
         QImage image(width * 64, height * 64, QImage::Format_RGB32);
         image.fill(Qt::white);

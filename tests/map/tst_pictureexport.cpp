@@ -317,6 +317,60 @@ private slots:
         QCOMPARE(decoded(path("map.bmp"), "bmp"), drawnMap(*state));
     }
 
+    // A map's PNG is put together from its cells, each drawn once: the file is byte for byte the
+    // one the map drawn whole band by band gives, with the grid or without, with illegal cells
+    // and cells past the end of the map's bytes, as RGB and indexed.
+    void mapFromCellsIsTheDrawnMap_data() {
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<bool>("indexed");
+        QTest::addColumn<int>("missing"); // cells past the end of the map's bytes
+        QTest::newRow("rgb") << false << false << 0;
+        QTest::newRow("rgb grid") << true << false << 0;
+        QTest::newRow("rgb grid short") << true << false << 2;
+        QTest::newRow("indexed") << false << true << 0;
+        QTest::newRow("indexed grid") << true << true << 0;
+        QTest::newRow("indexed short") << false << true << 4;
+    }
+    void mapFromCellsIsTheDrawnMap() {
+        QFETCH(bool, grid);
+        QFETCH(bool, indexed);
+        QFETCH(int, missing);
+        MapWorld world;
+        auto state = loadedMap(world, 3, 5, tallMap());
+        state->grid = grid;
+        state->map.MapData.chop(missing);
+        PngSettings png;
+        png.indexed = indexed;
+        const MapPictureReport report = exportMapPicture(*state, path("cells.png"), PictureFormat::Png, png);
+        QCOMPARE(report.indexed, indexed);
+        QVERIFY(report.illegalBlockSeen);
+        PngSettings drawn;
+        if (indexed) drawn.palette = *mapPictureColours(*state);
+        QCOMPARE(exportPicture(path("drawn.png"), PictureFormat::Png, mapPictureSize(*state),
+                               mapPicturePainter(*state), drawn),
+                 indexed);
+        QFile cells(path("cells.png")), whole(path("drawn.png"));
+        QVERIFY(cells.open(QIODevice::ReadOnly));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QCOMPARE(cells.readAll(), whole.readAll());
+        QCOMPARE(decoded(path("cells.png"), "png"), drawnMap(*state));
+    }
+
+    // A map without an illegal cell says so.
+    void legalMapReportsNoIllegalCell() {
+        MapWorld world;
+        QByteArray bytes;
+        for (int i = 0; i < 6; ++i)
+            bytes.append(char(1 + i % MapWorld::kBlocks));
+        auto state = loadedMap(world, 3, 2, bytes);
+        for (bool indexed : {false, true}) {
+            PngSettings png;
+            png.indexed = indexed;
+            QVERIFY(!exportMapPicture(*state, path("legal.png"), PictureFormat::Png, png).illegalBlockSeen);
+            QCOMPARE(decoded(path("legal.png"), "png"), drawnMap(*state));
+        }
+    }
+
     // A map of more than 256 colours is counted as such and written as RGB.
     void manyColoursStayRgb() {
         MapWorld world;

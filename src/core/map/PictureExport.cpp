@@ -18,6 +18,7 @@
 #include <future>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,12 +178,18 @@ PictureFormat pictureFormatForFilter(int filterIndex) {
     return filterIndex == 1 ? PictureFormat::Bmp : PictureFormat::Png;
 }
 
-bool exportPicture(const QString& path, PictureFormat format, QSize size, const BandPainter& draw,
-                   const PngSettings& png) {
+namespace {
+void checkSize(const QString& path, QSize size) {
     if (size.width() <= 0 || size.height() <= 0)
         throw TolvaneError(cannotCreate(path, QStringLiteral("The picture is empty.")));
     if (size.width() > kMaxWidth)
         throw TolvaneError(cannotCreate(path, QStringLiteral("The picture is too wide.")));
+}
+} // namespace
+
+bool exportPicture(const QString& path, PictureFormat format, QSize size, const BandPainter& draw,
+                   const PngSettings& png) {
+    checkSize(path, size);
     QList<QRgb> palette = format == PictureFormat::Png && png.palette.size() <= 256 ? png.palette : QList<QRgb>{};
     for (;;) {
         PictureFile file(path);
@@ -310,15 +317,126 @@ PngSettings withColours(PngSettings png, const std::optional<QList<QRgb>>& colou
 }
 } // namespace
 
+namespace {
+// A map's PNG is not drawn band by band: each cell the map shows is drawn once, alone, as the map
+// view draws it, and turned into its rows of RGB bytes or packed indices; the picture's rows are
+// then copied together a cell at a time, a small part of the cost of drawing them.
+struct CellRows {
+    std::array<std::vector<quint8>, 256> rows; // by map byte; 0 stands for a cell past the map's bytes
+    qsizetype cellBytes = 0;
+    bool illegalSeen = false;
+};
+
+// Nothing when a cell shows a colour outside a palette given, or a block image that would reach
+// past its cell, so that cells drawn alone might differ from the map drawn whole.
+std::optional<CellRows> cellRows(const MapState& map, const TilesetState& tileset, bool grid,
+                                 const QList<QRgb>& palette) {
+    const int depth = palette.isEmpty() ? 24 : PngEncoder::bitDepthFor(palette.size());
+    CellRows cells;
+    cells.cellBytes = qsizetype(kBlock) * depth / 8;
+    const qint64 count = qint64(map.MapWidth) * map.MapHeight;
+    const qint64 present = std::min<qint64>(count, map.MapData.size());
+    const auto* data = reinterpret_cast<const quint8*>(map.MapData.constData());
+    std::array<bool, 256> used{};
+    for (qint64 i = 0; i < present; ++i)
+        used[data[i]] = true;
+    // Byte 0 is never a block: it draws as a cell past the end does.
+    if (present < count) used[0] = true;
+    // Colour (opaque, as drawn) to index.
+    std::vector<std::pair<QRgb, int>> indexOf;
+    for (qsizetype i = 0; i < palette.size(); ++i)
+        indexOf.emplace_back(palette[i] | 0xFF000000u, int(i));
+    std::sort(indexOf.begin(), indexOf.end());
+    QImage cell(kBlock, kBlock, QImage::Format_RGB32);
+    MapState one;
+    one.MapWidth = 1;
+    one.MapHeight = 1;
+    one.MapData = QByteArray(1, '\0');
+    for (int number = 0; number < 256; ++number) {
+        if (!used[size_t(number)]) continue;
+        const QImage* image = usableBlockImage(tileset, number);
+        if (image && image->size() != QSize(kBlock, kBlock)) return std::nullopt;
+        one.MapData[0] = char(number);
+        cell.fill(Qt::white);
+        {
+            QPainter painter(&cell);
+            if (DrawMap(painter, cell.rect(), one, tileset, grid, Qt::white).illegalBlockSeen)
+                cells.illegalSeen = true;
+        }
+        std::vector<quint8>& out = cells.rows[size_t(number)];
+        out.assign(size_t(cells.cellBytes) * kBlock, 0);
+        for (int y = 0; y < kBlock; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(cell.constScanLine(y));
+            quint8* row = out.data() + y * cells.cellBytes;
+            for (int x = 0; x < kBlock; ++x) {
+                const QRgb colour = line[x] | 0xFF000000u;
+                if (palette.isEmpty()) {
+                    row[3 * x] = quint8(qRed(colour));
+                    row[3 * x + 1] = quint8(qGreen(colour));
+                    row[3 * x + 2] = quint8(qBlue(colour));
+                    continue;
+                }
+                const auto at = std::lower_bound(indexOf.cbegin(), indexOf.cend(), std::pair(colour, INT_MIN));
+                if (at == indexOf.cend() || at->first != colour) return std::nullopt;
+                const int bit = x * depth;
+                row[bit / 8] |= quint8(at->second << (8 - depth - bit % 8));
+            }
+        }
+    }
+    return cells;
+}
+
+void writeMapPng(PictureFile& file, const MapState& map, const CellRows& cells, QSize size,
+                 const PngSettings& settings) {
+    PngEncoder encoder(size, settings.palette, settings.compressionLevel, settings.threads,
+                       [&](const char* data, qsizetype n) { file.write(data, n); });
+    const qsizetype rowBytes = encoder.rowBytes();
+    const auto* data = reinterpret_cast<const quint8*>(map.MapData.constData());
+    const qint64 available = map.MapData.size();
+    const int bandHeight = bandHeightFor(size.width());
+    std::vector<quint8> band(size_t(rowBytes) * size_t(std::min(bandHeight, size.height())));
+    for (int top = 0; top < size.height(); top += bandHeight) {
+        const int count = std::min(bandHeight, size.height() - top);
+        for (int y = 0; y < count; ++y) {
+            const int row = (top + y) / kBlock, inCell = (top + y) % kBlock;
+            quint8* out = band.data() + size_t(rowBytes) * size_t(y);
+            for (int column = 0; column < map.MapWidth; ++column, out += cells.cellBytes) {
+                const qint64 at = qint64(row) * map.MapWidth + column;
+                const std::vector<quint8>& cell = cells.rows[at < available ? data[at] : 0];
+                std::memcpy(out, cell.data() + cells.cellBytes * inCell, size_t(cells.cellBytes));
+            }
+        }
+        encoder.addRawRows(band.data(), rowBytes, count);
+    }
+    encoder.finish();
+}
+} // namespace
+
 MapPictureReport exportMapPicture(const MapState& map, const TilesetState& tileset, bool grid, const QString& path,
                                   PictureFormat format, const PngSettings& png) {
+    PngSettings settings =
+        format == PictureFormat::Png && png.indexed ? withColours(png, mapPictureColours(map, tileset, grid)) : png;
+    if (settings.palette.size() > 256) settings.palette.clear();
+    MapPictureReport report;
+    const QSize size = mapPictureSize(map);
+    checkSize(path, size);
+    if (format == PictureFormat::Png) {
+        if (const std::optional<CellRows> cells = cellRows(map, tileset, grid, settings.palette)) {
+            PictureFile file(path);
+            try {
+                writeMapPng(file, map, *cells, size, settings);
+            } catch (const PngEncoder::DeflateFailed& e) {
+                throw TolvaneError(cannotWrite(path, QString::fromLatin1(e.what())));
+            }
+            file.commit();
+            report.indexed = !settings.palette.isEmpty();
+            report.illegalBlockSeen = cells->illegalSeen;
+            return report;
+        }
+    }
     // Bands may be drawn on another thread.
     std::atomic<bool> illegalSeen = false;
-    const PngSettings settings =
-        format == PictureFormat::Png && png.indexed ? withColours(png, mapPictureColours(map, tileset, grid)) : png;
-    MapPictureReport report;
-    report.indexed =
-        exportPicture(path, format, mapPictureSize(map), mapPicturePainter(map, tileset, grid, &illegalSeen), settings);
+    report.indexed = exportPicture(path, format, size, mapPicturePainter(map, tileset, grid, &illegalSeen), settings);
     report.illegalBlockSeen = illegalSeen;
     return report;
 }

@@ -16,8 +16,11 @@
 
 namespace {
 constexpr qsizetype kWindow = 32 * 1024;
-// Deflate pieces smaller than this gain less from another core than priming costs.
-constexpr qsizetype kMinPiece = 256 * 1024;
+// Deflate pieces smaller than this gain less from another core than priming costs: each is primed
+// with the 32 KiB before it.
+constexpr qsizetype kMinPiece = 512 * 1024;
+// Rows are filtered in shares of at least this many bytes.
+constexpr qsizetype kMinShare = 256 * 1024;
 // Filtered rows waiting to be deflated, at most, beyond the newest band.
 constexpr qsizetype kInFlightBudget = 16 * 1024 * 1024;
 
@@ -44,9 +47,8 @@ public:
     }
     int size() const { return std::max<int>(1, int(m_threads.size())); }
 
-    // An urgent task runs before those already waiting.
     template <typename F>
-    auto submit(F task, bool urgent = false) -> std::future<decltype(task())> {
+    auto submit(F task) -> std::future<decltype(task())> {
         using Result = decltype(task());
         auto packaged = std::make_shared<std::packaged_task<Result()>>(std::move(task));
         std::future<Result> future = packaged->get_future();
@@ -56,10 +58,7 @@ public:
         }
         {
             const std::lock_guard lock(m_mutex);
-            if (urgent)
-                m_queue.emplace_front([packaged] { (*packaged)(); });
-            else
-                m_queue.emplace_back([packaged] { (*packaged)(); });
+            m_queue.emplace_back([packaged] { (*packaged)(); });
         }
         m_wake.notify_one();
         return future;
@@ -273,6 +272,10 @@ struct PngEncoder::Impl {
     int level = 6;
     Sink sink;
     WorkerPool pool;
+    // Rows are made raw and filtered on threads of their own: behind the deflating on the same
+    // threads, each band waited for a piece to finish before it was filtered, and the bands were
+    // handed over one after the other.
+    WorkerPool rowPool;
     std::unique_ptr<PaletteIndex> index;
 
     int rowsDone = 0;
@@ -289,7 +292,8 @@ struct PngEncoder::Impl {
 
     Impl(QSize s, const QList<QRgb>& p, int l, int threads, Sink out)
         : size(s), palette(p), level(l), sink(std::move(out)),
-          pool(threads == 1 ? 0 : threads > 0 ? threads : QThread::idealThreadCount()) {
+          pool(threads == 1 ? 0 : threads > 0 ? threads : QThread::idealThreadCount()),
+          rowPool(threads == 1 ? 0 : threads > 0 ? threads : QThread::idealThreadCount()) {
         if (!palette.isEmpty()) {
             depth = bitDepthFor(palette.size());
             bpp = 1;
@@ -378,10 +382,12 @@ struct PngEncoder::Impl {
 
     // Rows [first, last) of a band already made raw, filtered, each after its filter byte, into
     // out; rowAbove is the raw row above the band.
-    void filterRows(const QImage& band, int first, int last, const QByteArray& rowAbove, quint8* out) const {
+    void filterRows(const uchar* rows, qsizetype stride, int first, int last, const QByteArray& rowAbove,
+                    quint8* out) const {
         RowFilters filters(rowBytes, bpp);
+        auto lineOf = [&](int y) { return rows + stride * y; };
         auto priorOf = [&](int y) {
-            return y == 0 ? reinterpret_cast<const quint8*>(rowAbove.constData()) : band.constScanLine(y - 1);
+            return y == 0 ? reinterpret_cast<const quint8*>(rowAbove.constData()) : lineOf(y - 1);
         };
         // Choices are made on rows counted from the band's start, so that the file does not
         // depend on how the band was shared out.
@@ -390,17 +396,22 @@ struct PngEncoder::Impl {
         for (int y = first; y < last; ++y, out += rowBytes + 1) {
             if (type < 0 || y % group == 0) {
                 const int chooser = int(y - y % group);
-                type = filters.choose(band.constScanLine(chooser), priorOf(chooser));
+                type = filters.choose(lineOf(chooser), priorOf(chooser));
             }
-            filters.filter(band.constScanLine(y), priorOf(y), type, out);
+            filters.filter(lineOf(y), priorOf(y), type, out);
         }
     }
 
     static Piece deflatePiece(const char* input, qsizetype n, const QByteArray& dictionary, bool last, int level) {
         z_stream z{};
-        if (deflateInit2(&z, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw DeflateFailed();
+        // At the default level, 6, map pictures (whole cells repeated) are deflated greedily, as at
+        // level 3, but with every string remembered, matches as long as deflate allows and level
+        // 6's search: as small as level 6 with those matches, in a sixth less time.
+        const bool tuned = level == 6;
+        if (deflateInit2(&z, tuned ? 3 : level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw DeflateFailed();
         if (!dictionary.isEmpty())
             deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.constData()), uInt(dictionary.size()));
+        if (tuned) deflateTune(&z, 8, 258, 258, 128);
         QByteArray out(qsizetype(deflateBound(&z, uLong(n))) + 16, Qt::Uninitialized);
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input));
         z.avail_in = uInt(n);
@@ -429,6 +440,10 @@ struct PngEncoder::Impl {
                 chunk("IDAT", piece.bytes.constData(), piece.bytes.size());
             }
         }
+    }
+
+    int sharesFor(int rows) const {
+        return std::clamp<int>(int(qsizetype(rows) * rowBytes / kMinShare), 1, std::min(rows, rowPool.size()));
     }
 
     // Deflates filtered rows on the pool, in pieces, while the next bands are drawn and filtered.
@@ -460,52 +475,61 @@ PngEncoder::~PngEncoder() = default;
 
 void PngEncoder::addBand(QImage& band) {
     Impl& e = *d;
-    if (!e.headerWritten) e.writeHeader();
     const int rows = std::min(band.height(), e.size.height() - e.rowsDone);
     if (rows <= 0) return;
-    // Rows are filtered on the pool, a share of the band each, ahead of the deflating.
-    const qsizetype lineBytes = e.rowBytes + 1;
-    // Bands in flight, each held with its deflated form, stay within the budget; a band wider
-    // than that waits for the one before it.
-    while (!e.inFlight.empty() && e.inFlightBytes + lineBytes * rows > kInFlightBudget)
-        e.writeOldest();
-    QByteArray filtered(lineBytes * rows, Qt::Uninitialized);
-    quint8* out = reinterpret_cast<quint8*>(filtered.data());
-    const int shares = std::clamp<int>(int(qsizetype(rows) * e.rowBytes / kMinPiece), 1, std::min(rows, e.pool.size()));
-    // First each row is made raw where it lies, then filtered: the filters read the row above.
-    // bits() detaches here, once, never on the pool's threads.
+    // Each row is made raw where it lies, on the pool, a share of the band each. bits() detaches
+    // here, once, never on the pool's threads.
     uchar* const pixels = band.bits();
     const qsizetype bytesPerLine = band.bytesPerLine();
+    const int shares = e.sharesFor(rows);
     std::vector<std::future<bool>> converting;
     for (int s = 0; s < shares; ++s) {
         const int first = rows * s / shares, last = rows * (s + 1) / shares;
-        converting.push_back(e.pool.submit(
+        converting.push_back(e.rowPool.submit(
             [&e, pixels, bytesPerLine, first, last] {
                 for (int y = first; y < last; ++y)
                     if (!e.toRawInPlace(pixels + bytesPerLine * y)) return false;
                 return true;
-            },
-            true));
+            }));
     }
     for (bool converted : allOf(converting))
         if (!converted) throw ColourOutsidePalette();
+    addRawRows(pixels, bytesPerLine, rows);
+}
+
+void PngEncoder::addRawRows(const uchar* rows, qsizetype stride, int count) {
+    Impl& e = *d;
+    if (!e.headerWritten) e.writeHeader();
+    count = std::min(count, e.size.height() - e.rowsDone);
+    if (count <= 0) return;
+    // Rows are filtered on the pool, a share each, ahead of the deflating.
+    const qsizetype lineBytes = e.rowBytes + 1;
+    // Bands in flight, each held with its deflated form, stay within the budget; a band wider
+    // than that waits for the one before it.
+    while (!e.inFlight.empty() && e.inFlightBytes + lineBytes * count > kInFlightBudget)
+        e.writeOldest();
+    QByteArray filtered(lineBytes * count, Qt::Uninitialized);
+    quint8* out = reinterpret_cast<quint8*>(filtered.data());
+    const int shares = e.sharesFor(count);
     std::vector<std::future<void>> filtering;
-    const QImage& raw = band;
     for (int s = 0; s < shares; ++s) {
-        const int first = rows * s / shares, last = rows * (s + 1) / shares;
-        filtering.push_back(e.pool.submit(
-            [&e, &raw, first, last, out, lineBytes] {
-                e.filterRows(raw, first, last, e.lastRow, out + lineBytes * first);
-            },
-            true));
+        const int first = count * s / shares, last = count * (s + 1) / shares;
+        filtering.push_back(e.rowPool.submit(
+            [&e, rows, stride, first, last, out, lineBytes] {
+                e.filterRows(rows, stride, first, last, e.lastRow, out + lineBytes * first);
+            }));
     }
     for (auto& f : filtering)
         f.wait();
     for (auto& f : filtering)
         f.get();
-    std::memcpy(e.lastRow.data(), raw.constScanLine(rows - 1), size_t(e.rowBytes));
-    e.rowsDone += rows;
+    std::memcpy(e.lastRow.data(), rows + stride * (count - 1), size_t(e.rowBytes));
+    e.rowsDone += count;
     e.deflateRows(filtered, e.rowsDone >= e.size.height());
+}
+
+qsizetype PngEncoder::rowBytes() const {
+    return d->rowBytes;
 }
 
 void PngEncoder::finish() {

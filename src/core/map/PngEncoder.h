@@ -36,6 +36,10 @@ public:
     // The next rows of the picture, any number at a time, in Format_RGB32. The band's pixels are
     // used up: each row is turned into the encoder's raw bytes where it lies.
     void addBand(QImage& band);
+    // The next rows already raw, as the filters see them: rowBytes() bytes each (RGB bytes, or
+    // indices packed from the high bits down), stride bytes apart.
+    void addRawRows(const uchar* rows, qsizetype stride, int count);
+    qsizetype rowBytes() const;
     // After the last row: writes what is left and the file's end.
     void finish();
 
