@@ -62,12 +62,17 @@ PaintCommand::PaintCommand(EditorDocument& document, int stroke, const std::vect
     : m_document(document), m_run(document.editRun(stroke)) {
     setText(QStringLiteral("Paint"));
     const QByteArray& data = document.state().map.MapData;
+    m_cells.reserve(cells.size());
     for (const MapCell& cell : cells) {
         const auto before = std::uint8_t(data.at(qsizetype(cell.index)));
-        if (before != block &&
-            m_cells.try_emplace(cell.index, Cell{cell.column, cell.row, before, block}).second)
-            ++m_changedCells;
+        if (before == block) continue;
+        // A line meets each cell once; a cell given twice is stored once all the same.
+        if (std::any_of(m_cells.begin(), m_cells.end(), [&](const Cell& c) { return c.index == cell.index; }))
+            continue;
+        m_cells.push_back({cell.index, before, block});
+        m_bounds |= QRect(cell.column, cell.row, 1, 1);
     }
+    m_changedCells = m_cells.size();
     setObsolete(m_changedCells == 0);
 }
 
@@ -78,36 +83,48 @@ int PaintCommand::id() const {
 bool PaintCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const PaintCommand*>(other);
     if (!m_run.mergesWith(next->m_run)) return false;
-    for (const auto& [index, cell] : next->m_cells) {
-        const auto [known, added] = m_cells.try_emplace(index, cell);
-        Cell& held = known->second;
-        const bool wasChanged = added ? false : held.before != held.after;
+    const qsizetype mapSize = m_document.state().map.MapData.size();
+    if (m_position.size() != std::size_t(mapSize)) {
+        m_position.assign(std::size_t(mapSize), -1);
+        for (std::size_t i = 0; i < m_cells.size(); ++i)
+            if (m_cells[i].index < mapSize) m_position[std::size_t(m_cells[i].index)] = std::int32_t(i);
+    }
+    for (const Cell& cell : next->m_cells) {
+        std::int32_t& at = m_position[std::size_t(cell.index)];
+        if (at < 0) {
+            // Met first now: it held next's before until this stroke changed it.
+            at = std::int32_t(m_cells.size());
+            m_cells.push_back(cell);
+            ++m_changedCells;
+            continue;
+        }
+        Cell& held = m_cells[std::size_t(at)];
+        const bool wasChanged = held.before != held.after;
         held.after = cell.after;
         const bool isChanged = held.before != held.after;
         if (isChanged != wasChanged) isChanged ? ++m_changedCells : --m_changedCells;
     }
+    m_bounds |= next->m_bounds;
     // A block picked during the stroke may have painted every cell back.
     setObsolete(m_changedCells == 0);
     return true;
 }
 
-void PaintCommand::apply(bool after) {
+void PaintCommand::write(bool after) {
     QByteArray& data = m_document.state().map.MapData;
-    QRect changed;
-    for (const auto& [index, cell] : m_cells) {
-        if (index >= data.size()) continue;
-        data[qsizetype(index)] = char(after ? cell.after : cell.before);
-        changed |= QRect(cell.column, cell.row, 1, 1);
-    }
-    if (!changed.isEmpty()) m_document.notifyCellsChanged(changed);
+    char* out = data.data();
+    for (const Cell& cell : m_cells)
+        if (cell.index < data.size()) out[cell.index] = char(after ? cell.after : cell.before);
+    if (!m_bounds.isEmpty()) m_document.notifyCellsChanged(m_bounds);
 }
 
 void PaintCommand::redo() {
-    apply(true);
+    write(true);
 }
 
 void PaintCommand::undo() {
-    apply(false);
+    write(false);
+    endStroke();
 }
 
 bool beginPaintStroke(EditorDocument& document, int x, int y) {
@@ -134,7 +151,9 @@ bool continuePaintStroke(EditorDocument& document, int x, int y) {
     paint.strokeX = x;
     paint.strokeY = y;
     // The first cell is where the pointer was: it was painted then, if it lies on the map.
-    std::vector<MapCell> cells;
+    // Reused: a stroke makes one of these for every pointer movement.
+    thread_local std::vector<MapCell> cells;
+    cells.clear();
     for (std::size_t i = 1; i < line.size(); ++i)
         if (const std::optional<MapCell> cell = mapCell(state, line[i].x(), line[i].y()))
             cells.push_back(*cell);
@@ -146,6 +165,10 @@ bool continuePaintStroke(EditorDocument& document, int x, int y) {
 
 void endPaintStroke(EditorDocument& document) {
     PaintState& paint = document.state().paint;
+    const QUndoStack& history = document.undoStack();
+    if (history.index() > 0)
+        if (auto* step = dynamic_cast<PaintCommand*>(const_cast<QUndoCommand*>(history.command(history.index() - 1))))
+            step->endStroke();
     paint.Painting = false;
     // A later press starts a run of its own, so a new step even when no other step came between.
     paint.stroke = 0;

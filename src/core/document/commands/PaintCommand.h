@@ -5,7 +5,7 @@
 
 #include <QUndoCommand>
 #include <cstdint>
-#include <map>
+#include <QRect>
 #include <vector>
 
 class EditorDocument;
@@ -26,21 +26,29 @@ public:
     void undo() override;
 
     int cellCount() const { return int(m_cells.size()); }
+    // The stroke has ended: nothing merges in any more, so the merge index goes.
+    void endStroke() { m_position = {}; }
 
 private:
+    void write(bool after);
+
+    // A cell by its index in MapData, with the block it held before the stroke and the one the
+    // stroke leaves in it.
     struct Cell {
-        int column;
-        int row;
+        std::int64_t index;
         std::uint8_t before;
         std::uint8_t after;
     };
-    void apply(bool after);
 
     EditorDocument& m_document;
     EditRun m_run;
-    // Keyed by the cell's index in MapData.
-    std::map<std::int64_t, Cell> m_cells;
-    // How many of the cells hold another block than before the stroke.
+    // In the order the stroke first met them, each once.
+    std::vector<Cell> m_cells;
+    // Where each cell of the map stands in m_cells (-1: not met), made when a second command
+    // merges in, so that merging is constant time per cell.
+    std::vector<std::int32_t> m_position;
+    // The cells' bounding rectangle, and how many hold another block than before the stroke.
+    QRect m_bounds;
     std::size_t m_changedCells = 0;
 };
 
