@@ -9,6 +9,7 @@
 #include "core/document/EditorDocument.h"
 #include "core/document/MapBatch.h"
 #include "core/document/MapFile.h"
+#include "core/document/commands/LoadMapFileCommand.h"
 #include "core/events/EventDrawing.h"
 #include "core/events/EventIcons.h"
 #include "core/tweaks/Tweaks.h"

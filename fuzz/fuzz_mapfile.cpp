@@ -5,6 +5,7 @@
 
 #include "core/document/EditorDocument.h"
 #include "core/document/MapFile.h"
+#include "core/document/commands/LoadMapFileCommand.h"
 #include "core/document/StateDrawing.h"
 #include "core/events/EventDrawing.h"
 #include "core/events/EventIcons.h"

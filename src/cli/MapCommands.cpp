@@ -9,6 +9,7 @@
 #include "core/document/PeopleBias.h"
 #include "core/map/MapDrawing.h"
 #include "core/document/MapFile.h"
+#include "core/document/commands/LoadMapFileCommand.h"
 #include "core/map/PictureExport.h"
 
 #include <QDir>

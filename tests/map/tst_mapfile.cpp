@@ -2,6 +2,7 @@
 #include "core/common/TolvaneError.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/MapFile.h"
+#include "core/document/commands/LoadMapFileCommand.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -121,6 +122,25 @@ private slots:
         QVERIFY(sameState(doc->state(), scrambled->state()));
         doc->undoStack().redo();
         QVERIFY(sameState(doc->state(), original->state()));
+    }
+
+    // A file of what the map holds already, whole or a start of it, changes nothing: no step.
+    void aFileOfTheBytesHeldMakesNoStep_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("whole") << -1;
+        QTest::newRow("the blocks only") << 20 * 18;
+        QTest::newRow("empty") << 0;
+    }
+    void aFileOfTheBytesHeldMakesNoStep() {
+        QFETCH(int, size);
+        auto doc = documentWith(dir, 20, 18, 2, 1, 3);
+        const QByteArray held = mapFileBytes(doc->state());
+        QSignalSpy cells(doc.get(), &EditorDocument::cellsChanged);
+        doc->push(new LoadMapFileCommand(*doc, size < 0 ? held : held.left(size)));
+        QCOMPARE(doc->undoStack().count(), 0);
+        QVERIFY(!doc->state().MapChanged);
+        QCOMPARE(mapFileBytes(doc->state()), held);
+        QCOMPARE(cells.size(), 0);
     }
 
     void mapWithoutEventsWritesBlocksThenSlots() {

@@ -103,25 +103,6 @@ MapFileCoverage mapFileCoverage(const EditorState& state, qsizetype fileSize) {
     return coverage;
 }
 
-LoadMapFileCommand::LoadMapFileCommand(EditorDocument& document, QByteArray fileBytes)
-    : m_document(document), m_coverage(mapFileCoverage(document.state(), fileBytes.size())) {
-    m_after = fileBytes.left(m_coverage.bytesUsed);
-    setText(QStringLiteral("Load Map"));
-}
-
-void LoadMapFileCommand::redo() {
-    m_before = fillPieces(m_document.state(), m_after);
-    notifyChanged();
-}
-
-void LoadMapFileCommand::undo() {
-    fillPieces(m_document.state(), m_before);
-    notifyChanged();
-}
-
-void LoadMapFileCommand::notifyChanged() {
-    if (m_coverage.blockRows > 0)
-        m_document.notifyCellsChanged(QRect(0, 0, m_document.state().map.MapWidth, m_coverage.blockRows));
-    if (m_coverage.events) m_document.notifyEventsChanged();
-    if (m_coverage.wild) m_document.notifyWildChanged();
+QByteArray fillMapFilePieces(EditorState& state, const QByteArray& bytes) {
+    return fillPieces(state, bytes);
 }

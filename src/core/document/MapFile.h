@@ -2,10 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QUndoCommand>
 
 struct EditorState;
-class EditorDocument;
 
 // A map file is a headerless dump of the loaded map: its blocks, the warp, signpost and person
 // records (people without the ROM's bias) and the three wild tables of 14 bytes. Its length and
@@ -39,18 +37,6 @@ struct MapFileCoverage {
 };
 MapFileCoverage mapFileCoverage(const EditorState& state, qsizetype fileSize);
 
-// Reading a map file into the loaded map: one undo step that keeps the bytes it replaced.
-class LoadMapFileCommand : public QUndoCommand {
-public:
-    LoadMapFileCommand(EditorDocument& document, QByteArray fileBytes);
-    void redo() override;
-    void undo() override;
-
-private:
-    void notifyChanged();
-
-    EditorDocument& m_document;
-    QByteArray m_after;
-    QByteArray m_before;
-    MapFileCoverage m_coverage;
-};
+// Writes bytes into the loaded map's pieces in file order, each taking what remains of its
+// length, and returns the bytes they held.
+QByteArray fillMapFilePieces(EditorState& state, const QByteArray& bytes);

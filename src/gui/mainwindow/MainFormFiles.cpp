@@ -5,6 +5,7 @@
 #include "gui/mainwindow/TMainForm.h"
 #include "core/document/LoadedMapPictures.h"
 #include "core/document/MapFile.h"
+#include "core/document/commands/LoadMapFileCommand.h"
 #include "core/document/PeopleBias.h"
 #include "gui/events/EventPage.h"
 #include "core/map/PictureExport.h"
