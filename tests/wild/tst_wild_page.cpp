@@ -5,10 +5,9 @@
 #include "core/common/NextRandom.h"
 #include "core/document/MapTest.h"
 #include "support/MainWindowFixture.h"
+#include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/TestWorld.h"
 #include "core/wild/SpeciesNames.h"
-#include "gui/wild/WildPage.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -27,18 +26,20 @@ using Kind = ScriptedPrompts::Kind;
 
 namespace {
 const char* const kTimes[] = {"Morning", "Day", "Night"};
+// The maps are one block each, read where the ROM's pattern holds block 1, outside the slots.
+constexpr int kMapOffset = 0x92;
+const QStringList kMaps = {"Route 1", "Cave", "Town", "Nowhere", "Broken"};
 } // namespace
 
 class TestWildPage : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestWorld> world;
+    std::unique_ptr<MapWorld> world;
     std::unique_ptr<ScriptedPrompts> prompts;
     std::unique_ptr<TMainForm> form;
     QByteArray rom;
 
     EditorState& state() { return form->state(); }
-    WildPage& page() { return form->wildPage(); }
     template <typename T> T* control(const QString& name) {
         T* found = form->findChild<T*>(name);
         if (!found) qFatal("no control %s", qPrintable(name));
@@ -51,26 +52,33 @@ class TestWildPage : public QObject {
     QLabel* note() { return control<QLabel>("NoWildPokemonLabel"); }
 
     // A fresh editor on a ROM whose 42 bytes at kWildOffset are rom's, with "Route 1" and
-    // "Cave" having wild data there and at kOtherOffset, "Town" none, and "Broken" past the end.
+    // "Cave" having wild data there and at kOtherOffset, "Town" and "Nowhere" none, and
+    // "Broken" past the end.
     void startEditor(const QByteArray& romBytes) {
         rom = romBytes;
-        writePokemonsIni(*world, {{"Route 1", "$120"},
-                                  {"Cave", QString::number(kOtherOffset)},
-                                  {"Town", ""},
-                                  {"Broken", QString::number(kRomSize - 20)}});
-        world->writeBytes("a.gb", rom);
-        form = startMainWindow(world->folderPath(), *prompts, world->filePath("a.gb"),
+        world->setRomBytes(0, rom);
+        writePokemonsIni(world->files(), {{"Route 1", "$120"},
+                                          {"Cave", QString::number(kOtherOffset)},
+                                          {"Town", ""},
+                                          {"Broken", QString::number(kRomSize - 20)}});
+        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(),
                                {.page = &TMainForm::TabSheet3, .waitActive = true});
         QVERIFY(form);
     }
+    // The main window's map load; the edits held are dropped when it asks.
     void loadMap(const QString& name) {
-        QVERIFY(form->guarded([&] { page().LoadPokemon(name); }));
-        // The map load clears the flag after the slots are read.
-        state().MapChanged = false;
+        const qsizetype shownBefore = prompts->shown().size();
+        const bool asks = state().MapChanged;
+        if (asks) prompts->answerConfirm(ScriptedPrompts::Answer::No);
+        QVERIFY(form->guarded([&] { form->LoadMap(name); }));
+        // "Accept changes?" is the only box a load shows.
+        QCOMPARE(prompts->shown().size(), shownBefore + (asks ? 1 : 0));
+        QCOMPARE(state().map.CurrentMapName, name);
+        QVERIFY(!state().MapChanged);
     }
     QByteArray saveRom() {
-        SaveRom(state(), world->filePath("a.gb"));
-        return world->readBytes("a.gb");
+        SaveRom(state(), world->romPath());
+        return world->files().readBytes("rom.gb");
     }
     QList<QStringList> allLines() {
         QList<QStringList> result;
@@ -85,7 +93,13 @@ class TestWildPage : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<TestWorld>();
+        world = std::make_unique<MapWorld>(kRomSize);
+        // The maps of area "Valley" share one block of tileset 1.
+        world->files().writeTiles("tiles.bmp");
+        world->defineTileset(1, "$10", "1", "tiles.bmp");
+        for (const QString& map : kMaps)
+            world->defineMap(map, 1, kMapOffset, 1, 1);
+        world->defineArea("Valley", kMaps);
         prompts = std::make_unique<ScriptedPrompts>();
         programRandom().reset();
     }
@@ -358,8 +372,9 @@ private slots:
         QCOMPARE(state().wild.MorningSlots[0].species, 9);
         const QList<QStringList> shown = allLines();
         // A map shown from a typed address, on a tileset of one block at the ROM's start.
-        world->writeText("Tilesets.ini", "[1]\r\nStart offset=$10\r\nBlocks=1\r\nTiles=tiles.bmp\r\n");
-        world->writeTiles("tiles.bmp");
+        world->files().writeText("Tilesets.ini",
+                                 "[1]\r\nStart offset=$10\r\nBlocks=1\r\nTiles=tiles.bmp\r\n");
+        world->files().writeTiles("tiles.bmp");
         prompts->answerConfirm(ScriptedPrompts::Answer::No);
         QVERIFY(form->guarded([this] { form->testMap(MapTestRequest{QStringLiteral("10"), 1, 1, 1}); }));
         QCOMPARE(form->windowTitle(), QString::fromLatin1(kTestMapCaption));
@@ -814,21 +829,27 @@ private slots:
         const QByteArray tables = allTables();
         const QList<QStringList> shown = allLines();
 
-        QVERIFY(!form->guarded([this] { page().LoadPokemon("Broken"); }));
+        QVERIFY(!form->guarded([this] { form->LoadMap("Broken"); }));
         QCOMPARE(
             prompts->texts(Kind::PlatformError),
             QStringList({"Stream read error: the wild data of \"Broken\" at $03EC (\"Start offset\" in "
                          "Pok\u00e9mons.ini) runs past the end of the ROM (1024 bytes): its day table at "
                          "$03FA cannot be read."}));
-        QCOMPARE(state().wild.WildOffset, 0);
-        QVERIFY(note()->isVisible());
+        // The refused load adopts nothing: the map shown keeps its slots and its held edit.
+        QCOMPARE(state().map.CurrentMapName, QStringLiteral("Route 1"));
+        QCOMPARE(state().wild.WildOffset, kWildOffset);
+        QVERIFY(state().MapChanged);
+        QVERIFY(note()->isHidden());
         for (int n = 1; n <= 4; ++n)
-            QVERIFY(group(n)->isHidden());
+            QVERIFY(group(n)->isVisible());
         QCOMPARE(allTables(), tables);
         QCOMPARE(allLines(), shown);
+        // Only that edit reaches the file; nothing of the broken map's read does.
+        QByteArray expected = rom;
+        expected[kWildOffset + 1] = char(3);
         const QByteArray saved = saveRom();
         QCOMPARE(saved.size(), rom.size());
-        QCOMPARE(saved, rom);
+        QCOMPARE(saved, expected);
     }
 };
 

@@ -218,18 +218,6 @@ void WildPage::showNoMap() {
     NoWildPokemonLabel->hide();
 }
 
-void WildPage::LoadPokemon(const QString& name) {
-    EditorState& state = m_form.document().state();
-    WildLoad loaded = WildLoad::NoWildData;
-    try {
-        loaded = ::LoadPokemon(state.wild, state.config.PokemonsIni, state.rom, name);
-    } catch (...) {
-        showSlotEditors(false);
-        throw;
-    }
-    showLoadedSlots(loaded);
-}
-
 void WildPage::showLoadedSlots(WildLoad loaded) {
     showSlotEditors(loaded == WildLoad::Loaded);
     if (loaded != WildLoad::Loaded) return;

@@ -22,10 +22,6 @@ public:
     WildPage(PageHost& form, QWidget* page);
     ~WildPage();
 
-    // Reads the map's wild slots and sets the page up (called by the map load).
-    // Throws TolvaneError (wildReadErrorText) when the 42 bytes are not all in the ROM; the map
-    // then counts as having no wild data (WildOffset 0, only the note shown, tables kept).
-    void LoadPokemon(const QString& name);
     // Sets the page up for the slots just read (or for none).
     void showLoadedSlots(WildLoad loaded);
     // Rebuilds the slot lists' lines from the tables.
