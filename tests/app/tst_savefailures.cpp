@@ -3,6 +3,7 @@
 // unsaved, and the same command then succeeds.
 #include "gui/mainwindow/TMainForm.h"
 #include "core/common/SafeFile.h"
+#include "support/FileBytes.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
@@ -17,12 +18,6 @@ using Kind = ScriptedPrompts::Kind;
 using Step = SafeFileFaults::Step;
 
 namespace {
-QStringList entries(const QString& folder) {
-    QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
 } // namespace
 
 class TestSaveFailures : public QObject {

@@ -1,5 +1,6 @@
 // tolvane-cli's writes where they fail: a full disk, a ROM that would grow past 8 MiB, an output
 // that cannot be written. The real executable, checked by its exit status, its words and the files.
+#include "support/FileBytes.h"
 #include "support/FailingFolder.h"
 #include "support/MapWorld.h"
 
@@ -31,10 +32,6 @@ Result runTool(const QStringList& args, const QString& standardOutput = QString(
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString noSpace() {
     return QString::fromLocal8Bit(std::strerror(ENOSPC));

@@ -1,5 +1,6 @@
 // tolvane-cli killed (SIGKILL) at random moments while it writes: every file it writes is found
 // either as it was or as a run to the end leaves it, never cut, and no temporary file is left.
+#include "support/FileBytes.h"
 #include "support/FailingFolder.h"
 #include "support/MapWorld.h"
 
@@ -25,23 +26,8 @@ bool eachByteOldOrNew(const QByteArray& now, const QByteArray& before, const QBy
 constexpr int kKills = 30;
 constexpr int kRomSize = 4 << 20;
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
-QStringList entries(const QString& folder) {
-    QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
 
 // The entries of folder other than the expected files. A kill in the instant between naming a
 // temporary file and renaming it leaves that name; anything else is a fault.

@@ -10,6 +10,7 @@
 #include "core/document/MapFile.h"
 #include "core/document/MapSession.h"
 #include "core/map/PictureExport.h"
+#include "support/FileBytes.h"
 #include "support/FailingFolder.h"
 #include "support/MapWorld.h"
 
@@ -35,24 +36,8 @@ QString reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
-// Every entry of a folder, hidden ones included.
-QStringList entries(const QString& folder) {
-    QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
 
 // The files and how each is written by the program's own code.
 enum class Target { Rom, MapFile, Png, Bmp, Ini };
