@@ -101,12 +101,18 @@ void exerciseMap(EditorDocument& document, const QString& name) {
 
 void exerciseEveryMap(EditorDocument& document, int maxMaps) {
     EditorState& state = document.state();
-    checkConfiguration(state);
-    runTweaks(state);
-
-    QStringList maps = mapsNamedInAreas(state.config.MainIni);
-    for (const QString& name : state.config.MapsIni.ReadSections())
-        if (!maps.contains(name, Qt::CaseInsensitive)) maps.append(name);
+    QStringList maps;
+    try {
+        checkConfiguration(state);
+        runTweaks(state);
+        maps = mapsNamedInAreas(state.config.MainIni);
+        for (const QString& name : state.config.MapsIni.ReadSections())
+            if (!maps.contains(name, Qt::CaseInsensitive)) maps.append(name);
+    } catch (const TolvaneError& error) {
+        // A configuration file that cannot be read as one is refused, naming it.
+        FUZZ_CHECK(error.text().startsWith(QLatin1String("Cannot read \"")), error.text());
+        return;
+    }
     for (const QString& name : maps.mid(0, maxMaps))
         exerciseMap(document, name);
 

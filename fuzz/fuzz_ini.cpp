@@ -64,7 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path path = scratchFolder() / "fuzz.ini";
     writeFuzzFile(path, text);
     IniFile ini(path);
-    const Snapshot before = snapshot(ini);
+    Snapshot before;
+    try {
+        before = snapshot(ini);
+    } catch (const TolvaneError& error) {
+        // Text that is no INI file (a NUL or control byte, UTF-16) is refused, naming the file.
+        FUZZ_CHECK(error.text().contains(ini.displayPath()),
+                   QStringLiteral("a refused file is not named: ") + error.text());
+        return 0;
+    }
     // Every reader answers for names that are not in the file, too.
     ini.ReadString(section, key, QString());
     ini.ReadInteger(section, key, 7);

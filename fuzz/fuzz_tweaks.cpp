@@ -55,7 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RomImage rom;
     rom.setBytes(demoRom);
-    const QStringList names = tweakNames(ini);
+    QStringList names;
+    try {
+        names = tweakNames(ini);
+    } catch (const TolvaneError& error) {
+        // A Tweaks.ini that cannot be read as an INI file is refused, naming it.
+        FUZZ_CHECK(error.text().contains(ini.displayPath()), error.text());
+        return 0;
+    }
     const TweakStates states = tweakStates(ini, names, rom);
     FUZZ_CHECK(states.checked.size() == names.size(), QString());
     QList<bool> wanted;

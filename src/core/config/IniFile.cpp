@@ -5,6 +5,7 @@
 #include "core/config/IniText.h"
 #include "core/config/NumberForms.h"
 
+#include <algorithm>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -258,6 +259,13 @@ bool holdsLineBreak(QByteArrayView text) {
     return text.contains('\r') || text.contains('\n');
 }
 
+// A control character other than a blank or a line break would make the file unreadable as text.
+bool holdsControlCharacter(QByteArrayView text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return quint8(c) < 0x20 && c != '\t' && c != '\v' && c != '\f' && c != '\r' && c != '\n';
+    });
+}
+
 // Why a write of these names and value would break the file's structure, or empty when it would not.
 QString structureProblem(QByteArrayView section, QByteArrayView key, QByteArrayView value) {
     if (section.isEmpty()) return QStringLiteral("a section name cannot be empty");
@@ -269,6 +277,8 @@ QString structureProblem(QByteArrayView section, QByteArrayView key, QByteArrayV
     if (key.front() == '[') return QStringLiteral("a key name cannot start with \"[\"");
     if (key.front() == ';') return QStringLiteral("a key name cannot start with \";\"");
     if (holdsLineBreak(value)) return QStringLiteral("a value cannot contain a line break");
+    if (holdsControlCharacter(section) || holdsControlCharacter(key) || holdsControlCharacter(value))
+        return QStringLiteral("names and values cannot contain control characters");
     return {};
 }
 

@@ -19,6 +19,13 @@ bool holdsLineBreak(const QString& text) {
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
+// The reader refuses a file holding a control character other than a blank or a line break.
+bool holdsControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 && c != u'\t' && c != u'\v' && c != u'\f' && c != u'\r' && c != u'\n';
+    });
+}
+
 // The files are single-byte text: anything beyond Latin-1 would be stored as "?".
 void requireLatin1(const IniFile& file, const QString& text) {
     for (const QChar c : text) {
@@ -76,6 +83,8 @@ void requireStorable(const IniFile& file, const QString& section, const QStringL
         if (holdsLineBreak(value)) refuse(file, QStringLiteral("a value cannot contain a line break"));
         requireLatin1(file, value);
     }
+    if (holdsControlCharacter(section) || std::any_of(values.begin(), values.end(), holdsControlCharacter))
+        refuse(file, QStringLiteral("names and values cannot contain control characters"));
 }
 
 void writeMapDefinition(IniFile& mapsIni, const QString& section, const MapDefinition& map) {
