@@ -976,18 +976,6 @@ private slots:
         main->SubBox->setCurrentIndex(main->SubBox->findText("Pond"));
         QCOMPARE(main->state().map.CurrentMapName, QStringLiteral("Pond"));
         QCOMPARE(main->state().map.MapOffset, 0x300);
-
-        // Only a change to the loaded map's definition is announced.
-        QSignalSpy configChanged(&main->document(), &EditorDocument::configChanged);
-        form = std::make_unique<TIniForm>(*main);
-        form->show();
-        clickEntry("MapList", "Route");
-        click("SaveMapButton");
-        QCOMPARE(configChanged.count(), 0);
-        clickEntry("MapList", "Pond");
-        type(edit("CommentEdit"), "still water");
-        click("SaveMapButton");
-        QCOMPARE(configChanged.count(), 1);
     }
 };
 

@@ -65,7 +65,6 @@ void EditorDocument::writeEventsKeys(const RebuildEventsCommand& step, bool forw
         }
         throw;
     }
-    emit configChanged();
 }
 
 void EditorDocument::indexMoved() {
@@ -247,9 +246,6 @@ void EditorDocument::notifyGridChanged() {
 }
 void EditorDocument::notifyRomChanged() {
     emit romChanged();
-}
-void EditorDocument::notifyConfigChanged() {
-    emit configChanged();
 }
 void EditorDocument::notifyAreaListChanged(const QStringList& areas) {
     emit areaListChanged(areas);

@@ -112,7 +112,6 @@ public:
     // The grid setting (state().grid) changed.
     void notifyGridChanged();
     void notifyRomChanged();
-    void notifyConfigChanged();
     void notifyAreaListChanged(const QStringList& areas);
     void notifyHideShowNamesChanged();
 
@@ -137,8 +136,6 @@ signals:
     void flagsChanged();
     // ROM bytes outside the loaded map changed (tweaks, event tables rebuilt, block tiles).
     void romChanged();
-    // A configuration file changed (areas, maps, events, hide/show names).
-    void configChanged();
     // The configuration editor hands over the area list the main window shows.
     void areaListChanged(const QStringList& areas);
     // The hide/show names of HideShow.ini changed; the person window relists them.

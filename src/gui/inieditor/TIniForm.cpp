@@ -364,13 +364,6 @@ void TIniForm::FormDeactivate() {
     m_host.document().notifyAreaListChanged(areas);
 }
 
-bool TIniForm::usesLoadedMap(const QString& mapName) const {
-    return sameStoredName(mapName, m_host.document().state().map.CurrentMapName);
-}
-
-void TIniForm::definitionChanged(const QString& mapName) {
-    if (usesLoadedMap(mapName)) m_host.document().notifyConfigChanged();
-}
 
 // --- Areas ---
 
@@ -491,8 +484,6 @@ void TIniForm::saveMap(bool moveEventEntry) {
     config.MapsIni.EraseSection(oldName);
     writeMapDefinition(config.MapsIni, newName, map);
     renameSelected(MapList, newName);
-    // The loaded map may be the old name or the new one.
-    definitionChanged(usesLoadedMap(oldName) ? oldName : newName);
 }
 
 void TIniForm::moveEventEntryAsStored(int row, const QString& newName) {
@@ -518,7 +509,6 @@ void TIniForm::NewMapButtonClick() {
                        MapDefinition{QString::number(start), XSizeSpin->value(), YSizeSpin->value(),
                                      TilesetNumberSpin->value(), CommentEdit->text()});
     selectRow(MapList, row);
-    definitionChanged(name);
 }
 
 void TIniForm::DeleteMapButtonClick() {
@@ -530,7 +520,6 @@ void TIniForm::DeleteMapButtonClick() {
     const QSignalBlocker blocker(MapList);
     delete MapList->takeItem(MapList->currentRow());
     selectRow(MapList, MapList->count() > 0 ? 0 : -1);
-    definitionChanged(name);
 }
 
 // --- Events ---
@@ -559,7 +548,6 @@ void TIniForm::SaveEventButtonClick() {
     writeEventEntry(m_host.document().state().config.EventsIni, name, eventFields());
     // The entry now holds what the fields show.
     m_eventFieldsEntry = name;
-    definitionChanged(name);
 }
 
 void TIniForm::DeleteEventButtonClick() {
@@ -568,7 +556,6 @@ void TIniForm::DeleteEventButtonClick() {
     const QSignalBlocker blocker(EventList);
     delete EventList->takeItem(EventList->currentRow());
     selectRow(EventList, -1);
-    definitionChanged(name);
 }
 
 // --- Wild data ---
@@ -594,7 +581,6 @@ void TIniForm::SavePokemonButtonClick() {
     const QString value = QStringLiteral("$") + PokemonAddress->text();
     requireStorable(pokemonsIni, section, {value});
     pokemonsIni.WriteString(section, QStringLiteral("Start Offset"), value);
-    definitionChanged(section);
 }
 
 void TIniForm::DeletePokemonButtonClick() {
@@ -603,7 +589,6 @@ void TIniForm::DeletePokemonButtonClick() {
     const QSignalBlocker blocker(PokemonList);
     delete PokemonList->takeItem(PokemonList->currentRow());
     selectRow(PokemonList, -1);
-    definitionChanged(section);
 }
 
 // --- Hide/show names ---

@@ -82,8 +82,6 @@ private:
     QStringList mapFieldTexts() const;
     QStringList eventFieldTexts() const;
     // Tells the main window when the loaded map's definition changed.
-    void definitionChanged(const QString& mapName);
-    bool usesLoadedMap(const QString& mapName) const;
 
     ToolHost& m_host;
     // The event entry whose values the event fields were filled from (or last saved to).
