@@ -1,6 +1,8 @@
 #include "FuzzSupport.h"
 
 #include "DemoOutput.h"
+#include "core/config/IniFile.h"
+#include "core/config/IniText.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -79,4 +81,21 @@ QByteArray FuzzInput::rest() {
     QByteArray bytes(reinterpret_cast<const char*>(m_data + m_at), qsizetype(m_size - m_at));
     m_at = m_size;
     return bytes;
+}
+
+QString iniTrimmed(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return QString::fromLatin1(IniText::trimmed(bytes).toByteArray());
+}
+
+QString asciiLower(const QString& text) {
+    QString lower = text;
+    for (QChar& c : lower)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return lower;
+}
+
+QByteArray fileBytes(const IniFile& ini) {
+    QFile file(ini.displayPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

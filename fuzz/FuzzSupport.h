@@ -26,6 +26,14 @@ const std::filesystem::path& scratchFolder();
 // machine's fault, not the input's.
 void writeFuzzFile(const std::filesystem::path& path, const QByteArray& bytes);
 
+class IniFile;
+// A name or value with the blanks around it dropped, as the INI reader drops them (not every
+// Unicode space), and in lower case as the reader compares names (ASCII letters only).
+QString iniTrimmed(const QString& text);
+QString asciiLower(const QString& text);
+// The bytes of the INI file on disk; empty when it cannot be read.
+QByteArray fileBytes(const IniFile& ini);
+
 // Fails the run with a message when an invariant a target checks does not hold.
 [[noreturn]] void fuzzFailure(const char* what, const QString& detail = {});
 #define FUZZ_CHECK(condition, detail)                                                                    \

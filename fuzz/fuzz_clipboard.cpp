@@ -13,25 +13,6 @@
 #include <QFile>
 
 namespace {
-// Blanks around a name or value as the reader drops them (not every Unicode space).
-QString iniTrimmed(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return QString::fromLatin1(IniText::trimmed(bytes).toByteArray());
-}
-
-// Names compare without regard to ASCII letter case only.
-QString asciiLower(const QString& text) {
-    QString lower = text;
-    for (QChar& c : lower)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
-    return lower;
-}
-
-QByteArray fileBytes(const IniFile& ini) {
-    QFile file(ini.displayPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every key of every section except one, as read.
 QStringList othersOf(const IniFile& ini, const QString& except) {
     QStringList all;

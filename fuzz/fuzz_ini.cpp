@@ -10,20 +10,6 @@
 #include <QHash>
 
 namespace {
-// Blanks around a name or value as the reader drops them (not every Unicode space).
-QString iniTrimmed(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return QString::fromLatin1(IniText::trimmed(bytes).toByteArray());
-}
-
-// Names compare without regard to ASCII letter case only.
-QString asciiLower(const QString& text) {
-    QString lower = text;
-    for (QChar& c : lower)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
-    return lower;
-}
-
 // Every key as the readers see it, keyed by lower-case section and key names.
 using Snapshot = QHash<QPair<QString, QString>, QString>;
 const QString kAbsent = QStringLiteral("\x01absent");
@@ -36,11 +22,6 @@ Snapshot snapshot(const IniFile& ini) {
             if (!all.contains(id)) all.insert(id, ini.ReadString(section, key, kAbsent));
         }
     return all;
-}
-
-QByteArray fileBytes(const IniFile& ini) {
-    QFile file(ini.displayPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString describe(const QString& section, const QString& key) {

@@ -40,3 +40,6 @@ private:
     bool m_armed = false;
     QString m_skipReason;
 };
+
+// Sets or clears the immutable attribute of a file or folder (root only); false where it cannot.
+bool setImmutable(const QString& path, bool on);
