@@ -4,6 +4,7 @@
 #include "core/config/ConfigFolderOption.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
@@ -21,6 +22,10 @@ int main(int argc, char* argv[]) {
 
     QtPrompts prompts;
     TMainForm form(config.folder, prompts);
+    // ~/.config/Tolvane/Tolvane.conf on Linux: beside, never inside, the game's configuration.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tolvane"),
+                       QStringLiteral("Tolvane"));
+    form.useSettings(&settings);
     form.createPropertyWindows();
     form.show();
     // Once framed: the title bar must be reachable even when the window is larger than the desktop.

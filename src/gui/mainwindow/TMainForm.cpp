@@ -504,6 +504,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     // Saved, or dropped at the user's word: nothing is left to recover.
     if (m_recovery) m_recovery->discard();
+    saveSettings();
     event->accept();
 }
 

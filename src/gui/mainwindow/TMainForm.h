@@ -16,6 +16,7 @@ class QComboBox;
 class QMenu;
 class QLabel;
 class QScrollArea;
+class QSettings;
 class QTabWidget;
 class QWidget;
 class RecoveryKeeper;
@@ -53,6 +54,13 @@ public:
 
     // Start-up step after the main window: the three event property windows.
     void createPropertyWindows();
+
+    // The user's own settings (window place, zoom, tool, dialog folders, recent ROMs), kept
+    // between runs and never in the game's configuration files: restored from settings now and
+    // written back there at close. Without a call the window keeps its designed defaults, so tests
+    // that do not ask for settings see the same window on every machine.
+    void useSettings(QSettings* settings);
+    QSettings* userSettings() const { return m_settings; }
 
     // File menu.
     void Load1Click();
@@ -150,11 +158,14 @@ private:
     void enableRomCommands();
     // Only an enabled item's shortcut or click runs its command.
     void runIfEnabled(QAction* action, void (TMainForm::*handler)());
+    // Writes what the user's settings keep (MainFormSettings.cpp).
+    void saveSettings();
 
     EditorDocument m_document;
     EditorState& m_state;
     Prompts& m_prompts;
     std::unique_ptr<RecoveryKeeper> m_recovery;
+    QSettings* m_settings = nullptr;
 
     QString m_openDialogPath;
     QString m_saveDialogPath;

@@ -1,0 +1,14 @@
+// The main window's part of the user's settings: what is restored at start and kept at close.
+#include "gui/mainwindow/TMainForm.h"
+
+#include <QSettings>
+
+void TMainForm::useSettings(QSettings* settings) {
+    m_settings = settings;
+    if (!m_settings) return;
+}
+
+void TMainForm::saveSettings() {
+    if (!m_settings) return;
+    m_settings->sync();
+}
