@@ -1,7 +1,10 @@
 #include "gui/widgets/QtPrompts.h"
 #include "gui/widgets/ScreenPlacement.h"
+#include "gui/widgets/AppIcon.h"
+#include "gui/mainwindow/DemoConfigurationOffer.h"
 #include "gui/mainwindow/TMainForm.h"
 #include "core/config/ConfigFolderOption.h"
+#include "core/config/DemoConfiguration.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -12,6 +15,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
+    QApplication::setWindowIcon(appIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("tolvane"));
 
     QStringList args = QApplication::arguments().mid(1);
     const ConfigFolderChoice config = takeConfigFolder(args);
@@ -21,6 +26,8 @@ int main(int argc, char* argv[]) {
     }
 
     QtPrompts prompts;
+    // Before the main window, which reads the configuration it finds.
+    const QString demoRom = offerDemoConfiguration(config.folder, installedDemoFolder(), prompts);
     TMainForm form(config.folder, prompts);
     // ~/.config/Tolvane/Tolvane.conf on Linux: beside, never inside, the game's configuration.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tolvane"),
@@ -37,6 +44,7 @@ int main(int argc, char* argv[]) {
     const bool recovered = form.startRecovery(dataFolder + QStringLiteral("/recovery"));
     // A ROM named on the command line opens as if chosen in the Open dialog.
     if (!recovered && !args.isEmpty()) form.openRomPath(args.first());
+    else if (!recovered && !demoRom.isEmpty()) form.openRomPath(demoRom);
 
     return QApplication::exec();
 }

@@ -30,9 +30,12 @@ private slots:
         const ConfigFolderChoice choice = takeConfigFolder(args);
         QVERIFY(choice.ok());
         QCOMPARE(args, rest);
-        const std::filesystem::path expected =
-            given ? std::filesystem::path(dir.path().toStdString()) : programFolder();
-        QCOMPARE(std::filesystem::equivalent(choice.folder, expected), true);
+        // Without the option: the program folder or the user's, which need not exist yet.
+        if (!given) {
+            QVERIFY(choice.folder == defaultConfigFolder());
+            return;
+        }
+        QCOMPARE(std::filesystem::equivalent(choice.folder, std::filesystem::path(dir.path().toStdString())), true);
     }
 
     void refuses_data() {

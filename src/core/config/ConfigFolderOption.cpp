@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 const QString kOption = QStringLiteral("--config");
@@ -12,6 +13,26 @@ ConfigFolderChoice missingValue() {
     return {{}, QStringLiteral("The option --config needs a folder."), true};
 }
 } // namespace
+
+std::filesystem::path defaultConfigFolder(const std::filesystem::path& programFolder,
+                                          const std::filesystem::path& userFolder) {
+    return holdsConfiguration(programFolder) ? programFolder : userFolder;
+}
+
+std::filesystem::path defaultConfigFolder() {
+    return defaultConfigFolder(programFolder(), userConfigFolder());
+}
+
+std::filesystem::path userConfigFolder() {
+    // The editor's AppConfigLocation, spelt out: the command-line tool has a name of its own.
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::filesystem::path(QFile::encodeName(generic + QStringLiteral("/Tolvane")).toStdString());
+}
+
+bool holdsConfiguration(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder / "Main.Ini", ec);
+}
 
 ConfigFolderChoice takeConfigFolder(QStringList& args) {
     QString folder; // null until the option is met
@@ -34,7 +55,7 @@ ConfigFolderChoice takeConfigFolder(QStringList& args) {
 }
 
 ConfigFolderChoice configFolderChoice(const QString& given) {
-    if (given.isNull()) return {programFolder(), {}};
+    if (given.isNull()) return {defaultConfigFolder(), {}};
     if (given.isEmpty()) return missingValue();
     const QFileInfo info(given);
     if (!info.isDir()) return {{}, configFolderMissingText(given)};

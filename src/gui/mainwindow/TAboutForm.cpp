@@ -1,5 +1,6 @@
 #include "gui/mainwindow/TAboutForm.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -38,6 +39,15 @@ const QString kMemoText = QStringLiteral(
     "^_^ hAVE fUN!\n"
     "(see \"readme.txt\" for more details)");
 } // namespace
+
+void TAboutForm::showConfigFolder(const QString& folder) {
+    auto* label = findChild<QLabel*>(QStringLiteral("ConfigFolderLabel"));
+    const QString text = QStringLiteral("Configuration: %1").arg(QDir::toNativeSeparators(folder));
+    // A long path keeps its two ends; the whole of it is in the tool tip.
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
+    label->setToolTip(QDir::toNativeSeparators(folder));
+    label->show();
+}
 
 QImage TAboutForm::ballPicture() {
     QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
@@ -118,6 +128,12 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     button->setDefault(true);
     connect(button, &QPushButton::clicked, this, &QDialog::accept);
     // Esc closes a dialog as well, so the button is also the cancel button.
+
+    auto* folder = new QLabel(this);
+    folder->setObjectName(QStringLiteral("ConfigFolderLabel"));
+    folder->setGeometry(8, 232, 232, 23);
+    folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folder->hide();
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -9,6 +9,9 @@ class TAboutForm : public QDialog {
 public:
     explicit TAboutForm(QWidget* parent = nullptr);
 
+    // Names the configuration folder in use on a line of its own beside the button.
+    void showConfigFolder(const QString& folder);
+
     // The 48 x 48 yellow-and-white ball, drawn in code.
     static QImage ballPicture();
 };

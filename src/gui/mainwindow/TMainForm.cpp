@@ -479,6 +479,7 @@ void TMainForm::GridChanged() {
 
 void TMainForm::About1Click() {
     TAboutForm about;
+    about.showConfigFolder(QString::fromStdString(m_state.programFolder.string()));
     about.exec();
 }
 
