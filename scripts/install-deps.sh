@@ -5,7 +5,7 @@ set -euo pipefail
 # clang and its runtime libraries (libFuzzer, the sanitizers; only recommended by clang, so named
 # here) build the fuzz targets.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev zlib1g-dev libbenchmark-dev fonts-dejavu-core
-  pngcheck clang libclang-rt-14-dev)
+  pngcheck clang libclang-rt-14-dev desktop-file-utils)
 for option in "$@"; do
   case "$option" in
     --gui-tools) packages+=(xvfb openbox xdotool imagemagick) ;;

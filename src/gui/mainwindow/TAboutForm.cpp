@@ -42,9 +42,11 @@ const QString kMemoText = QStringLiteral(
 
 void TAboutForm::showConfigFolder(const QString& folder) {
     auto* label = findChild<QLabel*>(QStringLiteral("ConfigFolderLabel"));
-    const QString text = QStringLiteral("Configuration: %1").arg(QDir::toNativeSeparators(folder));
+    const QString caption = QStringLiteral("Configuration: ");
+    const QFontMetrics metrics = label->fontMetrics();
     // A long path keeps its two ends; the whole of it is in the tool tip.
-    label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
+    const int room = label->width() - metrics.horizontalAdvance(caption);
+    label->setText(caption + metrics.elidedText(QDir::toNativeSeparators(folder), Qt::ElideMiddle, room));
     label->setToolTip(QDir::toNativeSeparators(folder));
     label->show();
 }
