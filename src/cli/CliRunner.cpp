@@ -14,7 +14,8 @@ const QString kTool = QStringLiteral("tolvane-cli");
 const QString kConfig = QStringLiteral("--config");
 const CliOption kConfigOption{kConfig, QStringLiteral("DIR"),
                               QStringLiteral("The folder of the configuration files and tiles pictures\n"
-                                             "(default: the folder of tolvane-cli).")};
+                                             "(default: the folder of tolvane-cli when it holds a Main.Ini,\n"
+                                             "else the user's, ~/.config/Tolvane).")};
 const CliOption kHelpOption{QStringLiteral("--help"), {}, QStringLiteral("Shows this help.")};
 
 bool isHelp(const QString& arg) {
