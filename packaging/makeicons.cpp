@@ -1,7 +1,7 @@
 // Writes the program's icon as PNG files for the desktop's icon theme:
 // makeicons <folder> -> <folder>/<N>x<N>/apps/tolvane.png for every size of appIconSizes().
-#include "gui/widgets/AppIcon.h"
 #include "core/common/SafeFile.h"
+#include "gui/widgets/AppIcon.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,7 +17,8 @@ int main(int argc, char* argv[]) {
     try {
         for (int size : appIconSizes()) {
             const QString folder = QStringLiteral("%1/%2x%2/apps").arg(root).arg(size);
-            if (!QDir().mkpath(folder)) throw TolvaneError(QStringLiteral("Cannot create folder \"%1\".").arg(folder));
+            if (!QDir().mkpath(folder))
+                throw TolvaneError(QStringLiteral("Cannot create folder \"%1\".").arg(folder));
             QBuffer png;
             png.open(QIODevice::WriteOnly);
             QImageWriter writer(&png, "png");

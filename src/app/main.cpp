@@ -43,8 +43,10 @@ int main(int argc, char* argv[]) {
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const bool recovered = form.startRecovery(dataFolder + QStringLiteral("/recovery"));
     // A ROM named on the command line opens as if chosen in the Open dialog.
-    if (!recovered && !args.isEmpty()) form.openRomPath(args.first());
-    else if (!recovered && !demoRom.isEmpty()) form.openRomPath(demoRom);
+    if (!recovered && !args.isEmpty())
+        form.openRomPath(args.first());
+    else if (!recovered && !demoRom.isEmpty())
+        form.openRomPath(demoRom);
 
     return QApplication::exec();
 }

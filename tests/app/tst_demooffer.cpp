@@ -1,7 +1,7 @@
 // The first start with no configuration: where the seven files go, and the demo's copied there.
-#include "gui/mainwindow/DemoConfigurationOffer.h"
 #include "core/common/SafeFile.h"
 #include "core/config/DemoConfiguration.h"
+#include "gui/mainwindow/DemoConfigurationOffer.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompts.h"
 
@@ -39,7 +39,8 @@ class TestDemoOffer : public QObject {
 
     void placeUserFiles(const QStringList& names) {
         QVERIFY(QDir().mkpath(config()));
-        for (const QString& name : names) writeFile(config() + QLatin1Char('/') + name, userBytes(name));
+        for (const QString& name : names)
+            writeFile(config() + QLatin1Char('/') + name, userBytes(name));
     }
     void verifyDemoCopied() {
         for (const QString& name : demoFileNames())
@@ -51,7 +52,8 @@ private slots:
     void init() {
         root = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir().mkpath(demo()));
-        for (const QString& name : demoFileNames()) writeFile(demo() + QLatin1Char('/') + name, demoBytes(name));
+        for (const QString& name : demoFileNames())
+            writeFile(demo() + QLatin1Char('/') + name, demoBytes(name));
         prompts.clear();
     }
     void cleanup() {
@@ -65,7 +67,8 @@ private slots:
         QCOMPARE(prompts.shown().size(), 1);
         const QString question = prompts.last();
         QVERIFY2(question.contains(QLatin1Char('"') + config() + QLatin1Char('"')), qPrintable(question));
-        for (const QString& name : configurationFileNames()) QVERIFY2(question.contains(name), qPrintable(name));
+        for (const QString& name : configurationFileNames())
+            QVERIFY2(question.contains(name), qPrintable(name));
         QVERIFY(question.contains(QStringLiteral("seven files")));
         verifyDemoCopied();
     }
@@ -76,12 +79,13 @@ private slots:
         QTest::addColumn<bool>("copied");
         QTest::addColumn<QString>("replaceQuestion"); // the start of the second question, if any
         const QString folderLine = QStringLiteral("\"CONFIG\" already holds ");
-        QTest::newRow("refused, no folder yet") << QStringList() << QList<Answer>{Answer::No} << false << QString();
+        QTest::newRow("refused, no folder yet")
+            << QStringList() << QList<Answer>{Answer::No} << false << QString();
         QTest::newRow("refused, other files there")
             << QStringList{"Maps.Ini"} << QList<Answer>{Answer::No} << false << QString();
-        QTest::newRow("files there kept") << QStringList{"Maps.Ini", "Tweaks.ini", "cave.bmp"}
-                                          << QList<Answer>{Answer::Yes, Answer::No} << false
-                                          << folderLine + "Maps.Ini, Tweaks.ini and cave.bmp.";
+        QTest::newRow("files there kept")
+            << QStringList{"Maps.Ini", "Tweaks.ini", "cave.bmp"} << QList<Answer>{Answer::Yes, Answer::No}
+            << false << folderLine + "Maps.Ini, Tweaks.ini and cave.bmp.";
         QTest::newRow("files there replaced")
             << QStringList{"Events.ini"} << QList<Answer>{Answer::Yes, Answer::Yes} << true
             << folderLine + "Events.ini.\n\nReplace it with the demo's?";
@@ -95,7 +99,8 @@ private slots:
         QFETCH(QString, replaceQuestion);
         placeUserFiles(userFiles);
         const QStringList before = entries(config());
-        for (Answer answer : answers) prompts.answerConfirm(answer);
+        for (Answer answer : answers)
+            prompts.answerConfirm(answer);
 
         const QString rom = offer();
         QCOMPARE(rom.isEmpty(), !copied);
@@ -106,7 +111,8 @@ private slots:
         }
         for (const QString& name : userFiles) {
             const bool replaced = copied && demoFileNames().contains(name);
-            QCOMPARE(readFile(config() + QLatin1Char('/') + name), replaced ? demoBytes(name) : userBytes(name));
+            QCOMPARE(readFile(config() + QLatin1Char('/') + name),
+                     replaced ? demoBytes(name) : userBytes(name));
         }
         if (!copied) {
             QCOMPARE(entries(config()), before);
@@ -151,7 +157,8 @@ private slots:
         QVERIFY(offerDemoConfiguration(pathOf(config()), {}, prompts).isEmpty());
         QCOMPARE(prompts.texts(ScriptedPrompts::Kind::Information).size(), 1);
         QCOMPARE(prompts.shown().size(), 1);
-        for (const QString& name : configurationFileNames()) QVERIFY(prompts.last().contains(name));
+        for (const QString& name : configurationFileNames())
+            QVERIFY(prompts.last().contains(name));
         QVERIFY(prompts.last().contains(config()));
         QVERIFY(prompts.last().contains(QStringLiteral("--config DIR")));
         QVERIFY(!QFileInfo::exists(config()));
@@ -175,8 +182,10 @@ private slots:
         QVERIFY(offer().isEmpty());
         const QStringList errors = prompts.texts(ScriptedPrompts::Kind::Error);
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains(config() + QLatin1Char('/') + failingFile), qPrintable(errors.first()));
-        QVERIFY2(errors.first().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains(config() + QLatin1Char('/') + failingFile),
+                 qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(errors.first()));
         QCOMPARE(entries(config()), QStringList{QStringLiteral("Tolvane.conf")});
     }
 

@@ -1,7 +1,7 @@
 // `cmake --install` of this build into a temporary prefix: the files a desktop needs, and
 // installed programs that start and find their configuration folder.
-#include "gui/widgets/AppIcon.h"
 #include "core/config/DemoConfiguration.h"
+#include "gui/widgets/AppIcon.h"
 #include "support/FileBytes.h"
 
 #include <QImage>
@@ -81,8 +81,8 @@ private slots:
         const QString share = QStringLiteral(TOLVANE_INSTALL_DATADIR);
         QTest::newRow("desktop entry") << share + "/applications/tolvane.desktop" << false;
         for (int size : appIconSizes())
-            QTest::addRow("icon %d", size) << share + QStringLiteral("/icons/hicolor/%1x%1/apps/tolvane.png").arg(size)
-                                           << false;
+            QTest::addRow("icon %d", size)
+                << share + QStringLiteral("/icons/hicolor/%1x%1/apps/tolvane.png").arg(size) << false;
         for (const QString& name : demoFileNames())
             QTest::addRow("demo %s", qPrintable(name)) << share + "/tolvane/demo/" + name << false;
     }
@@ -120,7 +120,8 @@ private slots:
 
     void iconFilesAreTheWindowIcon_data() {
         QTest::addColumn<int>("size");
-        for (int size : appIconSizes()) QTest::addRow("%d", size) << size;
+        for (int size : appIconSizes())
+            QTest::addRow("%d", size) << size;
     }
     void iconFilesAreTheWindowIcon() {
         QFETCH(int, size);
@@ -134,7 +135,8 @@ private slots:
     }
 
     void installedToolRuns() {
-        const Run help = run(bin() + QStringLiteral("/tolvane-cli"), {QStringLiteral("--help")}, childEnvironment());
+        const Run help =
+            run(bin() + QStringLiteral("/tolvane-cli"), {QStringLiteral("--help")}, childEnvironment());
         QVERIFY2(help.exitCode == 0, qPrintable(help.err));
         QVERIFY2(help.out.contains(QStringLiteral("tolvane-cli COMMAND ROM")), qPrintable(help.out));
     }
@@ -210,7 +212,8 @@ private slots:
         const Run editor = run(bin() + QStringLiteral("/tolvane"), {QStringLiteral("--config"), missing},
                                childEnvironment());
         QCOMPARE(editor.exitCode, 2);
-        QVERIFY2(editor.err.contains(QStringLiteral("\"%1\" does not exist.").arg(missing)), qPrintable(editor.err));
+        QVERIFY2(editor.err.contains(QStringLiteral("\"%1\" does not exist.").arg(missing)),
+                 qPrintable(editor.err));
     }
 };
 

@@ -68,7 +68,8 @@ private slots:
         QTest::newRow("installed, also in the program folder")
             << QStringList{"share/tolvane/demo/Main.Ini", "bin/Main.Ini", "bin/demo.gb"}
             << QStringLiteral("share/tolvane/demo");
-        QTest::newRow("a build's program folder") << QStringList{"bin/Main.Ini", "bin/demo.gb"} << QStringLiteral("bin");
+        QTest::newRow("a build's program folder")
+            << QStringList{"bin/Main.Ini", "bin/demo.gb"} << QStringLiteral("bin");
         QTest::newRow("a configuration without the demo") << QStringList{"bin/Main.Ini"} << QString();
         QTest::newRow("an installed folder without Main.Ini")
             << QStringList{"share/tolvane/demo/demo.gb"} << QString();

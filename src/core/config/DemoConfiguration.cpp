@@ -96,7 +96,8 @@ void copyDemoFiles(const fs::path& demoFolder, const fs::path& folder) {
     // Everything is read first: a demo that cannot be read leaves the folder untouched.
     const QStringList names = copyOrder();
     std::vector<QByteArray> contents;
-    for (const QString& name : names) contents.push_back(readWholeFile(shown(demoFilePath(demoFolder, name))));
+    for (const QString& name : names)
+        contents.push_back(readWholeFile(shown(demoFilePath(demoFolder, name))));
 
     makeFolder(folder);
     std::vector<fs::path> created;

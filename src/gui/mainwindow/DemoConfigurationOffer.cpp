@@ -1,9 +1,9 @@
 #include "gui/mainwindow/DemoConfigurationOffer.h"
 
-#include "gui/widgets/Prompts.h"
 #include "core/common/TolvaneError.h"
 #include "core/config/ConfigFolderOption.h"
 #include "core/config/DemoConfiguration.h"
+#include "gui/widgets/Prompts.h"
 
 #include <QFile>
 
@@ -21,8 +21,9 @@ QString listed(const QStringList& names) {
 }
 
 QString whereTheFilesGo(const fs::path& folder) {
-    return QStringLiteral("There is no configuration in \"%1\" yet.\n\n"
-                          "Tolvane reads where everything lies in the ROM from seven files in that folder: %2.")
+    return QStringLiteral(
+               "There is no configuration in \"%1\" yet.\n\n"
+               "Tolvane reads where everything lies in the ROM from seven files in that folder: %2.")
         .arg(shown(folder), listed(configurationFileNames()));
 }
 } // namespace
@@ -43,10 +44,11 @@ QString offerDemoConfiguration(const fs::path& folder, const fs::path& demoFolde
 
     const QStringList existing = existingDemoFiles(folder);
     if (!existing.isEmpty()) {
-        const QString replace = QStringLiteral("\"%1\" already holds %2.\n\nReplace %3 with the demo's? "
-                                               "No copies nothing.")
-                                    .arg(shown(folder), listed(existing),
-                                         existing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+        const QString replace =
+            QStringLiteral("\"%1\" already holds %2.\n\nReplace %3 with the demo's? "
+                           "No copies nothing.")
+                .arg(shown(folder), listed(existing),
+                     existing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
         if (prompts.askYesNo(replace, true) != Prompts::Answer::Yes) return {};
     }
     try {

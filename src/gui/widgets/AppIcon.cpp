@@ -69,10 +69,18 @@ void drawTree(QPainter& p, const QRectF& r) {
 
 void drawBlock(QPainter& p, Block block, const QRectF& r) {
     switch (block) {
-    case Block::Grass: drawGrass(p, r); break;
-    case Block::Water: drawWater(p, r); break;
-    case Block::Path: drawPath(p, r); break;
-    case Block::Tree: drawTree(p, r); break;
+    case Block::Grass:
+        drawGrass(p, r);
+        break;
+    case Block::Water:
+        drawWater(p, r);
+        break;
+    case Block::Path:
+        drawPath(p, r);
+        break;
+    case Block::Tree:
+        drawTree(p, r);
+        break;
     }
 }
 
@@ -102,7 +110,8 @@ QImage appIconImage(int size) {
     p.save();
     p.setClipPath(map);
     for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) drawBlock(p, kMap[row][column], blockRect(row, column));
+        for (int column = 0; column < 3; ++column)
+            drawBlock(p, kMap[row][column], blockRect(row, column));
     p.restore();
 
     // The grid between the blocks.
@@ -122,6 +131,7 @@ QImage appIconImage(int size) {
 
 QIcon appIcon() {
     QIcon icon;
-    for (int size : appIconSizes()) icon.addPixmap(QPixmap::fromImage(appIconImage(size)));
+    for (int size : appIconSizes())
+        icon.addPixmap(QPixmap::fromImage(appIconImage(size)));
     return icon;
 }
