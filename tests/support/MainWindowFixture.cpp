@@ -4,6 +4,7 @@
 
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 std::unique_ptr<TMainForm> startMainWindow(const std::filesystem::path& folder, ScriptedPrompts& prompts,
                                            const QString& romPath, MainWindowStart start) {
@@ -21,4 +22,15 @@ std::unique_ptr<TMainForm> startMainWindow(const std::filesystem::path& folder, 
 bool finishMainWindow(std::unique_ptr<TMainForm>& form, const ScriptedPrompts& prompts) {
     form.reset();
     return prompts.allAnswersUsed();
+}
+
+QString shownCaption(const QWidget& window) {
+    // Once the window exists on the platform, the title Qt gave it there.
+    if (const QWindow* handle = window.windowHandle()) return handle->title();
+    // "[*][*]" stands for a "[*]" of the text's own.
+    const QChar literal(0xFFFF);
+    QString title = window.windowTitle();
+    title.replace(QStringLiteral("[*][*]"), literal);
+    title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+    return title.replace(literal, QStringLiteral("[*]"));
 }

@@ -22,5 +22,9 @@ struct MainWindowStart {
 std::unique_ptr<TMainForm> startMainWindow(const std::filesystem::path& folder, ScriptedPrompts& prompts,
                                            const QString& romPath, MainWindowStart start = {});
 
+// The caption as the title bar shows it: "*" in place of the "[*]" placeholder while the window
+// is marked modified, nothing there otherwise.
+QString shownCaption(const QWidget& window);
+
 // Closes the window; false when an answer the test queued was never asked for.
 bool finishMainWindow(std::unique_ptr<TMainForm>& form, const ScriptedPrompts& prompts);
