@@ -9,6 +9,7 @@
 std::unique_ptr<TMainForm> startMainWindow(const std::filesystem::path& folder, ScriptedPrompts& prompts,
                                            const QString& romPath, MainWindowStart start) {
     auto form = std::make_unique<TMainForm>(folder, prompts);
+    if (start.settings) form->useSettings(start.settings);
     if (start.propertyWindows) form->createPropertyWindows();
     if (!romPath.isEmpty()) form->openRomPath(romPath);
     if (start.page) form->PageControl1->setCurrentWidget((*form).*start.page);

@@ -7,9 +7,7 @@ void TMainForm::setCaption(const QString& caption) {
 }
 
 void TMainForm::showUnsavedMark() {
-    // A "[*]" of the caption's own (in a map's name) is shown as it is written.
-    QString title = m_caption;
-    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    const QString& title = m_caption;
     // The placeholder only while edits are unsaved, so the caption reads exactly as designed
     // otherwise; Qt puts a "*" in its place, or the platform's own mark.
     if (m_state.MapChanged || m_state.RomChanged) {

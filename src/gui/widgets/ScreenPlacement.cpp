@@ -21,6 +21,8 @@ void moveOntoScreen(QWidget* window) {
     QPoint topLeft = frame.topLeft();
     topLeft.setX(std::max(work.left(), std::min(topLeft.x(), work.left() + work.width() - frame.width())));
     topLeft.setY(std::max(work.top(), std::min(topLeft.y(), work.top() + work.height() - frame.height())));
+    // A window already on the area stays put: a move with an estimated frame would shift it.
+    if (topLeft == frame.topLeft()) return;
     // move() places a window's frame, and the client area follows it.
     const QPoint clientTopLeft = client.topLeft() + (topLeft - frame.topLeft());
     if (window->frameGeometry() == client)
