@@ -37,7 +37,7 @@ void TMainForm::restoreWindowPlace() {
     const QByteArray kept = m_settings->value(kGeometryKey).toByteArray();
     if (kept.isEmpty() || !restoreGeometry(kept)) return;
     // The desktop may have shrunk since: the title bar must stay reachable.
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) moveOntoScreen(this);
+    moveOntoScreen(this);
 }
 
 void TMainForm::saveWindowPlace() {
