@@ -206,6 +206,21 @@ private slots:
         QCOMPARE(form->statusText(1), "Saved rom.gb (1 048 576 bytes) to " + folderOf(world->romPath()));
     }
 
+    // A long path does not widen the window: the note is cut at the window's edge.
+    void aLongNoteKeepsTheWindowsWidth() {
+        start(false, world->romPath());
+        const int width = form->width();
+        const QString deep =
+            world->files().folder() + "/" + QString("a-rather-long-folder-name/").repeated(12);
+        QVERIFY(QDir().mkpath(deep));
+        prompts->answerFile(deep + "copy.gb");
+        action("SaveRomAs1")->trigger();
+        QVERIFY(form->statusText(1).startsWith("Saved copy.gb"));
+        QCoreApplication::processEvents();
+        QCOMPARE(form->width(), width);
+        QVERIFY(form->minimumSizeHint().width() < width);
+    }
+
     void loadMapSaysWhatItRead() {
         start(false, world->romPath());
         form->LoadMap("Town");
