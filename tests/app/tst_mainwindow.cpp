@@ -169,7 +169,7 @@ private slots:
             shown << names.join(QLatin1Char(' '));
         }
         QCOMPARE(shown, QStringList({
-                            "File1 LoadRom1 SaveRom1 SaveRomAs1 N1 LoadMap1 SaveMap1 N2 Exit1",
+                            "File1 LoadRom1 SaveRom1 SaveRomAs1 RecentRoms1 N1 LoadMap1 SaveMap1 N2 Exit1",
                             "Edit1 Undo1 Redo1",
                             "Settings1 Grid1",
                             "Tools BlockEditor1 ReBuildEvents1 GameTweaks1 N3 SaveMapPic1 SaveTilesetPic1 "

@@ -324,9 +324,10 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("written");
-        QTest::newRow("Yes") << int(Answer::Yes) << "Tolvane - Cave" << true;
+        // The caption marks edits not saved to the file: in the image after Yes, kept after Cancel.
+        QTest::newRow("Yes") << int(Answer::Yes) << "Tolvane - Cave*" << true;
         QTest::newRow("No") << int(Answer::No) << "Tolvane - Cave" << false;
-        QTest::newRow("Cancel") << int(Answer::Cancel) << "Tolvane - Town" << false;
+        QTest::newRow("Cancel") << int(Answer::Cancel) << "Tolvane - Town*" << false;
     }
     void acceptChanges() {
         QFETCH(int, answer);
@@ -340,7 +341,7 @@ private slots:
         prompts->answerConfirm(Answer(answer));
         chooseMap("Cave");
         QCOMPARE(prompts->texts(Kind::Confirm), QStringList({"Accept changes?"}));
-        QCOMPARE(form->windowTitle(), title);
+        QCOMPARE(shownCaption(*form), title);
         QCOMPARE(state().rom.bytes().at(0x401), written ? char(3) : char(1));
         QCOMPARE(state().RomChanged, written);
         QCOMPARE(state().MapChanged, answer == int(Answer::Cancel));
@@ -364,7 +365,7 @@ private slots:
         QVERIFY(state().MapChanged);
         prompts->answerConfirm(Answer::Yes);
         chooseMap("Cave");
-        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Cave"));
+        QCOMPARE(shownCaption(*form), QStringLiteral("Tolvane - Cave*"));
         QByteArray expected = world->rom();
         expected[0x400] = char(3);
         QCOMPARE(state().rom.bytes(), expected);
@@ -454,7 +455,7 @@ private slots:
         chooseMap("Cave");
         QCOMPARE(box("MainBox")->currentText(), QStringLiteral("Valley"));
         QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
-        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
+        QCOMPARE(shownCaption(*form), QStringLiteral("Tolvane - Town*"));
     }
 
     // --- Another ROM opened while a map is shown ---

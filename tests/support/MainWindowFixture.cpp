@@ -4,10 +4,12 @@
 
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 std::unique_ptr<TMainForm> startMainWindow(const std::filesystem::path& folder, ScriptedPrompts& prompts,
                                            const QString& romPath, MainWindowStart start) {
     auto form = std::make_unique<TMainForm>(folder, prompts);
+    if (start.settings) form->useSettings(start.settings);
     if (start.propertyWindows) form->createPropertyWindows();
     if (!romPath.isEmpty()) form->openRomPath(romPath);
     if (start.page) form->PageControl1->setCurrentWidget((*form).*start.page);
@@ -21,4 +23,15 @@ std::unique_ptr<TMainForm> startMainWindow(const std::filesystem::path& folder, 
 bool finishMainWindow(std::unique_ptr<TMainForm>& form, const ScriptedPrompts& prompts) {
     form.reset();
     return prompts.allAnswersUsed();
+}
+
+QString shownCaption(const QWidget& window) {
+    // Once the window exists on the platform, the title Qt gave it there.
+    if (const QWindow* handle = window.windowHandle()) return handle->title();
+    // "[*][*]" stands for a "[*]" of the text's own.
+    const QChar literal(0xFFFF);
+    QString title = window.windowTitle();
+    title.replace(QStringLiteral("[*][*]"), literal);
+    title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+    return title.replace(literal, QStringLiteral("[*]"));
 }

@@ -15,12 +15,18 @@ struct MainWindowStart {
     QWidget* TMainForm::*page = nullptr;
     // Waits until the window is active, not only exposed (for tests that type into it).
     bool waitActive = false;
+    // The user's settings the window takes at start, as the editor's start-up gives them.
+    QSettings* settings = nullptr;
 };
 
 // The main window on a test's program folder: made with the scripted prompts, the ROM at romPath
 // opened (none when empty), shown and waited for. Null when the window never showed.
 std::unique_ptr<TMainForm> startMainWindow(const std::filesystem::path& folder, ScriptedPrompts& prompts,
                                            const QString& romPath, MainWindowStart start = {});
+
+// The caption as the title bar shows it: "*" in place of the "[*]" placeholder while the window
+// is marked modified, nothing there otherwise.
+QString shownCaption(const QWidget& window);
 
 // Closes the window; false when an answer the test queued was never asked for.
 bool finishMainWindow(std::unique_ptr<TMainForm>& form, const ScriptedPrompts& prompts);

@@ -163,7 +163,7 @@ private slots:
         if (asked) prompts->answerConfirm(Answer(answer));
         choose("SubBox", "Cave");
         QCOMPARE(prompts->texts(Kind::Confirm), asked ? QStringList({"Accept changes?"}) : QStringList());
-        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Cave"));
+        QCOMPARE(shownCaption(*form), QStringLiteral("Tolvane - Cave") + (written ? "*" : ""));
         QVERIFY(!state().MapChanged);
         QCOMPARE(state().RomChanged, written);
         QCOMPARE(romImageAt(kRouteWild), written ? edited : routeTables());

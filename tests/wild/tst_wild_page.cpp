@@ -377,7 +377,8 @@ private slots:
         world->files().writeTiles("tiles.bmp");
         prompts->answerConfirm(ScriptedPrompts::Answer::No);
         QVERIFY(form->guarded([this] { form->testMap(MapTestRequest{QStringLiteral("10"), 1, 1, 1}); }));
-        QCOMPARE(form->windowTitle(), QString::fromLatin1(kTestMapCaption));
+        // The slot picked before is still not saved.
+        QCOMPARE(shownCaption(*form), QString::fromLatin1(kTestMapCaption) + QLatin1Char('*'));
         QCOMPARE(state().wild.WildOffset, 0);
         QVERIFY(note()->isVisible());
         for (int n = 1; n <= 4; ++n)

@@ -27,6 +27,7 @@ void TMainForm::SaveMap1Click() {
     if (!choice) return;
     m_mapFileFolder = QFileInfo(choice->path).absolutePath();
     writeMapFile(m_state, choice->path);
+    noteFileWritten(QStringLiteral("Saved the map as %1 to %2"), choice->path);
 }
 
 void TMainForm::LoadMap1Click() {
@@ -54,15 +55,19 @@ void TMainForm::LoadMap1Click() {
         warning && m_prompts.askYesNo(*warning + QStringLiteral(" Load the map file anyway?"), true) !=
                        Prompts::Answer::Yes)
         return;
+    const qsizetype bytesRead = bytes.size();
     m_document.push(new LoadMapFileCommand(m_document, std::move(bytes)));
+    noteFileRead(QStringLiteral("Read %1 from %2 into the map"), path, bytesRead);
 }
 
 namespace {
 // The name the picture goes to: a name typed without an extension gets the one of its format.
-std::optional<std::pair<QString, PictureFormat>> choosePictureFile(Prompts& prompts) {
+// The dialog starts in the folder a picture went to last (nowhere chosen before the first).
+std::optional<std::pair<QString, PictureFormat>> choosePictureFile(Prompts& prompts, QString& folder) {
     const auto choice =
-        prompts.saveFile(QString(), QString::fromLatin1(kPictureFilter), QString(), QString());
+        prompts.saveFile(QString(), QString::fromLatin1(kPictureFilter), folder, QString());
     if (!choice) return std::nullopt;
+    folder = QFileInfo(choice->path).absolutePath();
     const PictureFormat format = pictureFormatForFilter(choice->filterIndex);
     const QString suffix = format == PictureFormat::Bmp ? QStringLiteral("bmp") : QStringLiteral("png");
     return std::pair{withDefaultSuffix(choice->path, suffix), format};
@@ -70,14 +75,16 @@ std::optional<std::pair<QString, PictureFormat>> choosePictureFile(Prompts& prom
 } // namespace
 
 void TMainForm::SaveMapPicture1Click() {
-    const auto target = choosePictureFile(m_prompts);
+    const auto target = choosePictureFile(m_prompts, m_pictureFolder);
     if (!target) return;
     if (noteDrawReport(m_state.map, exportMapPicture(m_state, target->first, target->second)))
         refreshViewHints();
+    noteFileWritten(QStringLiteral("Exported the map picture %1 to %2"), target->first);
 }
 
 void TMainForm::SaveTilesetPicture1Click() {
-    const auto target = choosePictureFile(m_prompts);
+    const auto target = choosePictureFile(m_prompts, m_pictureFolder);
     if (!target) return;
     exportBlocksPicture(m_state, target->first, target->second);
+    noteFileWritten(QStringLiteral("Exported the blocks picture %1 to %2"), target->first);
 }

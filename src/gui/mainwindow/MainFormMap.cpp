@@ -94,7 +94,7 @@ void TMainForm::showMapLoad(const MapLoadReport& report) {
     showMapView();
     eventPage().showLoadedEvents(report.hasEventTables);
     wildPage().showLoadedSlots(report.wild);
-    setWindowTitle(windowCaptionFor(m_state.map.CurrentMapName));
+    setCaption(windowCaptionFor(m_state.map.CurrentMapName));
     SaveMapPic1->setEnabled(true);
     eventPage().hidePropertyWindows();
 }
@@ -110,7 +110,7 @@ void TMainForm::showNoMap() {
     refreshViewHints();
     eventPage().showNoMap();
     wildPage().showNoMap();
-    setWindowTitle(QString::fromLatin1(kNoMapCaption));
+    setCaption(QString::fromLatin1(kNoMapCaption));
 }
 
 void TMainForm::rememberListedMap() {

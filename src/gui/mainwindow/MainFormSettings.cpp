@@ -5,10 +5,16 @@
 
 void TMainForm::useSettings(QSettings* settings) {
     m_settings = settings;
+    m_recentRoms.useSettings(settings);
+    refillRecentRomsMenu();
     if (!m_settings) return;
+    restoreWindowPlace();
+    restoreDialogFolders();
 }
 
 void TMainForm::saveSettings() {
     if (!m_settings) return;
+    saveWindowPlace();
+    saveDialogFolders();
     m_settings->sync();
 }

@@ -45,7 +45,7 @@ void TMainForm::showMapTest(const MapTestReport& report) {
         m_prompts.warning(report.message);
         return;
     }
-    setWindowTitle(QString::fromLatin1(kTestMapCaption));
+    setCaption(QString::fromLatin1(kTestMapCaption));
     m_listedMap = -1;
     refreshViewHints();
     eventPage().showNoEventsNote();

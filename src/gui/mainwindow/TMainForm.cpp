@@ -79,9 +79,8 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     connect(&m_document, &EditorDocument::mapReplaced, MapBox, [this] { MapBox->update(); });
     connect(&m_document, &EditorDocument::gridChanged, this, &TMainForm::GridChanged);
     connect(&m_document, &EditorDocument::historyStepped, this, &TMainForm::refreshPointerStatus);
-    // The caption holds no "[*]": the mark is for the platform (a close button's dot, a session).
-    connect(&m_document, &EditorDocument::flagsChanged, this,
-            [this] { setWindowModified(m_state.MapChanged || m_state.RomChanged); });
+    connect(&m_document, &EditorDocument::flagsChanged, this, &TMainForm::showUnsavedMark);
+    setAcceptDrops(true);
 
     guarded([this] { m_state.grid = readGridSetting(m_state.config); });
     Grid1->setChecked(m_state.grid);
@@ -137,6 +136,7 @@ void TMainForm::buildMenus() {
     SaveRomAs1 = addMenuItem(file, "SaveRomAs1", QStringLiteral("Save As   "),
                              QStringLiteral("Save the ROM to a different file.                "), {}, false,
                              &TMainForm::SaveAs1Click);
+    buildRecentRomsMenu(file);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     LoadMap1 = addMenuItem(file, "LoadMap1", QStringLiteral("Load Map   "),
                            QStringLiteral("Load map from *.map."), {}, true, &TMainForm::LoadMap1Click);
@@ -447,6 +447,7 @@ void TMainForm::enableRomCommands() {
 
 void TMainForm::Save1Click() {
     m_document.saveRom(m_state.RomFileName);
+    noteFileWritten(QStringLiteral("Saved %1 to %2"), m_state.RomFileName);
 }
 
 void TMainForm::SaveAs1Click() {
@@ -456,6 +457,7 @@ void TMainForm::SaveAs1Click() {
     m_document.saveRom(choice->path);
     m_state.RomFileName = choice->path;
     m_openDialogPath = choice->path;
+    noteFileWritten(QStringLiteral("Saved %1 to %2"), choice->path);
 }
 
 void TMainForm::Exit1Click() {

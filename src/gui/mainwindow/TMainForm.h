@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/PageHost.h"
+#include "gui/mainwindow/RecentRoms.h"
 #include "core/document/EditorDocument.h"
 
 #include <QMainWindow>
@@ -13,6 +14,8 @@ class EventPage;
 class WildPage;
 class QAction;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
 class QLabel;
 class QScrollArea;
@@ -135,6 +138,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A ROM file dropped on the window opens as if chosen in the Open dialog (MainFormDrop.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenus();
@@ -160,6 +166,23 @@ private:
     void runIfEnabled(QAction* action, void (TMainForm::*handler)());
     // Writes what the user's settings keep (MainFormSettings.cpp).
     void saveSettings();
+
+    // Window and files: the caption with its mark of unsaved edits (MainFormCaption.cpp), what a
+    // file command wrote or read (MainFormFileNotes.cpp), the Recent ROMs menu (MainFormRecent.cpp),
+    // the window's place and the dialogs' folders kept in the settings (MainFormWindowPlace.cpp).
+    void setCaption(const QString& caption);
+    void showUnsavedMark();
+    void noteFileWritten(const QString& text, const QString& path);
+    void noteFileRead(const QString& text, const QString& path, qint64 bytes);
+    void buildRecentRomsMenu(QMenu* file);
+    void refillRecentRomsMenu();
+    void restoreWindowPlace();
+    void saveWindowPlace();
+    void restoreDialogFolders();
+    void saveDialogFolders();
+    QString m_caption = QString::fromLatin1(kNoMapCaption);
+    RecentRoms m_recentRoms;
+    QString m_pictureFolder;
 
     EditorDocument m_document;
     EditorState& m_state;
@@ -187,6 +210,8 @@ public:
     QAction* LoadRom1 = nullptr;
     QAction* SaveRom1 = nullptr;
     QAction* SaveRomAs1 = nullptr;
+    QAction* RecentRoms1 = nullptr;
+    QMenu* RecentRomsMenu = nullptr;
     QAction* LoadMap1 = nullptr;
     QAction* SaveMap1 = nullptr;
     QAction* Exit1 = nullptr;

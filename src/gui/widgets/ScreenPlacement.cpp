@@ -7,6 +7,8 @@
 #include <algorithm>
 
 void moveOntoScreen(QWidget* window) {
+    // The desktop places a maximized or full-screen window; a move would undo that.
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     const QScreen* screen = window->screen();
     if (!screen) return;
     const QRect work = screen->availableGeometry();
@@ -21,10 +23,9 @@ void moveOntoScreen(QWidget* window) {
     QPoint topLeft = frame.topLeft();
     topLeft.setX(std::max(work.left(), std::min(topLeft.x(), work.left() + work.width() - frame.width())));
     topLeft.setY(std::max(work.top(), std::min(topLeft.y(), work.top() + work.height() - frame.height())));
-    // move() places a window's frame, and the client area follows it.
-    const QPoint clientTopLeft = client.topLeft() + (topLeft - frame.topLeft());
-    if (window->frameGeometry() == client)
-        window->move(clientTopLeft);
-    else
-        window->move(window->pos() + (topLeft - frame.topLeft()));
+    // A window already on the area stays put: a move with an estimated frame would shift it.
+    if (topLeft == frame.topLeft()) return;
+    // move() places a window's frame, also one the desktop is still to frame: the client area
+    // follows it.
+    window->move(topLeft);
 }
