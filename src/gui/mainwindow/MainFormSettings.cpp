@@ -6,9 +6,11 @@
 void TMainForm::useSettings(QSettings* settings) {
     m_settings = settings;
     if (!m_settings) return;
+    useMapToolSettings();
 }
 
 void TMainForm::saveSettings() {
     if (!m_settings) return;
+    saveMapToolSettings();
     m_settings->sync();
 }
