@@ -37,7 +37,8 @@ BlockRectCopy copyBlockRect(const MapState& map, const QRect& cells) {
     BlockRect rect{cells.width(), cells.height(), {}};
     rect.bytes.reserve(qsizetype(rect.width) * rect.height);
     for (int row = cells.top(); row <= cells.bottom(); ++row)
-        rect.bytes.append(map.MapData.constData() + std::int64_t(row) * map.MapWidth + cells.left(), rect.width);
+        rect.bytes.append(map.MapData.constData() + std::int64_t(row) * map.MapWidth + cells.left(),
+                          rect.width);
     copy.rect = std::move(rect);
     return copy;
 }
@@ -52,12 +53,14 @@ QImage blockRectPicture(const BlockRect& rect, const TilesetState& tileset, cons
     if (rect.isEmpty()) return {};
     const std::int64_t side = std::int64_t(kBlock) * std::max(rect.width, rect.height);
     const double scale = side > maxSide ? double(maxSide) / double(side) : 1.0;
-    const QSize size(std::max(1, int(rect.width * kBlock * scale)), std::max(1, int(rect.height * kBlock * scale)));
+    const QSize size(std::max(1, int(rect.width * kBlock * scale)),
+                     std::max(1, int(rect.height * kBlock * scale)));
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(illegalFill);
     QPainter painter(&picture);
     painter.scale(scale, scale);
     if (scale < 1.0) painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    drawBlockRect(painter, QRect(0, 0, rect.width * kBlock, rect.height * kBlock), rect, tileset, illegalFill);
+    drawBlockRect(painter, QRect(0, 0, rect.width * kBlock, rect.height * kBlock), rect, tileset,
+                  illegalFill);
     return picture;
 }

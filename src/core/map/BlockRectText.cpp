@@ -63,7 +63,8 @@ QString blockRectText(const BlockRect& rect) {
 BlockRectParse parseBlockRectText(const QString& text) {
     BlockRectParse result;
     QString normalized = text;
-    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = normalized.split(QLatin1Char('\n'));
     auto blankLine = [](const QString& line) { return std::all_of(line.begin(), line.end(), isBlank); };
     qsizetype first = 0, last = lines.size() - 1;
@@ -88,13 +89,14 @@ BlockRectParse parseBlockRectText(const QString& text) {
             qsizetype end = at;
             while (end < line.size() && !isBlank(line[end]))
                 ++end;
-            const std::optional<std::uint8_t> byte = byteOf(QStringView(line).mid(at, end - at), lineNumber,
-                                                            result.message);
+            const std::optional<std::uint8_t> byte =
+                byteOf(QStringView(line).mid(at, end - at), lineNumber, result.message);
             if (!byte) return result;
             rect.bytes.append(char(*byte));
             ++count;
             if (rect.bytes.size() > kMaxBlockRectCells) {
-                result.message = refusal(QStringLiteral("it holds more than %1 blocks.").arg(kMaxBlockRectCells));
+                result.message =
+                    refusal(QStringLiteral("it holds more than %1 blocks.").arg(kMaxBlockRectCells));
                 return result;
             }
             at = end;

@@ -1,12 +1,12 @@
 // The map page's tools (paint, fill, select) and the copy and paste of block rectangles.
 #include "gui/mainwindow/TMainForm.h"
 
-#include "gui/map/MapToolIcons.h"
-#include "gui/widgets/PaintSurface.h"
-#include "gui/widgets/Prompts.h"
 #include "core/document/commands/PlaceBlocksCommand.h"
 #include "core/map/BlockRectText.h"
 #include "core/map/MapDrawing.h"
+#include "gui/map/MapToolIcons.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/Prompts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,15 +22,17 @@ namespace {
 constexpr int kBlock = TilesetState::kBlockSize;
 const QString kToolKey = QStringLiteral("MapTool");
 
-// Runs a function when the pointer leaves the watched widget.
-class LeaveWatcher : public QObject {
+// Runs a function when the pointer leaves the map view. The view takes the focus on a click
+// only for the tool keys and draws no focus mark, so a focus change repaints nothing: painting
+// stays the redraw of the cells it changes.
+class MapViewWatcher : public QObject {
 public:
-    LeaveWatcher(QWidget* watched, std::function<void()> left) : QObject(watched), m_left(std::move(left)) {
+    MapViewWatcher(QWidget* watched, std::function<void()> left) : QObject(watched), m_left(std::move(left)) {
         watched->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Leave) m_left();
-        return false;
+        return event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
     }
 
 private:
@@ -54,15 +56,16 @@ void drawCellFrame(QPainter& painter, const QRect& cells) {
     painter.drawRect(frame);
 }
 
-QAction* toolAction(QObject* parent, const char* name, const QString& caption, const QString& hint, Qt::Key key,
-                    MapTool tool) {
+QAction* toolAction(QObject* parent, const char* name, const QString& caption, const QString& hint,
+                    Qt::Key key, MapTool tool) {
     auto* action = new QAction(mapToolIcon(tool), caption, parent);
     action->setObjectName(QLatin1String(name));
     action->setCheckable(true);
     action->setShortcut(QKeySequence(key));
     // Only while the map page has the focus: the letters stay the lists' and fields' own.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    action->setToolTip(QStringLiteral("%1 (%2)").arg(caption, QKeySequence(key).toString(QKeySequence::NativeText)));
+    action->setToolTip(
+        QStringLiteral("%1 (%2)").arg(caption, QKeySequence(key).toString(QKeySequence::NativeText)));
     action->setStatusTip(hint);
     return action;
 }
@@ -77,12 +80,14 @@ void TMainForm::buildMapTools(QWidget* page, QBoxLayout* row) {
     MapTools1->setIconSize(QSize(24, 24));
     MapTools1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     MapTools1->setAccessibleName(QStringLiteral("Map tools"));
-    PaintTool1 = toolAction(this, "PaintTool1", QStringLiteral("Paint"),
-                            QStringLiteral("Paint the chosen block where the left button is pressed and dragged."),
-                            Qt::Key_B, MapTool::Paint);
-    FillTool1 = toolAction(this, "FillTool1", QStringLiteral("Fill"),
-                           QStringLiteral("Fill the connected cells of the pressed cell's block with the chosen block."),
-                           Qt::Key_F, MapTool::Fill);
+    PaintTool1 =
+        toolAction(this, "PaintTool1", QStringLiteral("Paint"),
+                   QStringLiteral("Paint the chosen block where the left button is pressed and dragged."),
+                   Qt::Key_B, MapTool::Paint);
+    FillTool1 = toolAction(
+        this, "FillTool1", QStringLiteral("Fill"),
+        QStringLiteral("Fill the connected cells of the pressed cell's block with the chosen block."),
+        Qt::Key_F, MapTool::Fill);
     SelectTool1 = toolAction(this, "SelectTool1", QStringLiteral("Select"),
                              QStringLiteral("Drag out a rectangle of cells to copy with Ctrl+C."), Qt::Key_S,
                              MapTool::Select);
@@ -101,7 +106,7 @@ void TMainForm::buildMapTools(QWidget* page, QBoxLayout* row) {
 
     // A click gives the map view the focus, so the tool keys work from there on.
     MapBox->setFocusPolicy(Qt::ClickFocus);
-    new LeaveWatcher(MapBox, [this] {
+    new MapViewWatcher(MapBox, [this] {
         repaintToolCells(shownStampCells(m_state.tools));
         m_state.tools.pointerCell.reset();
     });
@@ -123,16 +128,18 @@ void TMainForm::addBlockClipboardItems(QMenu* edit) {
     CopyBlocks1 = addMenuItem(edit, "CopyBlocks1", QStringLiteral("Copy"),
                               QStringLiteral("Copy the selected blocks as text and as a picture."),
                               QKeySequence(QKeySequence::Copy), false, &TMainForm::CopyBlocks1Click);
-    PasteBlocks1 = addMenuItem(edit, "PasteBlocks1", QStringLiteral("Paste"),
-                               QStringLiteral("Paste blocks as a stamp: a left press places it, Esc drops it."),
-                               QKeySequence(QKeySequence::Paste), false, &TMainForm::PasteBlocks1Click);
+    PasteBlocks1 =
+        addMenuItem(edit, "PasteBlocks1", QStringLiteral("Paste"),
+                    QStringLiteral("Paste blocks as a stamp: a left press places it, Esc drops it."),
+                    QKeySequence(QKeySequence::Paste), false, &TMainForm::PasteBlocks1Click);
     DropStamp1 = new QAction(QStringLiteral("Drop Stamp"), this);
     DropStamp1->setObjectName(QStringLiteral("DropStamp1"));
     DropStamp1->setShortcut(QKeySequence(Qt::Key_Escape));
     DropStamp1->setShortcutContext(Qt::WindowShortcut);
     DropStamp1->setEnabled(false);
     addAction(DropStamp1);
-    connect(DropStamp1, &QAction::triggered, this, [this] { runIfEnabled(DropStamp1, &TMainForm::DropStamp1Click); });
+    connect(DropStamp1, &QAction::triggered, this,
+            [this] { runIfEnabled(DropStamp1, &TMainForm::DropStamp1Click); });
 }
 
 void TMainForm::updateMapToolActions() {
@@ -187,7 +194,8 @@ void TMainForm::mapToolMouseMove(int x, int y) {
     MapToolState& tools = m_state.tools;
     const QPoint cell = cellOfPixel(x, y);
     if (tools.selecting) {
-        const QRect next = selectionTo(tools.selectionAnchor, cell, m_state.map.MapWidth, m_state.map.MapHeight);
+        const QRect next =
+            selectionTo(tools.selectionAnchor, cell, m_state.map.MapWidth, m_state.map.MapHeight);
         if (next != tools.selection) {
             repaintToolCells(tools.selection | next);
             tools.selection = next;

@@ -31,7 +31,9 @@ public:
     }
     void reserve(std::size_t n) { m_cells.reserve(n); }
     std::vector<PlaceBlocksCommand::Cell> take() { return std::move(m_cells); }
-    QRect bounds() const { return m_cells.empty() ? QRect() : QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom)); }
+    QRect bounds() const {
+        return m_cells.empty() ? QRect() : QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom));
+    }
 
 private:
     const MapState& m_map;
@@ -85,8 +87,10 @@ bool fillAt(EditorDocument& document, int x, int y) {
 
 bool placeStamp(EditorDocument& document, const BlockRect& stamp, int column, int row) {
     const MapState& map = document.state().map;
-    const std::int64_t cells = std::min<std::int64_t>(std::int64_t(map.MapWidth) * map.MapHeight, map.MapData.size());
-    const QRect onMap = QRect(column, row, stamp.width, stamp.height) & QRect(0, 0, map.MapWidth, map.MapHeight);
+    const std::int64_t cells =
+        std::min<std::int64_t>(std::int64_t(map.MapWidth) * map.MapHeight, map.MapData.size());
+    const QRect onMap =
+        QRect(column, row, stamp.width, stamp.height) & QRect(0, 0, map.MapWidth, map.MapHeight);
     if (onMap.isEmpty()) return false;
     ChangedCells changed(map);
     for (int r = onMap.top(); r <= onMap.bottom(); ++r) {

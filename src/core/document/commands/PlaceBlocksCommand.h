@@ -20,7 +20,8 @@ public:
 
     // cells: only cells whose byte changes; bounds: their bounding rectangle in columns and rows.
     // With no cell the command is obsolete from the start, and push drops it.
-    PlaceBlocksCommand(EditorDocument& document, const QString& text, std::vector<Cell> cells, const QRect& bounds);
+    PlaceBlocksCommand(EditorDocument& document, const QString& text, std::vector<Cell> cells,
+                       const QRect& bounds);
 
     void redo() override;
     void undo() override;
