@@ -358,6 +358,18 @@ private slots:
         QCOMPARE(quint8(state().map.MapData.at(14)), quint8(7));
     }
 
+    void choosingAToolDropsTheStamp() {
+        openMap("Plain");
+        prompts->setClipboardText(QStringLiteral("08\n"));
+        form->PasteBlocks1->trigger();
+        focusMap();
+        key(Qt::Key_F);
+        QVERIFY(!state().tools.stamp);
+        state().paint.CurrentBlock = 3;
+        press(0, 0);
+        QCOMPARE(state().map.MapData, filled(15, 3));
+    }
+
     void stampSurvivesAMapLoad() {
         openMap("Dot");
         prompts->setClipboardText(QStringLiteral("05 06\n"));

@@ -44,12 +44,18 @@ QRect pixelsOf(const QRect& cells) {
     return QRect(cells.x() * kBlock, cells.y() * kBlock, cells.width() * kBlock, cells.height() * kBlock);
 }
 
-// A frame that shows on any block: white under black dashes, two pixels wide, inside the cells.
-void drawCellFrame(QPainter& painter, const QRect& cells) {
+// A frame that shows on any block, two pixels wide inside the cells: the selection's white under
+// black dashes, the stamp's solid white with a black inner line.
+void drawCellFrame(QPainter& painter, const QRect& cells, bool dashed) {
     const QRectF frame = QRectF(pixelsOf(cells)).adjusted(1, 1, -1, -1);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawRect(frame);
+    if (!dashed) {
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.drawRect(QRectF(pixelsOf(cells)).adjusted(2.5, 2.5, -2.5, -2.5));
+        return;
+    }
     QPen dashes(Qt::black, 2, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     dashes.setDashPattern({3, 3});
     painter.setPen(dashes);
@@ -156,6 +162,8 @@ void TMainForm::repaintToolCells(const QRect& cells) {
 }
 
 void TMainForm::chooseMapTool(MapTool tool) {
+    // A tool chosen is the one the next left press uses, so a stamp held goes.
+    if (m_state.tools.stamp) DropStamp1Click();
     m_state.tools.tool = tool;
     m_state.tools.selecting = false;
     QAction* action = tool == MapTool::Fill ? FillTool1 : tool == MapTool::Select ? SelectTool1 : PaintTool1;
@@ -230,11 +238,11 @@ void TMainForm::paintMapTools(QPainter& painter, const QRect& region) {
             drawBlockRect(painter, drawn.translated(-offset), stamp, m_state.tileset,
                           MapBox->palette().color(QPalette::Button));
             painter.restore();
-            drawCellFrame(painter, shown);
+            drawCellFrame(painter, shown, false);
         }
     }
     if (!tools.selection.isEmpty() && pixelsOf(tools.selection).intersects(region))
-        drawCellFrame(painter, tools.selection & mapCells);
+        drawCellFrame(painter, tools.selection & mapCells, true);
 }
 
 void TMainForm::CopyBlocks1Click() {
