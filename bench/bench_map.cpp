@@ -5,8 +5,10 @@
 #include "core/document/EditorState.h"
 #include "core/document/MapLoadSteps.h"
 #include "core/document/StateDrawing.h"
-#include "core/map/MapDrawing.h"
 #include "core/document/commands/PaintCommand.h"
+#include "core/document/commands/PlaceBlocksCommand.h"
+#include "core/map/BlockRect.h"
+#include "core/map/MapDrawing.h"
 #include "core/map/TilesetLoader.h"
 
 #include <QDir>
@@ -130,6 +132,87 @@ void StrokeMergeAndUndo(benchmark::State& bench) {
     benchmark::DoNotOptimize(announced);
 }
 
+// A Fill press on a 60 x 60 map whose cells all hold one byte: all 3 600 cells change in one
+// step (the flood walk, the step's cells and its announcement), then, timed apart, that step
+// undone. The views' repaint is not counted.
+void fillWorld(EditorDocument& document, int side) {
+    document.state() = *makeWorld(side);
+    document.state().map.MapData.fill(char(1));
+}
+
+void FillWholeMap(benchmark::State& bench) {
+    constexpr int kSide = 60;
+    EditorDocument document(QDir::tempPath().toStdString());
+    fillWorld(document, kSide);
+    int block = 1;
+    for (auto _ : bench) {
+        document.state().paint.CurrentBlock = block = block % 255 + 1;
+        fillAt(document, kBlock / 2, kBlock / 2);
+        bench.PauseTiming();
+        if (document.undoStack().count() != 1) bench.SkipWithError("the fill made no step");
+        document.resetHistory();
+        bench.ResumeTiming();
+    }
+}
+
+void UndoWholeMapFill(benchmark::State& bench) {
+    constexpr int kSide = 60;
+    EditorDocument document(QDir::tempPath().toStdString());
+    fillWorld(document, kSide);
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        document.state().paint.CurrentBlock = 2;
+        fillAt(document, kBlock / 2, kBlock / 2);
+        bench.ResumeTiming();
+        document.undo();
+        bench.PauseTiming();
+        if (document.state().map.MapData.at(kSide * kSide - 1) != char(1)) bench.SkipWithError("undo failed");
+        document.resetHistory();
+        bench.ResumeTiming();
+    }
+}
+
+// A 20 x 20 stamp of random blocks placed on a 60 x 60 map, at a new place each time: the step
+// and its announcement; withDrawing, also the view's redraw of the changed cells from the model.
+void placeStampRun(benchmark::State& bench, bool withDrawing) {
+    constexpr int kSide = 60, kStamp = 20;
+    EditorDocument document(QDir::tempPath().toStdString());
+    document.state() = *makeWorld(kSide);
+    QRandomGenerator random(7);
+    BlockRect stamp{kStamp, kStamp, {}};
+    for (int i = 0; i < kStamp * kStamp; ++i)
+        stamp.bytes.append(char(1 + random.bounded(255)));
+    QImage& canvas = canvasFor(kSide);
+    QRect changed;
+    QObject::connect(&document, &EditorDocument::cellsChanged, [&](const QRect& cells) {
+        changed = QRect(cellRect(cells.left(), cells.top()).topLeft(),
+                        cellRect(cells.right(), cells.bottom()).bottomRight());
+    });
+    int at = 0;
+    for (auto _ : bench) {
+        at = (at + 7) % (kSide - kStamp);
+        if (!placeStamp(document, stamp, at, (at * 3) % (kSide - kStamp)))
+            bench.SkipWithError("no step made");
+        if (withDrawing) {
+            QPainter painter(&canvas);
+            DrawMap(painter, changed, document.state(), Qt::white);
+            painter.end();
+            benchmark::DoNotOptimize(canvas.constBits());
+        }
+        bench.PauseTiming();
+        document.undo();
+        document.resetHistory();
+        bench.ResumeTiming();
+    }
+}
+
+void PlaceStamp(benchmark::State& bench) {
+    placeStampRun(bench, false);
+}
+void PlaceStampAndDraw(benchmark::State& bench) {
+    placeStampRun(bench, true);
+}
+
 // A plain copy of as many RGB32 pixels as the figure it is compared with.
 void Memcpy(benchmark::State& bench) {
     const size_t bytes = size_t(bench.range(0)) * 4;
@@ -159,6 +242,11 @@ void registerAll() {
     }
     benchmark::RegisterBenchmark("StrokeMergeAndUndo/3600cells", StrokeMergeAndUndo)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FillWholeMap/3600cells", FillWholeMap)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("UndoWholeMapFill/3600cells", UndoWholeMapFill)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("PlaceStamp/20x20", PlaceStamp)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("PlaceStampAndDraw/20x20", PlaceStampAndDraw)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Memcpy/screen", Memcpy)->Arg(kScreen.width() * kScreen.height());
     benchmark::RegisterBenchmark("Memcpy/cell", Memcpy)->Arg(kBlock * kBlock);
     benchmark::RegisterBenchmark("Memcpy/blockimages", Memcpy)->Arg(256 * kBlock * kBlock);
@@ -224,6 +312,16 @@ void printSummary(const std::map<std::string, double>& ns) {
                         step->second < 1e6 ? "(goal: paint step under 1 ms, met)"
                                            : "(goal: paint step under 1 ms, MISSED)");
     }
+    const auto goal = [&](const char* what, const char* name, double limitMs) {
+        const auto figure = ns.find(name);
+        if (figure == ns.end()) return;
+        std::printf("%-40s %10.3f ms (goal: under %g ms, %s)\n", what, figure->second / 1e6, limitMs,
+                    figure->second < limitMs * 1e6 ? "met" : "MISSED");
+    };
+    goal("fill of 3600 cells, 60x60 map", "FillWholeMap/3600cells", 2);
+    goal("undo of that fill", "UndoWholeMapFill/3600cells", 2);
+    goal("20x20 stamp placed", "PlaceStamp/20x20", 1);
+    goal("20x20 stamp placed and its cells drawn", "PlaceStampAndDraw/20x20", 1);
     const auto stroke = ns.find("StrokeMergeAndUndo/3600cells");
     if (stroke != ns.end())
         std::printf("%-40s %10.3f ms %s\n", "stroke of 3600 cells, merged and undone", stroke->second / 1e6,

@@ -170,7 +170,7 @@ private slots:
         }
         QCOMPARE(shown, QStringList({
                             "File1 LoadRom1 SaveRom1 SaveRomAs1 RecentRoms1 N1 LoadMap1 SaveMap1 N2 Exit1",
-                            "Edit1 Undo1 Redo1",
+                            "Edit1 Undo1 Redo1 ClipboardSeparator1 CopyBlocks1 PasteBlocks1",
                             "Settings1 Grid1",
                             "Tools BlockEditor1 ReBuildEvents1 GameTweaks1 N3 SaveMapPic1 SaveTilesetPic1 "
                             "TryMap1 Inieditor1",

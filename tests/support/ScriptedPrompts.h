@@ -43,7 +43,16 @@ public:
     std::optional<FileChoice> saveFile(const QString& title, const QString& filter,
                                        const QString& initialPath, const QString& defaultSuffix) override;
     QString clipboardText() override { return m_clipboard; }
-    void setClipboardText(const QString& text) override { m_clipboard = text; }
+    void setClipboardText(const QString& text) override {
+        m_clipboard = text;
+        m_clipboardImage = QImage();
+    }
+    void setClipboardTextAndImage(const QString& text, const QImage& image) override {
+        m_clipboard = text;
+        m_clipboardImage = image;
+    }
+    // The picture the last clipboard write put there with its text (null after a text alone).
+    const QImage& clipboardImage() const { return m_clipboardImage; }
 
 private:
     void record(Kind kind, const QString& text) { m_shown.append(Shown{kind, text, {}, {}, {}}); }
@@ -53,4 +62,5 @@ private:
     QQueue<Answer> m_answers;
     QQueue<std::optional<FileChoice>> m_files;
     QString m_clipboard;
+    QImage m_clipboardImage;
 };

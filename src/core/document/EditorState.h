@@ -3,6 +3,7 @@
 #include "core/config/ConfigFiles.h"
 #include "core/events/EventTables.h"
 #include "core/map/MapState.h"
+#include "core/map/MapToolState.h"
 #include "core/map/TilesetState.h"
 #include "core/rom/RomImage.h"
 #include "core/wild/WildSlots.h"
@@ -30,6 +31,7 @@ struct EditorState {
     TilesetState tileset;
     MapState map;
     PaintState paint;
+    MapToolState tools;
     // The tile a left click in the block editor places; kept across openings of the editor.
     int CurrentTile = 0;
 

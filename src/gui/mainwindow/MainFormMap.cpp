@@ -169,6 +169,7 @@ void TMainForm::MapBoxPaint(QPainter& painter, const QRect& region) {
     const DrawReport report = DrawMap(painter, region, m_state.map, m_state.tileset, m_state.grid,
                                       MapBox->palette().color(QPalette::Button));
     if (noteDrawReport(m_state.map, report)) refreshViewHints();
+    paintMapTools(painter, region);
 }
 
 void TMainForm::BlockPalettePaint(QPainter& painter, const QRect& region) {
@@ -185,11 +186,12 @@ void TMainForm::MapBoxMouseMove(int x, int y) {
     }
     // Off the map too: the next position's line starts where the pointer really was.
     continuePaintStroke(m_document, x, y);
+    mapToolMouseMove(x, y);
 }
 
 void TMainForm::MapBoxMouseDown(Qt::MouseButton button, int x, int y) {
     if (button == Qt::LeftButton) {
-        beginPaintStroke(m_document, x, y);
+        if (!mapToolMouseDown(x, y)) beginPaintStroke(m_document, x, y);
         return;
     }
     if (button != Qt::RightButton && button != Qt::MiddleButton) return;
@@ -199,6 +201,7 @@ void TMainForm::MapBoxMouseDown(Qt::MouseButton button, int x, int y) {
 
 void TMainForm::MapBoxMouseUp(Qt::MouseButton, int, int) {
     endPaintStroke(m_document);
+    mapToolMouseUp();
 }
 
 void TMainForm::BlockPaletteMouseMove(int, int y) {

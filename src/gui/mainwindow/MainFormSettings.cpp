@@ -10,11 +10,13 @@ void TMainForm::useSettings(QSettings* settings) {
     if (!m_settings) return;
     restoreWindowPlace();
     restoreDialogFolders();
+    useMapToolSettings();
 }
 
 void TMainForm::saveSettings() {
     if (!m_settings) return;
     saveWindowPlace();
     saveDialogFolders();
+    saveMapToolSettings();
     m_settings->sync();
 }

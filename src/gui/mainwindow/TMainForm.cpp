@@ -213,6 +213,7 @@ QMenu* TMainForm::buildEditMenu() {
             [this, caption](const QString& step) { Undo1->setText(caption(QStringLiteral("Undo"), step)); });
     connect(&history, &QUndoStack::redoTextChanged, Redo1,
             [this, caption](const QString& step) { Redo1->setText(caption(QStringLiteral("Redo"), step)); });
+    addBlockClipboardItems(edit);
     return edit;
 }
 
@@ -323,6 +324,7 @@ void TMainForm::buildMapPage(QWidget* page) {
             [this](int x, int y) { guarded([&] { BlockPaletteMouseMove(x, y); }); });
     connect(BlockPalette, &PaintSurface::mousePressed, this,
             [this](Qt::MouseButton b, int x, int y) { guarded([&] { BlockPaletteMouseDown(b, x, y); }); });
+    buildMapTools(page, row);
 }
 
 void TMainForm::buildStatusBar() {

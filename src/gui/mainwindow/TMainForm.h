@@ -13,6 +13,8 @@ class PaintSurface;
 class EventPage;
 class WildPage;
 class QAction;
+class QBoxLayout;
+class QToolBar;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
@@ -129,6 +131,19 @@ public:
     void BlockPaletteMouseMove(int x, int y);
     void BlockPaletteMouseDown(Qt::MouseButton button, int x, int y);
 
+    // Map tools and block copy and paste (MainFormMapTools.cpp).
+    void chooseMapTool(MapTool tool);
+    void CopyBlocks1Click();
+    void PasteBlocks1Click();
+    // Drops the stamp; with no stamp, the selection.
+    void DropStamp1Click();
+    // The tools' part of the map view's handlers: a left press the chosen tool (or the stamp)
+    // takes returns true; paintMapTools draws the selection frame and the stamp in map pixels.
+    bool mapToolMouseDown(int x, int y);
+    void mapToolMouseMove(int x, int y);
+    void mapToolMouseUp();
+    void paintMapTools(QPainter& painter, const QRect& region);
+
     // Fills the area list from Main.Ini's sections, sorted without regard to case.
     void fillAreaList(const QStringList& areas);
 
@@ -166,6 +181,13 @@ private:
     void runIfEnabled(QAction* action, void (TMainForm::*handler)());
     // Writes what the user's settings keep (MainFormSettings.cpp).
     void saveSettings();
+    // The map tools' bar, keys and menu items, their enabled states and their setting.
+    void buildMapTools(QWidget* page, QBoxLayout* row);
+    void addBlockClipboardItems(QMenu* edit);
+    void updateMapToolActions();
+    void repaintToolCells(const QRect& cells);
+    void useMapToolSettings();
+    void saveMapToolSettings();
 
     // Window and files: the caption with its mark of unsaved edits (MainFormCaption.cpp), what a
     // file command wrote or read (MainFormFileNotes.cpp), the Recent ROMs menu (MainFormRecent.cpp),
@@ -226,6 +248,13 @@ public:
     QAction* TryMap1 = nullptr;
     QAction* Inieditor1 = nullptr;
     QAction* About1 = nullptr;
+    QAction* CopyBlocks1 = nullptr;
+    QAction* PasteBlocks1 = nullptr;
+    QAction* DropStamp1 = nullptr;
+    QToolBar* MapTools1 = nullptr;
+    QAction* PaintTool1 = nullptr;
+    QAction* FillTool1 = nullptr;
+    QAction* SelectTool1 = nullptr;
 
     QWidget* Panel1 = nullptr;
     QComboBox* MainBox = nullptr;

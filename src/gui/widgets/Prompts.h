@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <optional>
 
@@ -39,4 +40,6 @@ public:
 
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString& text) = 0;
+    // The text and a picture of the same thing at once, each program taking the form it reads.
+    virtual void setClipboardTextAndImage(const QString& text, const QImage& image) = 0;
 };

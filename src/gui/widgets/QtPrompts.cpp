@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QTreeView>
 #include <algorithm>
@@ -148,4 +149,10 @@ QString QtPrompts::clipboardText() {
 }
 void QtPrompts::setClipboardText(const QString& text) {
     QApplication::clipboard()->setText(text);
+}
+void QtPrompts::setClipboardTextAndImage(const QString& text, const QImage& image) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    if (!image.isNull()) data->setImageData(image);
+    QApplication::clipboard()->setMimeData(data);
 }

@@ -19,4 +19,5 @@ public:
                                        const QString& initialPath, const QString& defaultSuffix) override;
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
+    void setClipboardTextAndImage(const QString& text, const QImage& image) override;
 };
