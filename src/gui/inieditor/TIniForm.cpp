@@ -1,5 +1,6 @@
 #include "gui/inieditor/TIniForm.h"
 
+#include "gui/widgets/BlankCaptionButton.h"
 #include "gui/widgets/Prompts.h"
 #include "gui/widgets/SortedLists.h"
 #include "gui/widgets/SpinEdit.h"
@@ -9,6 +10,7 @@
 #include "core/events/HideShowNames.h"
 #include "core/inieditor/IniEditorRules.h"
 #include "core/inieditor/MapClipboard.h"
+#include "gui/inieditor/IniFormDescriptions.h"
 #include "gui/inieditor/SelectingList.h"
 #include "core/map/AreaMaps.h"
 
@@ -132,6 +134,7 @@ TIniForm::TIniForm(ToolHost& host, QWidget* parent) : QDialog(parent), m_host(ho
                               &TIniForm::CopyMapButtonClick);
     PasteMapButton = addButton(this, "PasteMapButton", kBlank.repeated(14), {512, 368, 91, 23},
                                &TIniForm::PasteMapButtonClick);
+    describeBlankControls(*this);
     applyLayout();
 }
 
@@ -245,7 +248,8 @@ QLabel* TIniForm::addLabel(QWidget* parent, const char* name, const QString& cap
 
 QPushButton* TIniForm::addButton(QWidget* parent, const char* name, const QString& caption, QRect rect,
                                  void (TIniForm::*handler)()) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button =
+        caption.trimmed().isEmpty() ? new BlankCaptionButton(caption, parent) : new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     place(button, rect);

@@ -4,6 +4,7 @@
 #include "gui/widgets/PaintSurface.h"
 #include "gui/widgets/Prompts.h"
 #include "gui/widgets/SortedLists.h"
+#include "gui/mainwindow/PageDescriptions.h"
 #include "gui/mainwindow/TAboutForm.h"
 #include "core/common/TolvaneError.h"
 #include "core/document/RecoveryKeeper.h"
@@ -267,6 +268,7 @@ void TMainForm::buildCentralArea() {
     PageControl1->addTab(TabSheet1, QStringLiteral("Map"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Void  "));
     PageControl1->addTab(TabSheet3, QStringLiteral("Void         "));
+    describePages(*PageControl1, *TabSheet2, *TabSheet3);
     column->addWidget(PageControl1, 1);
     setCentralWidget(central);
 
