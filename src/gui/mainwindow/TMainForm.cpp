@@ -189,6 +189,9 @@ void TMainForm::buildMenus() {
     help->setObjectName(QStringLiteral("Help1"));
     About1 = addMenuItem(help, "About1", QStringLiteral("About   "), QStringLiteral("About Tolvane."),
                          QKeySequence(Qt::Key_F1), true, &TMainForm::About1Click);
+    Shortcuts1 = addMenuItem(help, "Shortcuts1", QStringLiteral("Keyboard Shortcuts"),
+                             QStringLiteral("List the keys of every command."), {}, true,
+                             &TMainForm::Shortcuts1Click);
 
     auto* style = new MenuStyle(QApplication::style()->name());
     style->setParent(this);

@@ -83,6 +83,8 @@ public:
     void Redo1Click();
     void Grid1Click();
     void About1Click();
+    // Help's list of every command's keys (MainFormShortcuts.cpp).
+    void Shortcuts1Click();
     void BlockEditor1Click();
     void Inieditor1Click();
 
@@ -201,6 +203,7 @@ public:
     QAction* TryMap1 = nullptr;
     QAction* Inieditor1 = nullptr;
     QAction* About1 = nullptr;
+    QAction* Shortcuts1 = nullptr;
 
     QWidget* Panel1 = nullptr;
     QComboBox* MainBox = nullptr;
