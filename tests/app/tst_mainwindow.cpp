@@ -140,6 +140,9 @@ private slots:
                                     << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I) << true;
         QTest::newRow("About1") << QStringLiteral("About   ") << QStringLiteral("About Tolvane.")
                                 << QKeySequence(Qt::Key_F1) << true;
+        QTest::newRow("Shortcuts1") << QStringLiteral("Keyboard Shortcuts")
+                                    << QStringLiteral("List the keys of every command.") << QKeySequence()
+                                    << true;
     }
     void menuItemsAsDesigned() {
         QFETCH(QString, caption);
@@ -174,7 +177,7 @@ private slots:
                             "Settings1 Grid1",
                             "Tools BlockEditor1 ReBuildEvents1 GameTweaks1 N3 SaveMapPic1 SaveTilesetPic1 "
                             "TryMap1 Inieditor1",
-                            "Help1 About1",
+                            "Help1 About1 Shortcuts1",
                         }));
         QVERIFY(action(*form, "Grid1")->isCheckable());
     }

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QtTest>
 
@@ -376,6 +377,46 @@ private slots:
         });
         QTest::keyClick(form.get(), Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(caption, QStringLiteral("Block Editor - Tileset 1"));
+    }
+
+    // Opened at its designed size, the window can be made taller: the block column and the tile
+    // palette show more rows, everything else stays where it was. Wider would show nothing more.
+    void aTallerWindowShowsMoreBlocks() {
+        openEditor();
+        auto* column = control<QScrollArea>("ScrollBox1");
+        auto* tiles = control<QScrollArea>("ScrollBox2");
+        const QSize start = editor->size();
+        QCOMPARE(start.height(), 196);
+        QCOMPARE(editor->minimumSize(), start);
+        QCOMPARE(column->height(), 177);
+        QCOMPARE(tiles->height(), 97);
+        QMap<QString, QRect> placed;
+        for (QWidget* w : editor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            placed[w->objectName()] = w->geometry();
+        const auto blocksInSight = [&] { return column->viewport()->height() / 64; };
+        const int blocksAtStart = blocksInSight();
+        QCOMPARE(blocksAtStart, 2);
+        const QRect sixthBlock(0, 5 * 64, 64, 64);
+        QVERIFY(!control<QWidget>("BlockBox")->visibleRegion().boundingRect().contains(sixthBlock));
+
+        editor->resize(start + QSize(300, 256));
+        QCOMPARE(editor->size(), start + QSize(0, 256));
+        QCOMPARE(column->height(), 177 + 256);
+        QCOMPARE(tiles->height(), 97 + 256);
+        QCOMPARE(blocksInSight(), blocksAtStart + 4);
+        QVERIFY(control<QWidget>("BlockBox")->visibleRegion().boundingRect().contains(sixthBlock));
+        for (const char* name : {"BlockEditBox", "TileLabel", "BlockLabel", "AddressLabel", "UpdateButton"})
+            QCOMPARE(control<QWidget>(name)->geometry(), placed[QLatin1String(name)]);
+        QCOMPARE(column->pos(), placed["ScrollBox1"].topLeft());
+        QCOMPARE(tiles->pos(), placed["ScrollBox2"].topLeft());
+        selectBlock(5);
+        QCOMPARE(editor->blockIndex(), 5);
+
+        // Back at the start size every control is where it was; smaller is not possible.
+        editor->resize(start - QSize(40, 40));
+        QCOMPARE(editor->size(), start);
+        for (QWidget* w : editor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QCOMPARE(w->geometry(), placed[w->objectName()]);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "gui/blocks/TBlockEditorForm.h"
 
+#include "gui/widgets/GrowingLayout.h"
 #include "gui/widgets/PaintSurface.h"
 #include "gui/widgets/Prompts.h"
 #include "core/document/commands/BlockTilesCommand.h"
@@ -47,8 +48,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption) {
 TBlockEditorForm::TBlockEditorForm(EditorDocument& document, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_document(document), m_prompts(prompts) {
     setObjectName(QStringLiteral("BlockEditorForm"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     buildControls();
@@ -141,7 +141,14 @@ void TBlockEditorForm::arrangeControls() {
 
     const int width =
         std::max({374, UpdateButton->geometry().right() + 14, ScrollBox2->geometry().right() + 7});
-    setFixedSize(width, 196);
+    // The user may make the window taller: the block column and the tile palette, which end
+    // together at the foot, show more rows. A wider window would show nothing more.
+    m_growth = new GrowingLayout(this);
+    m_growth->addRow(this, std::min(ScrollBox1->geometry().bottom(), ScrollBox2->geometry().bottom()), 1.0);
+    m_growth->setBase({width, 196});
+    setMinimumSize(width, 196);
+    setMaximumWidth(width);
+    resize(width, 196);
 }
 
 void TBlockEditorForm::LoadTile() {

@@ -6,6 +6,7 @@
 #include <QImage>
 
 class EditorDocument;
+class GrowingLayout;
 class Prompts;
 class PaintSurface;
 class QLabel;
@@ -56,6 +57,7 @@ private:
 
     EditorDocument& m_document;
     Prompts& m_prompts;
+    GrowingLayout* m_growth = nullptr;
 
     int m_blockIndex = 0;
     std::int64_t m_blockAddress = 0;

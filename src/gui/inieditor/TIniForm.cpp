@@ -1,5 +1,7 @@
 #include "gui/inieditor/TIniForm.h"
 
+#include "gui/widgets/BlankCaptionButton.h"
+#include "gui/widgets/GrowingLayout.h"
 #include "gui/widgets/Prompts.h"
 #include "gui/widgets/SortedLists.h"
 #include "gui/widgets/SpinEdit.h"
@@ -9,6 +11,7 @@
 #include "core/events/HideShowNames.h"
 #include "core/inieditor/IniEditorRules.h"
 #include "core/inieditor/MapClipboard.h"
+#include "gui/inieditor/IniFormDescriptions.h"
 #include "gui/inieditor/SelectingList.h"
 #include "core/map/AreaMaps.h"
 
@@ -25,6 +28,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 // Look-ups in every list compare names as the files store them: letter case and the blanks
@@ -119,9 +123,9 @@ const QString kBlank = QStringLiteral(" ");
 TIniForm::TIniForm(ToolHost& host, QWidget* parent) : QDialog(parent), m_host(host) {
     setObjectName(QStringLiteral("IniForm"));
     setWindowTitle(QStringLiteral("Ini Editor"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
+    m_growth = new GrowingLayout(this);
 
     buildAreasGroup();
     buildMapsGroup();
@@ -132,6 +136,7 @@ TIniForm::TIniForm(ToolHost& host, QWidget* parent) : QDialog(parent), m_host(ho
                               &TIniForm::CopyMapButtonClick);
     PasteMapButton = addButton(this, "PasteMapButton", kBlank.repeated(14), {512, 368, 91, 23},
                                &TIniForm::PasteMapButtonClick);
+    describeBlankControls(*this);
     applyLayout();
 }
 
@@ -245,7 +250,8 @@ QLabel* TIniForm::addLabel(QWidget* parent, const char* name, const QString& cap
 
 QPushButton* TIniForm::addButton(QWidget* parent, const char* name, const QString& caption, QRect rect,
                                  void (TIniForm::*handler)()) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button =
+        caption.trimmed().isEmpty() ? new BlankCaptionButton(caption, parent) : new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     place(button, rect);
@@ -316,7 +322,31 @@ void TIniForm::applyLayout() {
         if (p.design.width() == 0) r.setSize(p.widget->sizeHint());
         p.widget->setGeometry(r);
     }
-    setFixedSize(scaled({0, 0, 808, 400}).size());
+    letGrow(scaled({0, 0, 808, 400}).size());
+}
+
+// The four columns share the extra width; the lists take the extra height, the two lists of a
+// column half each; what lies right of or below them moves along.
+void TIniForm::letGrow(QSize base) {
+    // A window the user never enlarged keeps following its laid-out size, smaller ones too.
+    const bool enlarged = m_growth->baseSize().isValid() && size() != m_growth->baseSize();
+    m_growth->clear();
+    for (QGroupBox* column : {GroupBox1, GroupBox2, GroupBox3, GroupBox4})
+        m_growth->addColumn(this, column->geometry().right(), 0.25);
+    m_growth->addRow(this, GroupBox4->geometry().center().y(), 0.5);
+    m_growth->addRow(this, GroupBox5->geometry().center().y(), 0.5);
+    const std::pair<QGroupBox*, QList<QListWidget*>> groups[] = {
+        {GroupBox1, {CategoryList, ContentsList}}, {GroupBox2, {MapList}},    {GroupBox3, {EventList}},
+        {GroupBox4, {PokemonList}},                {GroupBox5, {ShowHideList}}};
+    for (const auto& [group, lists] : groups) {
+        // Fields ending with the list widen with it; the buttons below keep their places.
+        m_growth->addColumn(group, lists.first()->geometry().right(), 1.0);
+        for (QListWidget* list : lists)
+            m_growth->addRow(group, list->geometry().center().y(), 1.0 / double(lists.size()));
+    }
+    m_growth->setBase(base);
+    setMinimumSize(base);
+    resize(enlarged ? size().expandedTo(base) : base);
 }
 
 void TIniForm::run(void (TIniForm::*handler)()) {

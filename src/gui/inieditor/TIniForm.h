@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 
+class GrowingLayout;
 class ToolHost;
 class IniFile;
 class SpinEdit;
@@ -65,6 +66,8 @@ private:
     void buildPokemonGroup();
     void buildHideShowGroup();
     void applyLayout();
+    // Lets the user enlarge the window laid out for base, its lists growing with it.
+    void letGrow(QSize base);
 
     QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int x, int y);
     QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, QRect rect,
@@ -91,6 +94,7 @@ private:
         QRect design;
     };
     QList<Placed> m_placed;
+    GrowingLayout* m_growth = nullptr;
 
 public:
     QGroupBox* GroupBox1 = nullptr;

@@ -4,6 +4,7 @@
 #include "gui/widgets/PaintSurface.h"
 #include "gui/widgets/Prompts.h"
 #include "gui/widgets/SortedLists.h"
+#include "gui/mainwindow/PageDescriptions.h"
 #include "gui/mainwindow/TAboutForm.h"
 #include "core/common/TolvaneError.h"
 #include "core/document/RecoveryKeeper.h"
@@ -188,6 +189,9 @@ void TMainForm::buildMenus() {
     help->setObjectName(QStringLiteral("Help1"));
     About1 = addMenuItem(help, "About1", QStringLiteral("About   "), QStringLiteral("About Tolvane."),
                          QKeySequence(Qt::Key_F1), true, &TMainForm::About1Click);
+    Shortcuts1 = addMenuItem(help, "Shortcuts1", QStringLiteral("Keyboard Shortcuts"),
+                             QStringLiteral("List the keys of every command."), {}, true,
+                             &TMainForm::Shortcuts1Click);
 
     auto* style = new MenuStyle(QApplication::style()->name());
     style->setParent(this);
@@ -268,6 +272,7 @@ void TMainForm::buildCentralArea() {
     PageControl1->addTab(TabSheet1, QStringLiteral("Map"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Void  "));
     PageControl1->addTab(TabSheet3, QStringLiteral("Void         "));
+    describePages(*PageControl1, *TabSheet2, *TabSheet3);
     column->addWidget(PageControl1, 1);
     setCentralWidget(central);
 

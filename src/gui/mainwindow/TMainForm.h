@@ -88,6 +88,8 @@ public:
     void Redo1Click();
     void Grid1Click();
     void About1Click();
+    // Help's list of every command's keys (MainFormShortcuts.cpp).
+    void Shortcuts1Click();
     void BlockEditor1Click();
     void Inieditor1Click();
 
@@ -255,6 +257,7 @@ public:
     QAction* PaintTool1 = nullptr;
     QAction* FillTool1 = nullptr;
     QAction* SelectTool1 = nullptr;
+    QAction* Shortcuts1 = nullptr;
 
     QWidget* Panel1 = nullptr;
     QComboBox* MainBox = nullptr;

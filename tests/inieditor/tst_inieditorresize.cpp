@@ -1,0 +1,178 @@
+// The configuration editor opens at its laid-out size and can be enlarged by the user: its lists
+// grow with it, everything else keeps its size and its place beside or below them.
+#include "gui/inieditor/TIniForm.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "support/MapWorld.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+const QString kLongMap = QStringLiteral("Celadon Mansion Roof House 2F");
+
+struct Growth {
+    const char* control;
+    // Parts of the window's extra width and height by which the control grows.
+    double wider, taller;
+};
+// Four columns share the extra width; a column's lists share its extra height.
+const Growth kListGrowth[] = {
+    {"CategoryList", 0.25, 0.5}, {"ContentsList", 0.25, 0.5}, {"MapList", 0.25, 1.0},
+    {"EventList", 0.25, 1.0},    {"PokemonList", 0.25, 0.5},  {"ShowHideList", 0.25, 0.5},
+};
+const QSize kExtra(200, 160);
+} // namespace
+
+class TestIniEditorResize : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MapWorld> world;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<TIniForm> form;
+
+    template <typename T> T* control(const char* name) {
+        T* c = form->findChild<T*>(QLatin1String(name));
+        if (!c) qFatal("no control %s", name);
+        return c;
+    }
+    QMap<QWidget*, QRect> places() {
+        QMap<QWidget*, QRect> placed;
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if (w->parentWidget() == form.get() || qobject_cast<QGroupBox*>(w->parentWidget()))
+                placed[w] = w->geometry();
+        return placed;
+    }
+    void enlarge() {
+        form->resize(form->size() + kExtra);
+        QCOMPARE(form->size(), form->minimumSize() + kExtra);
+    }
+
+private slots:
+    void init() {
+        world = std::make_unique<MapWorld>();
+        prompts = std::make_unique<ScriptedPrompts>();
+        world->defineMap(QStringLiteral("Town"), 1, 0x400, 4, 4);
+        world->defineMap(kLongMap, 1, 0x500, 4, 4);
+        world->defineArea(QStringLiteral("West"), {QStringLiteral("Town")});
+        world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Town"), {{"Warps", "1"}});
+        main = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
+        form = std::make_unique<TIniForm>(*main);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        form.reset();
+        main.reset();
+        QVERIFY(prompts->allAnswersUsed());
+    }
+
+    // At the start the window has its laid-out size, which is also the least it can have; it is
+    // not fixed.
+    void opensAtItsLaidOutSize() {
+        QCOMPARE(form->size(), form->minimumSize());
+        QVERIFY(form->maximumWidth() > form->width());
+        QVERIFY(form->maximumHeight() > form->height());
+        form->resize(form->size() - QSize(50, 50));
+        QCOMPARE(form->size(), form->minimumSize());
+    }
+
+    void listsGrowWithTheWindow_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<double>("wider");
+        QTest::addColumn<double>("taller");
+        for (const Growth& g : kListGrowth)
+            QTest::newRow(g.control) << QString::fromLatin1(g.control) << g.wider << g.taller;
+    }
+    void listsGrowWithTheWindow() {
+        QFETCH(QString, list);
+        QFETCH(double, wider);
+        QFETCH(double, taller);
+        QListWidget* shown = control<QListWidget>(qPrintable(list));
+        const QSize before = shown->viewport()->size();
+        enlarge();
+        const QSize after = shown->viewport()->size();
+        QVERIFY(std::abs(after.width() - before.width() - wider * kExtra.width()) <= 1);
+        QVERIFY(std::abs(after.height() - before.height() - taller * kExtra.height()) <= 1);
+    }
+
+    // Buttons and labels keep their sizes; they and every other control stay whole inside their
+    // group and in the same order, beside and below each other, as at the start.
+    void theArrangementHolds() {
+        const QMap<QWidget*, QRect> start = places();
+        enlarge();
+        const QMap<QWidget*, QRect> enlarged = places();
+        for (auto it = start.cbegin(); it != start.cend(); ++it) {
+            QWidget* w = it.key();
+            const QRect now = enlarged[w];
+            const char* name = qPrintable(w->objectName());
+            QVERIFY2(w->parentWidget()->rect().contains(now), name);
+            if (qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w)) QCOMPARE(now.size(), it->size());
+            QVERIFY2(now.width() >= it->width() && now.height() >= it->height(), name);
+            for (auto other = start.cbegin(); other != start.cend(); ++other) {
+                if (other.key() == w || other.key()->parentWidget() != w->parentWidget()) continue;
+                const QRect otherNow = enlarged[other.key()];
+                if (other->left() > it->right()) QVERIFY2(otherNow.left() > now.right(), name);
+                if (other->top() > it->bottom()) QVERIFY2(otherNow.top() > now.bottom(), name);
+            }
+        }
+        // The copy and paste buttons stay below the event group, the hide/show group below the
+        // wild-data group.
+        QCOMPARE(control<QPushButton>("CopyMapButton")->y() -
+                     control<QGroupBox>("GroupBox3")->geometry().bottom(),
+                 start[control<QPushButton>("CopyMapButton")].y() -
+                     start[control<QGroupBox>("GroupBox3")].bottom());
+        QCOMPARE(control<QGroupBox>("GroupBox5")->y() - control<QGroupBox>("GroupBox4")->geometry().bottom(),
+                 start[control<QGroupBox>("GroupBox5")].y() -
+                     start[control<QGroupBox>("GroupBox4")].bottom());
+    }
+
+    // Made small again, the window shows every control where it was at the start.
+    void backAtTheStartSizeEverythingIsWhereItWas() {
+        const QMap<QWidget*, QRect> start = places();
+        const QSize startSize = form->size();
+        enlarge();
+        form->resize(startSize);
+        QCOMPARE(places(), start);
+    }
+
+    // A list that takes a longer entry while the window is enlarged keeps the user's size, and
+    // the window is never smaller than what its lists now need.
+    void aLongerEntryKeepsTheUsersSize() {
+        enlarge();
+        const QSize enlarged = form->size();
+        control<QLineEdit>("NameEdit")->setText(kLongMap + QStringLiteral(" East Wing and Back Garden"));
+        QTest::mouseClick(control<QPushButton>("NewMapButton"), Qt::LeftButton);
+        QVERIFY(form->minimumSize().width() > enlarged.width() - kExtra.width());
+        QCOMPARE(form->size(), enlarged.expandedTo(form->minimumSize()));
+        QListWidget* maps = control<QListWidget>("MapList");
+        const QFontMetrics metrics(maps->font());
+        for (int row = 0; row < maps->count(); ++row)
+            QVERIFY(metrics.horizontalAdvance(maps->item(row)->text()) < maps->viewport()->width());
+    }
+
+    // Without the user's resizing the window follows what its lists need, as it did when fixed:
+    // wider for a longer entry, narrower again when the longest entry is renamed short.
+    void unresizedItFollowsItsLists() {
+        const QSize start = form->size();
+        QListWidget* maps = control<QListWidget>("MapList");
+        const QRect entry = maps->visualItemRect(maps->findItems(kLongMap, Qt::MatchExactly).first());
+        QTest::mouseClick(maps->viewport(), Qt::LeftButton, {}, entry.center());
+        control<QLineEdit>("NameEdit")->setText(QStringLiteral("Cave"));
+        QTest::mouseClick(control<QPushButton>("SaveMapButton"), Qt::LeftButton);
+        QVERIFY(form->minimumWidth() < start.width());
+        QCOMPARE(form->size(), form->minimumSize());
+        control<QLineEdit>("NameEdit")->setText(kLongMap + QStringLiteral(" East Wing and Back Garden"));
+        QTest::mouseClick(control<QPushButton>("NewMapButton"), Qt::LeftButton);
+        QVERIFY(form->minimumWidth() > start.width());
+        QCOMPARE(form->size(), form->minimumSize());
+    }
+};
+
+QTEST_MAIN(TestIniEditorResize)
+#include "tst_inieditorresize.moc"
