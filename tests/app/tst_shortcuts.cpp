@@ -83,7 +83,8 @@ private slots:
             };
             const qsizetype listed = std::count_if(rows.begin(), rows.end(), matching);
             if (keys.isEmpty()) {
-                QVERIFY2(listed == 0, qPrintable(name));
+                // A blank caption (an unused Recent ROMs entry) would match every row's end.
+                if (!name.isEmpty()) QVERIFY2(listed == 0, qPrintable(name));
                 continue;
             }
             ++withKeys;
