@@ -6,9 +6,11 @@
 void TMainForm::useSettings(QSettings* settings) {
     m_settings = settings;
     if (!m_settings) return;
+    restoreZoom(*m_settings);
 }
 
 void TMainForm::saveSettings() {
     if (!m_settings) return;
+    keepZoom(*m_settings);
     m_settings->sync();
 }
