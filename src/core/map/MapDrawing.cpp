@@ -6,6 +6,8 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 constexpr int kBlock = TilesetState::kBlockSize;
@@ -52,9 +54,10 @@ int screenEdge(int cell, qreal scale) {
     return qRound(qreal(kBlock) * cell * scale);
 }
 
-// The map drawn in screen pixels for a scaled painter: blocks reduced from the cache or scaled
-// from their images, while the grid and the illegal cells' outlines stay one screen pixel wide so
-// that they remain readable at every zoom.
+// The map drawn in screen pixels for a scaled painter: blocks from the zoom's images (or scaled
+// from their own when none is given), while the grid and the illegal cells' outlines stay one
+// screen pixel wide so that they remain readable at every zoom. Row by row, as the surface's
+// memory lies.
 bool drawZoomedMap(QPainter& painter, const CellRange& cells, const MapState& map, const TilesetState& tileset,
                    bool grid, const QColor& illegalFill, const ZoomedBlocks* zoomed) {
     const QTransform scaled = painter.worldTransform();
@@ -64,23 +67,39 @@ bool drawZoomedMap(QPainter& painter, const CellRange& cells, const MapState& ma
     const auto* data = reinterpret_cast<const quint8*>(map.MapData.constData());
     const qint64 available = map.MapData.size();
     bool illegalSeen = false;
-    for (int c = cells.firstColumn; c <= cells.lastColumn; ++c) {
-        const int x = screenEdge(c, scale);
-        const int width = screenEdge(c + 1, scale) - x;
-        for (int r = cells.firstRow; r <= cells.lastRow; ++r) {
-            const qint64 index = qint64(r) * map.MapWidth + c;
-            const int y = screenEdge(r, scale);
-            const int height = screenEdge(r + 1, scale) - y;
+    // Each block's picture is looked up once a paint, not once a cell: a screen at 25 % holds
+    // thousands of cells.
+    std::array<const QImage*, 256> sized{};
+    std::array<const QImage*, 256> source{};
+    std::array<bool, 256> resolved{};
+    const auto resolve = [&](int number) {
+        resolved[size_t(number)] = true;
+        source[size_t(number)] = blockImage(tileset, number);
+        if (source[size_t(number)] && zoomed && zoomed->cellSize() == screenEdge(1, scale) &&
+            zoomed->grid() == grid)
+            sized[size_t(number)] = zoomed->image(number, *source[size_t(number)]);
+    };
+    std::vector<int> columnEdges;
+    for (int c = cells.firstColumn; c <= cells.lastColumn + 1; ++c)
+        columnEdges.push_back(screenEdge(c, scale));
+    for (int r = cells.firstRow; r <= cells.lastRow; ++r) {
+        const int y = screenEdge(r, scale);
+        const int height = screenEdge(r + 1, scale) - y;
+        const qint64 rowStart = qint64(r) * map.MapWidth;
+        for (int c = cells.firstColumn; c <= cells.lastColumn; ++c) {
+            const qint64 index = rowStart + c;
+            const int x = columnEdges[size_t(c - cells.firstColumn)];
+            const int width = columnEdges[size_t(c - cells.firstColumn + 1)] - x;
             const int number = index < available ? data[index] : 0;
-            const QImage* image = index < available ? blockImage(tileset, number) : nullptr;
-            if (image) {
-                const QImage* reduced = zoomed && zoomed->cellSize() == width && width == height
-                                            ? zoomed->image(number)
-                                            : nullptr;
-                if (reduced)
-                    painter.drawImage(x, y, *reduced);
-                else
-                    painter.drawImage(QRect(x, y, width, height), *image);
+            if (!resolved[size_t(number)]) resolve(number);
+            // Cells of whole-pixel zooms are all of the zoom's size; others differ by a pixel.
+            const QImage* picture = width == height ? sized[size_t(number)] : nullptr;
+            if (picture && picture->width() == width) {
+                painter.drawImage(x, y, *picture);
+                continue;
+            }
+            if (const QImage* image = source[size_t(number)]) {
+                painter.drawImage(QRect(x, y, width, height), *image);
             } else {
                 painter.setPen(Qt::black);
                 painter.setBrush(illegalFill);

@@ -3,22 +3,26 @@
 #include <QImage>
 #include <array>
 
-struct TilesetState;
-
-// The tileset's block images reduced to the cell size of a zoom below 100 %, so a view showing
-// many small cells blits each one unscaled instead of scaling 64 x 64 pixels per cell on every
-// paint. Each image is redone only when its block image changed since (its cache key moved);
-// enlarged views draw the 64-pixel images scaled, since they show few cells.
+// The tileset's block images at the cell size of a zoom, so a zoomed view blits each cell
+// unscaled instead of scaling 64 x 64 pixels per cell on every paint. An image is made when a
+// block is first drawn at the size and made anew only when its block image changed since (its
+// cache key moved), so the memory held is that of the blocks a view showed (256 KiB a block at
+// 400 %).
 class ZoomedBlocks {
 public:
-    // Brings the images up to date for cells of cellSize screen pixels; above 63 it holds none.
-    void refresh(const TilesetState& tileset, int cellSize);
+    // A new size or grid drops every image made for the old one. With the grid each image holds
+    // its cell's one-pixel outline, as the grid is drawn at 100 %: a zoomed grid then costs no
+    // drawing of its own.
+    void setCellSize(int cellSize, bool grid = false);
     int cellSize() const { return m_cellSize; }
-    // The reduced image of block number n (1-based), or null when none is held for it.
-    const QImage* image(int blockNumber) const;
+    bool grid() const { return m_grid; }
+    // Block number n (1-based) made from source at the cell size: reduced averaging its pixels,
+    // enlarged pixel by pixel so the tiles stay sharp. Null for a null source or no cell size.
+    const QImage* image(int blockNumber, const QImage& source) const;
 
 private:
     int m_cellSize = 0;
-    std::array<QImage, 256> m_images;
-    std::array<qint64, 256> m_keys{};
+    bool m_grid = false;
+    mutable std::array<QImage, 256> m_images;
+    mutable std::array<qint64, 256> m_keys{};
 };

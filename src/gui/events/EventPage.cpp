@@ -173,7 +173,7 @@ EventWindow* EventPage::windowOf(EventKind kind) const {
 void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
     EditorState& state = m_form.document().state();
     // The face colour, as on the map view.
-    m_zoomedBlocks.refresh(state.tileset, zoomedCellSize(EventBox->zoom()));
+    m_zoomedBlocks.setCellSize(zoomedCellSize(EventBox->zoom()), state.grid);
     const DrawReport report = DrawEvents(painter, region, state.map, state.tileset, state.grid, state.events,
                                          m_icons, EventBox->palette().color(QPalette::Button), &m_zoomedBlocks);
     // An illegal block drawn here warns on the map view too.

@@ -170,7 +170,7 @@ void TMainForm::SubBoxChange() {
 }
 
 void TMainForm::MapBoxPaint(QPainter& painter, const QRect& region) {
-    m_zoomedBlocks.refresh(m_state.tileset, zoomedCellSize(MapBox->zoom()));
+    m_zoomedBlocks.setCellSize(zoomedCellSize(MapBox->zoom()), m_state.grid);
     const DrawReport report = DrawMap(painter, region, m_state.map, m_state.tileset, m_state.grid,
                                       MapBox->palette().color(QPalette::Button), &m_zoomedBlocks);
     if (noteDrawReport(m_state.map, report)) refreshViewHints();
