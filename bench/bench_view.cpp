@@ -58,8 +58,8 @@ void repaint(benchmark::State& bench, bool grid) {
         painter.end();
         benchmark::DoNotOptimize(canvas.constBits());
     }
-    bench.SetLabel(std::to_string(region.width() / 64 + 1) + " x " + std::to_string(region.height() / 64 + 1) +
-                   " cells");
+    bench.SetLabel(std::to_string(region.width() / 64 + 1) + " x " +
+                   std::to_string(region.height() / 64 + 1) + " cells");
 }
 
 void RepaintScreen(benchmark::State& bench) {

@@ -1,8 +1,8 @@
 // The zoom of the map view and the palette's columns, driven on the real main window.
-#include "gui/widgets/PaintSurface.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/MapPainting.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/PaintSurface.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
@@ -142,8 +142,8 @@ private slots:
         QCOMPARE(form->zoom(), 100);
         QCOMPARE(form->StatusPanel3->text(), QStringLiteral("100%"));
         QCOMPARE(form->statusText(1), QStringLiteral("Open a Yellow ROM.                            "));
-        QCOMPARE(form->ZoomIn1->shortcuts(),
-                 QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+        QCOMPARE(form->ZoomIn1->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                                                  QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
         QCOMPARE(form->ZoomOut1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
         QCOMPARE(form->ZoomReset1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
     }
@@ -294,7 +294,8 @@ private slots:
         mapArea()->horizontalScrollBar()->setValue(mapArea()->horizontalScrollBar()->maximum() / 3);
         mapArea()->verticalScrollBar()->setValue(mapArea()->verticalScrollBar()->maximum() / 3);
         const QPointF before = mapPointAt(pointer);
-        wheel(mapBox(), mapBox()->mapFrom(mapArea()->viewport(), QPointF(pointer)), steps, Qt::ControlModifier);
+        wheel(mapBox(), mapBox()->mapFrom(mapArea()->viewport(), QPointF(pointer)), steps,
+              Qt::ControlModifier);
         QVERIFY(form->zoom() != start);
         const QPointF after = mapPointAt(pointer);
         // Within a screen pixel, as scroll positions are whole pixels.

@@ -1,12 +1,12 @@
 // The pieces under the zoom and the palette's columns: the drawing surface's unscaled positions,
 // the zoom's block images, the zoomed map picture, blocks in columns and finding a block in them.
-#include "gui/widgets/PaintSurface.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/MapPainting.h"
 #include "core/map/MapState.h"
 #include "core/map/MapZoom.h"
 #include "core/map/TilesetState.h"
 #include "core/map/ZoomedBlocks.h"
+#include "gui/widgets/PaintSurface.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -164,8 +164,9 @@ private slots:
         const int cell = zoomedCellSize(zoom);
         // Smooth reduction and sampling differ inside blocks; the blocks' colours, the illegal
         // cell and the grid lines are what must agree.
-        for (const QPoint p : {QPoint(cell / 2, cell / 2), QPoint(3 * cell + 2, cell / 2), QPoint(cell + 1, cell + 1),
-                               QPoint(cell - 1, 2 * cell + 3), QPoint(3 * cell + cell / 2, cell + cell / 2)})
+        for (const QPoint p :
+             {QPoint(cell / 2, cell / 2), QPoint(3 * cell + 2, cell / 2), QPoint(cell + 1, cell + 1),
+              QPoint(cell - 1, 2 * cell + 3), QPoint(3 * cell + cell / 2, cell + cell / 2)})
             QCOMPARE(withImages.pixel(p), without.pixel(p));
         QCOMPARE(withImages.pixel(3 * cell + cell / 2, cell / 2), QColor(Qt::gray).rgb());
         QCOMPARE(withImages.pixel(3 * cell, 5), qRgb(0, 0, 0));

@@ -58,8 +58,9 @@ int screenEdge(int cell, qreal scale) {
 // from their own when none is given), while the grid and the illegal cells' outlines stay one
 // screen pixel wide so that they remain readable at every zoom. Row by row, as the surface's
 // memory lies.
-bool drawZoomedMap(QPainter& painter, const CellRange& cells, const MapState& map, const TilesetState& tileset,
-                   bool grid, const QColor& illegalFill, const ZoomedBlocks* zoomed) {
+bool drawZoomedMap(QPainter& painter, const CellRange& cells, const MapState& map,
+                   const TilesetState& tileset, bool grid, const QColor& illegalFill,
+                   const ZoomedBlocks* zoomed) {
     const QTransform scaled = painter.worldTransform();
     const qreal scale = scaled.m11();
     painter.save();
@@ -119,7 +120,8 @@ bool drawZoomedMap(QPainter& painter, const CellRange& cells, const MapState& ma
 
 // Blocks side by side, columns to a row. Each block has the one column's grid lines (above,
 // below and left of it); what a last, short row leaves empty is the surface's to fill.
-void drawBlockColumns(QPainter& painter, const TilesetState& ts, bool grid, const QRect& region, int columns) {
+void drawBlockColumns(QPainter& painter, const TilesetState& ts, bool grid, const QRect& region,
+                      int columns) {
     const int count = std::clamp(ts.BlockCount, 0, int(TilesetState::kSlotCount));
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);

@@ -18,8 +18,8 @@ const QImage* ZoomedBlocks::image(int blockNumber, const QImage& source) const {
     QImage& image = m_images[size_t(blockNumber - 1)];
     qint64& key = m_keys[size_t(blockNumber - 1)];
     if (image.isNull() || key != source.cacheKey()) {
-        const Qt::TransformationMode mode = m_cellSize < source.width() ? Qt::SmoothTransformation
-                                                                        : Qt::FastTransformation;
+        const Qt::TransformationMode mode =
+            m_cellSize < source.width() ? Qt::SmoothTransformation : Qt::FastTransformation;
         image = source.scaled(m_cellSize, m_cellSize, Qt::IgnoreAspectRatio, mode)
                     .convertToFormat(QImage::Format_RGB32);
         if (m_grid) {

@@ -174,8 +174,9 @@ void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
     EditorState& state = m_form.document().state();
     // The face colour, as on the map view.
     m_zoomedBlocks.setCellSize(zoomedCellSize(EventBox->zoom()), state.grid);
-    const DrawReport report = DrawEvents(painter, region, state.map, state.tileset, state.grid, state.events,
-                                         m_icons, EventBox->palette().color(QPalette::Button), &m_zoomedBlocks);
+    const DrawReport report =
+        DrawEvents(painter, region, state.map, state.tileset, state.grid, state.events, m_icons,
+                   EventBox->palette().color(QPalette::Button), &m_zoomedBlocks);
     // An illegal block drawn here warns on the map view too.
     if (noteDrawReport(state.map, report)) m_form.refreshViewHints();
 }

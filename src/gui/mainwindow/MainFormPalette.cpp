@@ -1,8 +1,8 @@
 // The main window's block palette: its width beside the map view, its columns, the chosen block.
 #include "gui/mainwindow/TMainForm.h"
 
-#include "gui/widgets/PaintSurface.h"
 #include "core/map/TilesetState.h"
+#include "gui/widgets/PaintSurface.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -68,7 +68,8 @@ void TMainForm::fillPaletteRowEnd(QPainter& painter, const QRect& region) {
     const int count = std::clamp(m_state.tileset.BlockCount, 0, int(TilesetState::kSlotCount));
     const int used = count % m_paletteColumns;
     if (used == 0) return;
-    const QRect rest(kBlock * used, kBlock * (count / m_paletteColumns), kBlock * (m_paletteColumns - used), kBlock);
+    const QRect rest(kBlock * used, kBlock * (count / m_paletteColumns), kBlock * (m_paletteColumns - used),
+                     kBlock);
     painter.fillRect(rest.intersected(region), BlockPalette->palette().color(QPalette::Window));
 }
 

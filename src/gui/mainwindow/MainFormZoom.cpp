@@ -2,10 +2,10 @@
 // status panel and setting.
 #include "gui/mainwindow/TMainForm.h"
 
+#include "core/map/MapZoom.h"
 #include "gui/events/EventPage.h"
 #include "gui/widgets/FitToText.h"
 #include "gui/widgets/PaintSurface.h"
-#include "core/map/MapZoom.h"
 
 #include <QAction>
 #include <QLabel>
