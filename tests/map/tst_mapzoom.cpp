@@ -322,6 +322,15 @@ private slots:
         QCOMPARE(form->zoom(), 75);
     }
 
+    void ctrlWheelBesideASmallMapZooms() {
+        openMap("Town");
+        zoomTo(25);
+        const QPoint beside(mapBox()->width() + 40, mapBox()->height() + 20);
+        QVERIFY(mapArea()->viewport()->rect().contains(beside));
+        QVERIFY(wheel(mapArea()->viewport(), QPointF(beside), 1, Qt::ControlModifier));
+        QCOMPARE(form->zoom(), 50);
+    }
+
     void zoomIsKeptInTheUserSettings() {
         QTemporaryDir folder;
         const QString file = folder.filePath("user.ini");

@@ -8,6 +8,7 @@
 #include "gui/widgets/PaintSurface.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace {
@@ -25,6 +27,27 @@ QScrollArea* scrollAreaOf(PaintSurface& view) {
     QWidget* viewport = view.parentWidget();
     return viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
 }
+
+// Ctrl+wheel beside a view smaller than its scroll area (a map zoomed out) zooms as over the view.
+class ViewportWheel : public QObject {
+public:
+    ViewportWheel(QWidget* viewport, PaintSurface* view) : QObject(viewport), m_view(view) {
+        viewport->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
+        auto* turn = static_cast<QWheelEvent*>(event);
+        if (!(turn->modifiers() & Qt::ControlModifier)) return false;
+        const QPointF at = m_view->mapFrom(static_cast<QWidget*>(watched), turn->position());
+        QWheelEvent forwarded(at, turn->globalPosition(), turn->pixelDelta(), turn->angleDelta(), turn->buttons(),
+                              turn->modifiers(), turn->phase(), turn->inverted(), turn->source());
+        QCoreApplication::sendEvent(m_view, &forwarded);
+        return true;
+    }
+
+private:
+    PaintSurface* m_view;
+};
 
 int zoomedBySteps(int percent, int steps) {
     for (; steps > 0; --steps)
@@ -68,6 +91,8 @@ void TMainForm::buildZoomPanel() {
     };
     wheel(MapBox);
     wheel(eventPage().EventBox);
+    new ViewportWheel(MapScrollBox->viewport(), MapBox);
+    new ViewportWheel(eventPage().EventScrollBox->viewport(), eventPage().EventBox);
 }
 
 int TMainForm::zoom() const {
