@@ -39,8 +39,9 @@ public:
         auto* turn = static_cast<QWheelEvent*>(event);
         if (!(turn->modifiers() & Qt::ControlModifier)) return false;
         const QPointF at = m_view->mapFrom(static_cast<QWidget*>(watched), turn->position());
-        QWheelEvent forwarded(at, turn->globalPosition(), turn->pixelDelta(), turn->angleDelta(), turn->buttons(),
-                              turn->modifiers(), turn->phase(), turn->inverted(), turn->source());
+        QWheelEvent forwarded(at, turn->globalPosition(), turn->pixelDelta(), turn->angleDelta(),
+                              turn->buttons(), turn->modifiers(), turn->phase(), turn->inverted(),
+                              turn->source());
         QCoreApplication::sendEvent(m_view, &forwarded);
         return true;
     }
