@@ -438,6 +438,23 @@ private slots:
                                                   : 0)));
     }
 
+    void aWindowMadeNarrowAgainGetsTheDesignedPalette() {
+        openMap("Town");
+        const int designed = form->width();
+        form->resize(designed + 500, form->height());
+        QCoreApplication::processEvents();
+        QVERIFY(form->paletteColumns() > 1);
+        // The wide palette does not hold the window wide (a desktop's window manager would keep
+        // the window at least as wide as the palette's least width).
+        QCOMPARE(form->BlockPaletteScrollBox->minimumWidth(), kPaletteWidth);
+        form->resize(designed, form->height());
+        QCoreApplication::processEvents();
+        QCOMPARE(form->width(), designed);
+        QCOMPARE(form->BlockPaletteScrollBox->width(), kPaletteWidth);
+        QCOMPARE(form->paletteColumns(), 1);
+        QCOMPARE(palette()->size(), QSize(64, 64 * MapWorld::kBlocks));
+    }
+
     void pickAndTextsFollowTheColumns_data() {
         QTest::addColumn<QPoint>("point");
         QTest::addColumn<int>("block");

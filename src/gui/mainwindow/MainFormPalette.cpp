@@ -53,7 +53,12 @@ void TMainForm::fitPaletteToWidth() {
         const int mapArea = std::min(std::max(mapNeeds, designedMapArea), TabSheet1->width() - kPaletteWidth);
         width = std::max(kPaletteWidth, TabSheet1->width() - mapArea);
     }
-    BlockPaletteScrollBox->setFixedWidth(width);
+    // Bounds, not a fixed width, so that the window can still be made narrower; its next resize
+    // fits the palette again.
+    BlockPaletteScrollBox->setMinimumWidth(kPaletteWidth);
+    BlockPaletteScrollBox->setMaximumWidth(width);
+    MapScrollBox->parentWidget()->setMaximumWidth(width > kPaletteWidth ? TabSheet1->width() - width
+                                                                         : QWIDGETSIZE_MAX);
     // Room is kept for the scroll bar, so the columns do not change when it comes or goes.
     m_paletteColumns = std::max(1, (width - std::max(bar, kPaletteWidth - kBlock)) / kBlock);
     // A hidden palette (no map) keeps its empty size until a tileset is shown.
