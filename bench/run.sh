@@ -7,9 +7,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target bench_map bench_export bench_exportall bench_check bench_recovery
+cmake --build "$build" -j"$(nproc)" --target bench_map bench_view bench_export bench_exportall bench_check bench_recovery
 export QT_QPA_PLATFORM=offscreen
 "$build/bench/bench_map" "$@"
+# The map view's repaint of one screen at each zoom.
+"$build/bench/bench_view"
 # Picture export: each way of exporting in a child process, with its peak memory.
 "$build/bench/bench_export"
 # The recovery file written after an edit of a 255 x 255 map.

@@ -83,7 +83,7 @@ private slots:
         QStringList menus;
         for (QAction* a : form->menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, QStringList({"File", "Edit", "Grid", "Utils", "Help"}));
+        QCOMPARE(menus, QStringList({"File", "Edit", "Grid", "View", "Utils", "Help"}));
         QCOMPARE(action(*form, "LoadRom1")->text(), QStringLiteral("Open   "));
         QCOMPARE(action(*form, "LoadRom1")->statusTip(), QStringLiteral("Open a ROM to edit.          "));
         QCOMPARE(action(*form, "LoadRom1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -175,6 +175,7 @@ private slots:
                             "File1 LoadRom1 SaveRom1 SaveRomAs1 RecentRoms1 N1 LoadMap1 SaveMap1 N2 Exit1",
                             "Edit1 Undo1 Redo1 ClipboardSeparator1 CopyBlocks1 PasteBlocks1",
                             "Settings1 Grid1",
+                            "View1 ZoomIn1 ZoomOut1 ZoomReset1",
                             "Tools BlockEditor1 ReBuildEvents1 GameTweaks1 N3 SaveMapPic1 SaveTilesetPic1 "
                             "TryMap1 Inieditor1",
                             "Help1 About1 Shortcuts1",

@@ -210,10 +210,11 @@ private slots:
         QCOMPARE(palette()->height(), 192);
         QCOMPARE(state().tileset.BlockCount, 3);
         const QImage image = palette()->grab().toImage();
-        // Tileset 2's blocks are made of the tiles from 0x80 on.
-        QCOMPARE(image.pixel(1, 1), blockColour(9));
-        QCOMPARE(image.pixel(1, 64 + 1), blockColour(10));
-        QCOMPARE(image.pixel(1, 128 + 1), blockColour(11));
+        // Tileset 2's blocks are made of the tiles from 0x80 on (looked at inside the chosen
+        // block's frame).
+        QCOMPARE(image.pixel(8, 8), blockColour(9));
+        QCOMPARE(image.pixel(8, 64 + 8), blockColour(10));
+        QCOMPARE(image.pixel(8, 128 + 8), blockColour(11));
     }
 
     void twoMapsOfOneTilesetBuildOnce() {

@@ -39,8 +39,8 @@ void drawKind(QPainter& painter, const EventTables& tables, EventKind kind, cons
 
 DrawReport DrawEvents(QPainter& painter, const QRect& clip, const MapState& map, const TilesetState& tileset,
                       bool grid, const EventTables& tables, const EventIcons& icons,
-                      const QColor& illegalFill) {
-    const DrawReport report = DrawMap(painter, clip, map, tileset, grid, illegalFill);
+                      const QColor& illegalFill, const ZoomedBlocks* zoomed) {
+    const DrawReport report = DrawMap(painter, clip, map, tileset, grid, illegalFill, zoomed);
     if (clip.isEmpty()) return report;
     // Truncating division, as the view's cells are counted from its top-left corner.
     const EventCellSpan range{clip.left() / kEventCellSize, clip.right() / kEventCellSize,

@@ -55,3 +55,25 @@ QString paletteStatusText(const TilesetState& tileset, int y) {
 void pickFromPalette(PaintState& paint, int y) {
     paint.CurrentBlock = cellNumber(y) + 1;
 }
+
+std::optional<int> paletteBlockAt(const TilesetState& tileset, int x, int y, int columns) {
+    if (columns <= 1) return cellNumber(y) + 1;
+    if (x < 0 || y < 0 || x >= kBlock * columns) return std::nullopt;
+    const std::int64_t number = std::int64_t(y / kBlock) * columns + x / kBlock + 1;
+    if (number > tileset.BlockCount) return std::nullopt;
+    return int(number);
+}
+
+QString paletteStatusText(const TilesetState& tileset, int x, int y, int columns) {
+    if (columns <= 1) return paletteStatusText(tileset, y);
+    const std::optional<int> number = paletteBlockAt(tileset, x, y, columns);
+    if (!number) return QString();
+    return paletteStatusText(tileset, kBlock * (*number - 1));
+}
+
+bool pickFromPalette(PaintState& paint, const TilesetState& tileset, int x, int y, int columns) {
+    const std::optional<int> number = paletteBlockAt(tileset, x, y, columns);
+    if (!number) return false;
+    paint.CurrentBlock = *number;
+    return true;
+}

@@ -34,7 +34,16 @@ std::optional<int> pickFromMap(PaintState& paint, const MapState& map, const Til
 QString paletteStatusText(const TilesetState& tileset, int y);
 void pickFromPalette(PaintState& paint, int y);
 
-// The palette scroll position that puts block v at the top.
-inline int paletteScrollFor(int blockNumber) {
-    return 64 * (blockNumber - 1);
+// A palette of several columns (block i + 1 at column i mod columns, row i div columns): the
+// block under (x, y), when one of the tileset's blocks lies there. One column goes by y alone,
+// as above.
+std::optional<int> paletteBlockAt(const TilesetState& tileset, int x, int y, int columns);
+// Its status text, null where no block lies.
+QString paletteStatusText(const TilesetState& tileset, int x, int y, int columns);
+// Makes the block under (x, y) the current block; false (nothing changed) where no block lies.
+bool pickFromPalette(PaintState& paint, const TilesetState& tileset, int x, int y, int columns);
+
+// The palette scroll position that puts the row of block v at the top.
+inline int paletteScrollFor(int blockNumber, int columns = 1) {
+    return 64 * ((blockNumber - 1) / (columns > 1 ? columns : 1));
 }

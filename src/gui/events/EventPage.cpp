@@ -12,6 +12,7 @@
 #include "gui/events/TSingpostForm.h"
 #include "gui/events/TWarpForm.h"
 #include "core/map/MapDrawing.h"
+#include "core/map/MapZoom.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -59,13 +60,13 @@ EventPage::EventPage(PageHost& form, QWidget* page) : m_form(form) {
                      [this](int x, int y) { m_form.guarded([&] { EventBoxMouseMove(x, y); }); });
     EditorDocument& document = form.document();
     QObject::connect(&document, &EditorDocument::eventCellsChanged, EventBox, [this](const QRect& cells) {
-        EventBox->update(QRect(eventCellRect(cells.left(), cells.top()).topLeft(),
-                               eventCellRect(cells.right(), cells.bottom()).bottomRight()));
+        EventBox->updateArea(QRect(eventCellRect(cells.left(), cells.top()).topLeft(),
+                                   eventCellRect(cells.right(), cells.bottom()).bottomRight()));
     });
     // The event view shows the map under the events.
     QObject::connect(&document, &EditorDocument::cellsChanged, EventBox, [this](const QRect& cells) {
-        EventBox->update(QRect(cellRect(cells.left(), cells.top()).topLeft(),
-                               cellRect(cells.right(), cells.bottom()).bottomRight()));
+        EventBox->updateArea(QRect(cellRect(cells.left(), cells.top()).topLeft(),
+                                   cellRect(cells.right(), cells.bottom()).bottomRight()));
     });
     QObject::connect(&document, &EditorDocument::eventsChanged, EventBox, [this] { EventBox->update(); });
     QObject::connect(&document, &EditorDocument::mapReplaced, EventBox, [this] { EventBox->update(); });
@@ -116,7 +117,9 @@ void EventPage::showLoadedEvents(bool hasTables) {
     NoEventsLabel->setVisible(!hasTables);
     m_form.eventTablesShown(hasTables);
     refreshHint();
-    EventBox->resize(m_form.mapView().size());
+    // The map view's unscaled size: the two views share the zoom.
+    const auto* mapView = qobject_cast<const PaintSurface*>(&m_form.mapView());
+    EventBox->setContentSize(mapView ? mapView->contentSize() : m_form.mapView().size());
     refreshPropertyWindows();
 }
 
@@ -129,7 +132,7 @@ void EventPage::showNoMap() {
     EventScrollBox->hide();
     NoEventsLabel->hide();
     m_form.eventTablesShown(false);
-    EventBox->resize(0, 0);
+    EventBox->setContentSize(QSize(0, 0));
     refreshHint();
     hidePropertyWindows();
 }
@@ -170,8 +173,10 @@ EventWindow* EventPage::windowOf(EventKind kind) const {
 void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
     EditorState& state = m_form.document().state();
     // The face colour, as on the map view.
-    const DrawReport report = DrawEvents(painter, region, state.map, state.tileset, state.grid, state.events,
-                                         m_icons, EventBox->palette().color(QPalette::Button));
+    m_zoomedBlocks.setCellSize(zoomedCellSize(EventBox->zoom()), state.grid);
+    const DrawReport report =
+        DrawEvents(painter, region, state.map, state.tileset, state.grid, state.events, m_icons,
+                   EventBox->palette().color(QPalette::Button), &m_zoomedBlocks);
     // An illegal block drawn here warns on the map view too.
     if (noteDrawReport(state.map, report)) m_form.refreshViewHints();
 }

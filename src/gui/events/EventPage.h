@@ -2,6 +2,7 @@
 
 #include "core/events/EventIcons.h"
 #include "core/events/EventLayer.h"
+#include "core/map/ZoomedBlocks.h"
 
 #include <QPointer>
 #include <QString>
@@ -70,5 +71,6 @@ private:
 
     PageHost& m_form;
     EventIcons m_icons;
+    ZoomedBlocks m_zoomedBlocks;
     EventDrag m_drag;
 };

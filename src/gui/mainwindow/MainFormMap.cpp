@@ -10,6 +10,7 @@
 #include "core/map/MapDrawing.h"
 #include "core/map/MapLoader.h"
 #include "core/map/MapPainting.h"
+#include "core/map/MapZoom.h"
 #include "core/document/commands/PaintCommand.h"
 #include "core/map/TilesetLoader.h"
 #include "gui/wild/WildPage.h"
@@ -31,8 +32,9 @@ int viewExtent(std::int32_t blocks) {
 } // namespace
 
 void TMainForm::showMapView() {
-    MapBox->resize(viewExtent(m_state.map.MapWidth), viewExtent(m_state.map.MapHeight));
+    MapBox->setContentSize(QSize(viewExtent(m_state.map.MapWidth), viewExtent(m_state.map.MapHeight)));
     MapScrollBox->show();
+    fitPaletteToWidth();
 }
 
 bool TMainForm::showTileset(const TilesetReport& report) {
@@ -44,6 +46,7 @@ bool TMainForm::showTileset(const TilesetReport& report) {
     setStatusText(loadingTilesetText(report.tileset));
     BlockPaletteScrollBox->show();
     BlockPalette->resize(TilesetState::kBlockSize, viewExtent(m_state.tileset.BlockCount));
+    fitPaletteToWidth();
     SaveTilesetPic1->setEnabled(true);
     BlockEditor1->setEnabled(true);
     setStatusText(tilesetLoadedText(report.tileset));
@@ -102,8 +105,9 @@ void TMainForm::showMapLoad(const MapLoadReport& report) {
 void TMainForm::showNoMap() {
     MapScrollBox->hide();
     BlockPaletteScrollBox->hide();
-    MapBox->resize(0, 0);
+    MapBox->setContentSize(QSize(0, 0));
     BlockPalette->resize(TilesetState::kBlockSize, 0);
+    fitPaletteToWidth();
     BlockEditor1->setEnabled(false);
     SaveMapPic1->setEnabled(false);
     SaveTilesetPic1->setEnabled(false);
@@ -147,8 +151,8 @@ void TMainForm::fillMapList() {
 }
 
 void TMainForm::MapCellsChanged(const QRect& cells) {
-    MapBox->update(QRect(cellRect(cells.left(), cells.top()).topLeft(),
-                         cellRect(cells.right(), cells.bottom()).bottomRight()));
+    MapBox->updateArea(QRect(cellRect(cells.left(), cells.top()).topLeft(),
+                             cellRect(cells.right(), cells.bottom()).bottomRight()));
 }
 
 void TMainForm::MainBoxClick() {
@@ -166,14 +170,17 @@ void TMainForm::SubBoxChange() {
 }
 
 void TMainForm::MapBoxPaint(QPainter& painter, const QRect& region) {
+    m_zoomedBlocks.setCellSize(zoomedCellSize(MapBox->zoom()), m_state.grid);
     const DrawReport report = DrawMap(painter, region, m_state.map, m_state.tileset, m_state.grid,
-                                      MapBox->palette().color(QPalette::Button));
+                                      MapBox->palette().color(QPalette::Button), &m_zoomedBlocks);
     if (noteDrawReport(m_state.map, report)) refreshViewHints();
     paintMapTools(painter, region);
 }
 
 void TMainForm::BlockPalettePaint(QPainter& painter, const QRect& region) {
-    DrawBlocks(painter, m_state.tileset, m_state.grid, region);
+    DrawBlocks(painter, m_state.tileset, m_state.grid, region, m_paletteColumns);
+    if (m_paletteColumns > 1) fillPaletteRowEnd(painter, region);
+    DrawChosenBlockFrame(painter, m_state.paint.CurrentBlock, m_state.tileset.BlockCount, m_paletteColumns);
     SaveTilesetPic1->setEnabled(true);
 }
 
@@ -195,8 +202,10 @@ void TMainForm::MapBoxMouseDown(Qt::MouseButton button, int x, int y) {
         return;
     }
     if (button != Qt::RightButton && button != Qt::MiddleButton) return;
-    if (const std::optional<int> block = pickFromMap(m_state.paint, m_state.map, m_state.tileset, x, y))
-        BlockPaletteScrollBox->verticalScrollBar()->setValue(paletteScrollFor(*block));
+    if (const std::optional<int> block = pickFromMap(m_state.paint, m_state.map, m_state.tileset, x, y)) {
+        BlockPaletteScrollBox->verticalScrollBar()->setValue(paletteScrollFor(*block, m_paletteColumns));
+        showChosenBlock();
+    }
 }
 
 void TMainForm::MapBoxMouseUp(Qt::MouseButton, int, int) {
@@ -204,10 +213,11 @@ void TMainForm::MapBoxMouseUp(Qt::MouseButton, int, int) {
     mapToolMouseUp();
 }
 
-void TMainForm::BlockPaletteMouseMove(int, int y) {
-    setStatusText(paletteStatusText(m_state.tileset, y));
+void TMainForm::BlockPaletteMouseMove(int x, int y) {
+    const QString text = paletteStatusText(m_state.tileset, x, y, m_paletteColumns);
+    if (!text.isNull()) setStatusText(text);
 }
 
-void TMainForm::BlockPaletteMouseDown(Qt::MouseButton, int, int y) {
-    pickFromPalette(m_state.paint, y);
+void TMainForm::BlockPaletteMouseDown(Qt::MouseButton, int x, int y) {
+    if (pickFromPalette(m_state.paint, m_state.tileset, x, y, m_paletteColumns)) showChosenBlock();
 }

@@ -44,19 +44,26 @@ QRect pixelsOf(const QRect& cells) {
     return QRect(cells.x() * kBlock, cells.y() * kBlock, cells.width() * kBlock, cells.height() * kBlock);
 }
 
+// Line widths in screen pixels, so the frame reads the same at every zoom.
+QPen screenPen(const QColor& color, int width, Qt::PenStyle style, Qt::PenCapStyle cap) {
+    QPen pen(color, width, style, cap, Qt::MiterJoin);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 // A frame that shows on any block, two pixels wide inside the cells: the selection's white under
 // black dashes, the stamp's solid white with a black inner line.
 void drawCellFrame(QPainter& painter, const QRect& cells, bool dashed) {
     const QRectF frame = QRectF(pixelsOf(cells)).adjusted(1, 1, -1, -1);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setPen(screenPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap));
     painter.drawRect(frame);
     if (!dashed) {
-        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setPen(screenPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap));
         painter.drawRect(QRectF(pixelsOf(cells)).adjusted(2.5, 2.5, -2.5, -2.5));
         return;
     }
-    QPen dashes(Qt::black, 2, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen dashes = screenPen(Qt::black, 2, Qt::CustomDashLine, Qt::FlatCap);
     dashes.setDashPattern({3, 3});
     painter.setPen(dashes);
     painter.drawRect(frame);

@@ -11,6 +11,7 @@ void TMainForm::useSettings(QSettings* settings) {
     restoreWindowPlace();
     restoreDialogFolders();
     useMapToolSettings();
+    restoreZoom(*m_settings);
 }
 
 void TMainForm::saveSettings() {
@@ -18,5 +19,6 @@ void TMainForm::saveSettings() {
     saveWindowPlace();
     saveDialogFolders();
     saveMapToolSettings();
+    keepZoom(*m_settings);
     m_settings->sync();
 }

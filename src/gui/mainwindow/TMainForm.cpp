@@ -76,10 +76,12 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     buildMenus();
     buildCentralArea();
     buildStatusBar();
+    watchMapPageWidth();
     connect(&m_document, &EditorDocument::cellsChanged, this, &TMainForm::MapCellsChanged);
     connect(&m_document, &EditorDocument::mapReplaced, MapBox, [this] { MapBox->update(); });
     connect(&m_document, &EditorDocument::gridChanged, this, &TMainForm::GridChanged);
     connect(&m_document, &EditorDocument::historyStepped, this, &TMainForm::refreshPointerStatus);
+    connect(&m_document, &EditorDocument::historyStepped, this, &TMainForm::showChosenBlock);
     connect(&m_document, &EditorDocument::flagsChanged, this, &TMainForm::showUnsavedMark);
     setAcceptDrops(true);
 
@@ -155,6 +157,7 @@ void TMainForm::buildMenus() {
                         QStringLiteral("Show gridlines.                                            "),
                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), true, &TMainForm::Grid1Click);
     Grid1->setCheckable(true);
+    QMenu* view = buildViewMenu();
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("Utils"));
     tools->setObjectName(QStringLiteral("Tools"));
@@ -195,7 +198,7 @@ void TMainForm::buildMenus() {
 
     auto* style = new MenuStyle(QApplication::style()->name());
     style->setParent(this);
-    for (QMenu* menu : {file, edit, grid, tools, help})
+    for (QMenu* menu : {file, edit, grid, view, tools, help})
         menu->setStyle(style);
 }
 
@@ -353,6 +356,7 @@ void TMainForm::buildStatusBar() {
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
     bar->addWidget(StatusPanel1);
     bar->addWidget(StatusPanel2, 1);
+    buildZoomPanel();
     bar->setFixedHeight(std::max(20, bar->sizeHint().height()));
 }
 

@@ -3,6 +3,7 @@
 #include "gui/widgets/PageHost.h"
 #include "gui/mainwindow/RecentRoms.h"
 #include "core/document/EditorDocument.h"
+#include "core/map/ZoomedBlocks.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -20,6 +21,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QMenu;
 class QLabel;
+class QPointF;
 class QScrollArea;
 class QSettings;
 class QTabWidget;
@@ -145,6 +147,23 @@ public:
     void mapToolMouseMove(int x, int y);
     void mapToolMouseUp();
     void paintMapTools(QPainter& painter, const QRect& region);
+    // View menu (MainFormZoom.cpp): one zoom for the map and event views, kept in the settings.
+    void ZoomIn1Click();
+    void ZoomOut1Click();
+    void ZoomReset1Click();
+    int zoom() const;
+    // Sets the zoom (one of its steps), keeping the middle of the page's view where it is.
+    void setZoom(int percent);
+    // Sets the zoom keeping the view's content under at (the view's own pixels) in its place.
+    void zoomAround(int percent, PaintSurface& view, const QPointF& at);
+
+    // The palette (MainFormPalette.cpp): the map area keeps what the map view needs (never more,
+    // and never less than in the designed window), the palette takes the rest, never less than its
+    // designed width, in as many columns of blocks as fit.
+    void fitPaletteToWidth();
+    int paletteColumns() const { return m_paletteColumns; }
+    // Repaints the palette's frame of the chosen block.
+    void showChosenBlock();
 
     // Fills the area list from Main.Ini's sections, sorted without regard to case.
     void fillAreaList(const QStringList& areas);
@@ -207,6 +226,13 @@ private:
     QString m_caption = QString::fromLatin1(kNoMapCaption);
     RecentRoms m_recentRoms;
     QString m_pictureFolder;
+    QMenu* buildViewMenu();
+    void buildZoomPanel();
+    void restoreZoom(QSettings& settings);
+    void keepZoom(QSettings& settings) const;
+    void watchMapPageWidth();
+    // The window's background where a last, short row of the palette has no blocks.
+    void fillPaletteRowEnd(QPainter& painter, const QRect& region);
 
     EditorDocument m_document;
     EditorState& m_state;
@@ -225,6 +251,11 @@ private:
     // The area and the map list's entry of the loaded map (-1: not chosen in the lists).
     QString m_listedArea;
     int m_listedMap = -1;
+
+    // The block images at the zoom's cell size, for the map view.
+    ZoomedBlocks m_zoomedBlocks;
+    int m_paletteColumns = 1;
+    int m_designedWidth = 0;
 
     std::unique_ptr<EventPage> m_eventPage;
     std::unique_ptr<WildPage> m_wildPage;
@@ -258,6 +289,9 @@ public:
     QAction* FillTool1 = nullptr;
     QAction* SelectTool1 = nullptr;
     QAction* Shortcuts1 = nullptr;
+    QAction* ZoomIn1 = nullptr;
+    QAction* ZoomOut1 = nullptr;
+    QAction* ZoomReset1 = nullptr;
 
     QWidget* Panel1 = nullptr;
     QComboBox* MainBox = nullptr;
@@ -272,4 +306,6 @@ public:
     PaintSurface* BlockPalette = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
+    // The zoom, a small panel at the right.
+    QLabel* StatusPanel3 = nullptr;
 };
