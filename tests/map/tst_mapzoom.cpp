@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -109,6 +110,7 @@ class TestMapZoom : public QObject {
         form->setZoom(percent);
         QCOMPARE(form->zoom(), percent);
     }
+    int tools() const { return form->MapTools1->width(); }
     // What the screen shows of a widget now, repaints done.
     QImage shown(QWidget* widget) {
         QCoreApplication::processEvents();
@@ -120,11 +122,12 @@ class TestMapZoom : public QObject {
     // A window wide enough for three columns beside a map mapWidth pixels wide: the map area
     // keeps what the map needs, and never less than in the designed window.
     void widenForThreeColumns(int mapWidth = 640) {
-        const int frames = form->width() - form->TabSheet1->width();
+        // Frames and the map tools' bar left of the map area.
+        const int frames = form->width() - form->TabSheet1->width() + tools();
         const int mapArea = std::max(mapWidth, 639 - frames - kPaletteWidth);
         form->resize(frames + mapArea + 17 + 3 * 64 + 20, form->height());
         QCoreApplication::processEvents();
-        QCOMPARE(form->BlockPaletteScrollBox->width(), form->TabSheet1->width() - mapArea);
+        QCOMPARE(form->BlockPaletteScrollBox->width(), form->TabSheet1->width() - tools() - mapArea);
         QCOMPARE(form->paletteColumns(), 3);
     }
 
@@ -415,7 +418,7 @@ private slots:
         widenForThreeColumns();
         QCOMPARE(palette()->size(), QSize(3 * 64, 3 * 64));
         // The map keeps what it needs, beside the palette.
-        QCOMPARE(form->BlockPaletteScrollBox->x(), mapArea()->width());
+        QCOMPARE(form->BlockPaletteScrollBox->x(), tools() + mapArea()->width());
         const QImage picture = shown(palette());
         QCOMPARE(picture.pixel(64 + 30, 30), blockPixel(2, 30, 30));
         QCOMPARE(picture.pixel(30, 64 + 30), blockPixel(4, 30, 30));
@@ -432,7 +435,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(form->paletteColumns() < MapWorld::kBlocks);
         QCOMPARE(form->BlockPaletteScrollBox->width(),
-                 std::max(kPaletteWidth, form->TabSheet1->width() - mapBox()->width() -
+                 std::max(kPaletteWidth, form->TabSheet1->width() - tools() - mapBox()->width() -
                                              (mapBox()->height() > form->TabSheet1->height()
                                                   ? mapArea()->verticalScrollBar()->sizeHint().width()
                                                   : 0)));

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolBar>
 #include <algorithm>
 #include <functional>
 
@@ -43,22 +44,23 @@ void TMainForm::watchMapPageWidth() {
 void TMainForm::fitPaletteToWidth() {
     const int bar = BlockPaletteScrollBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                                 BlockPaletteScrollBox);
+    // The map page's room right of its tool bar, which the map area and the palette share.
+    const int room = TabSheet1->width() - (MapTools1 ? MapTools1->sizeHint().width() : 0);
     int width = kPaletteWidth;
     if (MapScrollBox->isVisibleTo(TabSheet1)) {
         const bool mapScrolls = MapBox->height() > TabSheet1->height();
         const int mapNeeds = MapBox->width() + (mapScrolls ? bar : 0);
         // Never less than the map area of the designed window, so that a window of the designed
         // size (or smaller) looks as designed whatever the map's size.
-        const int designedMapArea = m_designedWidth - (this->width() - TabSheet1->width()) - kPaletteWidth;
-        const int mapArea = std::min(std::max(mapNeeds, designedMapArea), TabSheet1->width() - kPaletteWidth);
-        width = std::max(kPaletteWidth, TabSheet1->width() - mapArea);
+        const int designedMapArea = m_designedWidth - (this->width() - room) - kPaletteWidth;
+        const int mapArea = std::min(std::max(mapNeeds, designedMapArea), room - kPaletteWidth);
+        width = std::max(kPaletteWidth, room - mapArea);
     }
     // Bounds, not a fixed width, so that the window can still be made narrower; its next resize
     // fits the palette again.
     BlockPaletteScrollBox->setMinimumWidth(kPaletteWidth);
     BlockPaletteScrollBox->setMaximumWidth(width);
-    MapScrollBox->parentWidget()->setMaximumWidth(width > kPaletteWidth ? TabSheet1->width() - width
-                                                                         : QWIDGETSIZE_MAX);
+    MapScrollBox->parentWidget()->setMaximumWidth(width > kPaletteWidth ? room - width : QWIDGETSIZE_MAX);
     // Room is kept for the scroll bar, so the columns do not change when it comes or goes.
     m_paletteColumns = std::max(1, (width - std::max(bar, kPaletteWidth - kBlock)) / kBlock);
     // A hidden palette (no map) keeps its empty size until a tileset is shown.
