@@ -93,6 +93,8 @@ void TMainForm::buildMapTools(QWidget* page, QBoxLayout* row) {
     MapTools1->setIconSize(QSize(24, 24));
     MapTools1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     MapTools1->setAccessibleName(QStringLiteral("Map tools"));
+    // Names the tools' group in the Keyboard Shortcuts window.
+    MapTools1->setWindowTitle(QStringLiteral("Map Tools"));
     PaintTool1 =
         toolAction(this, "PaintTool1", QStringLiteral("Paint"),
                    QStringLiteral("Paint the chosen block where the left button is pressed and dragged."),
