@@ -1,14 +1,13 @@
 // The event and wild Pokémon pages, whose tab captions say nothing, tell what they are in tool
 // tips and to screen readers, with their captions unchanged.
 #include "gui/mainwindow/TMainForm.h"
+#include "support/Hover.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
-#include <QHelpEvent>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolTip>
 #include <QtTest>
 
 class TestPageNames : public QObject {
@@ -21,12 +20,7 @@ class TestPageNames : public QObject {
     // What a pointer resting on the tab shows.
     QString hoverTip(int tab) {
         QTabBar* bar = form->PageControl1->tabBar();
-        const QPoint at = bar->tabRect(tab).center();
-        QHelpEvent help(QEvent::ToolTip, at, bar->mapToGlobal(at));
-        QApplication::sendEvent(bar, &help);
-        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
-        QToolTip::hideText();
-        return shown;
+        return ::hoverTip(bar, bar->tabRect(tab).center());
     }
 
 private slots:

@@ -3,6 +3,7 @@
 #include "gui/mainwindow/TMainForm.h"
 #include "core/blocks/BlockTiles.h"
 #include "gui/blocks/TBlockEditorForm.h"
+#include "support/Hover.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
@@ -96,11 +97,6 @@ class TestBlockEditor : public QObject {
         editor = std::make_unique<TBlockEditorForm>(form->document(), *prompts);
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
-    }
-    static void hover(QWidget* widget, QPoint pos) {
-        QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
     }
     void click(const char* surface, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(control<QWidget>(surface), button, Qt::NoModifier, pos);

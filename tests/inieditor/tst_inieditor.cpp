@@ -1,13 +1,11 @@
 // The configuration editor driven as a user would: clicks, keys and scripted answers, checked
 // against the INI text on disk.
-#include "gui/widgets/SpinEdit.h"
-#include "gui/mainwindow/TMainForm.h"
+#include "IniEditorFixture.h"
 #include "core/config/IniFile.h"
 #include "gui/events/EventPage.h"
 #include "gui/events/TPeopleForm.h"
-#include "gui/inieditor/TIniForm.h"
-#include "support/MapWorld.h"
-#include "support/ScriptedPrompts.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/SpinEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,29 +34,13 @@ QStringList items(const QListWidget* list) {
 }
 } // namespace
 
-class TestIniEditor : public QObject {
+class TestIniEditor : public IniEditorFixture {
     Q_OBJECT
 
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> main;
-    std::unique_ptr<TIniForm> form;
-
-    template <typename T> T* control(const char* name) {
-        T* c = form->findChild<T*>(QLatin1String(name));
-        if (!c) qFatal("no control %s", name);
-        return c;
-    }
     QListWidget* list(const char* name) { return control<QListWidget>(name); }
     QLineEdit* edit(const char* name) { return control<QLineEdit>(name); }
     SpinEdit* spin(const char* name) { return control<SpinEdit>(name); }
 
-    void open() {
-        main = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        main->createPropertyWindows();
-        form = std::make_unique<TIniForm>(*main);
-        form->show();
-    }
     void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     void clickEntry(const char* listName, const QString& text) {
         QListWidget* l = list(listName);
@@ -114,8 +96,7 @@ class TestIniEditor : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        prompts = std::make_unique<ScriptedPrompts>();
+        startWorld();
         world->defineMap(QStringLiteral("Town"), 1, 18960, 10, 9, QStringLiteral("home"));
         world->defineMap(QStringLiteral("Cave"), 0, 0x100, 80, 61);
         world->defineMap(QStringLiteral("Route"), 2, 0x200, 4, 4);
@@ -135,8 +116,7 @@ private slots:
         world->addSection(QStringLiteral("HideShow.ini"), QStringLiteral("Hidden/Shown"), {{"0", "ball"}});
     }
     void cleanup() {
-        form.reset();
-        main.reset();
+        close();
         QVERIFY2(prompts->allAnswersUsed(), "a queued answer was not asked for");
         QVERIFY(prompts->texts(Kind::PlatformError).isEmpty());
     }
@@ -583,8 +563,7 @@ private slots:
         const auto save = [&](bool clickOtherEntry) {
             world->files().writeBytes("Maps.Ini", mapsBefore);
             world->files().writeBytes("Events.ini", eventsBefore);
-            form.reset();
-            main.reset();
+            close();
             open();
             clickEntry("MapList", "Route");
             if (clickOtherEntry) clickEntry("EventList", "Town");
@@ -953,7 +932,8 @@ private slots:
         if (!protectedFolder) QSKIP("the folder cannot be made read-only here");
         // The system's reason follows the file: permission bits or the immutable attribute.
         const QString reason = QString::fromLocal8Bit(std::strerror(immutable ? EPERM : EACCES));
-        expectPlatformError(QStringLiteral("Unable to write to %1. %2.").arg(ini("Maps.Ini").displayPath(), reason));
+        expectPlatformError(
+            QStringLiteral("Unable to write to %1. %2.").arg(ini("Maps.Ini").displayPath(), reason));
         QCOMPARE(file("Maps.Ini"), before);
     }
 

@@ -1,8 +1,5 @@
 // The configuration editor's lists show their entries whole in the font in use.
-#include "gui/mainwindow/TMainForm.h"
-#include "gui/inieditor/TIniForm.h"
-#include "support/MapWorld.h"
-#include "support/ScriptedPrompts.h"
+#include "IniEditorFixture.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,13 +15,8 @@ const char* const kLists[] = {"CategoryList", "ContentsList", "MapList",
                               "EventList",    "PokemonList",  "ShowHideList"};
 } // namespace
 
-class TestIniEditorLists : public QObject {
+class TestIniEditorLists : public IniEditorFixture {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> main;
-    std::unique_ptr<TIniForm> form;
 
     QListWidget* list(const char* name) { return form->findChild<QListWidget*>(QLatin1String(name)); }
     // Every entry of the list lies whole inside its view, with no scrolling sideways.
@@ -39,22 +31,17 @@ class TestIniEditorLists : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        prompts = std::make_unique<ScriptedPrompts>();
+        startWorld();
         world->defineMap(QStringLiteral("Town"), 1, 0x400, 4, 4);
         world->defineMap(kLongMap, 1, 0x500, 4, 4);
         world->defineArea(kLongArea, {QStringLiteral("Town"), kLongMap});
         world->addSection(QStringLiteral("Events.ini"), kLongMap, {{"Warps", "0"}});
         world->addSection(QStringLiteral("Pokémons.ini"), kLongMap, {{"Start offset", "$600"}});
         world->addSection(QStringLiteral("HideShow.ini"), QStringLiteral("Hidden/Shown"), {{"0", kLongName}});
-        main = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form = std::make_unique<TIniForm>(*main);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(openExposed());
     }
     void cleanup() {
-        form.reset();
-        main.reset();
+        close();
         QVERIFY(prompts->allAnswersUsed());
     }
 

@@ -1,18 +1,14 @@
 // The configuration editor's controls that show no text are named for screen readers, explain
 // themselves in tool tips, and its blank buttons show pictures, while their captions stay blank.
-#include "gui/inieditor/TIniForm.h"
-#include "gui/mainwindow/TMainForm.h"
-#include "support/MapWorld.h"
-#include "support/ScriptedPrompts.h"
+#include "IniEditorFixture.h"
+#include "support/Hover.h"
 
 #include <QGroupBox>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
-#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -38,43 +34,21 @@ QRect differingPart(const QImage& a, const QImage& b) {
 }
 } // namespace
 
-class TestIniEditorNames : public QObject {
+class TestIniEditorNames : public IniEditorFixture {
     Q_OBJECT
 
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> main;
-    std::unique_ptr<TIniForm> form;
-
-    QWidget* control(const QString& name) {
-        QWidget* found = form->findChild<QWidget*>(name);
-        if (!found) qFatal("no control %s", qPrintable(name));
-        return found;
-    }
     // What a pointer resting on the control shows.
-    QString hoverTip(QWidget* widget) {
-        const QPoint at = widget->rect().center();
-        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
-        QApplication::sendEvent(widget, &help);
-        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
-        QToolTip::hideText();
-        return shown;
-    }
+    static QString hoverTip(QWidget* widget) { return ::hoverTip(widget, widget->rect().center()); }
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        prompts = std::make_unique<ScriptedPrompts>();
+        startWorld();
         world->defineMap(QStringLiteral("Town"), 1, 0x400, 4, 4);
         world->defineArea(QStringLiteral("West"), {QStringLiteral("Town")});
-        main = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form = std::make_unique<TIniForm>(*main);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(openExposed());
     }
     void cleanup() {
-        form.reset();
-        main.reset();
+        close();
         QVERIFY(prompts->allAnswersUsed());
     }
 

@@ -1,9 +1,6 @@
 // The configuration editor opens at its laid-out size and can be enlarged by the user: its lists
 // grow with it, everything else keeps its size and its place beside or below them.
-#include "gui/inieditor/TIniForm.h"
-#include "gui/mainwindow/TMainForm.h"
-#include "support/MapWorld.h"
-#include "support/ScriptedPrompts.h"
+#include "IniEditorFixture.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -28,19 +25,9 @@ const Growth kListGrowth[] = {
 const QSize kExtra(200, 160);
 } // namespace
 
-class TestIniEditorResize : public QObject {
+class TestIniEditorResize : public IniEditorFixture {
     Q_OBJECT
 
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> main;
-    std::unique_ptr<TIniForm> form;
-
-    template <typename T> T* control(const char* name) {
-        T* c = form->findChild<T*>(QLatin1String(name));
-        if (!c) qFatal("no control %s", name);
-        return c;
-    }
     QMap<QWidget*, QRect> places() {
         QMap<QWidget*, QRect> placed;
         for (QWidget* w : form->findChildren<QWidget*>())
@@ -55,20 +42,15 @@ class TestIniEditorResize : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        prompts = std::make_unique<ScriptedPrompts>();
+        startWorld();
         world->defineMap(QStringLiteral("Town"), 1, 0x400, 4, 4);
         world->defineMap(kLongMap, 1, 0x500, 4, 4);
         world->defineArea(QStringLiteral("West"), {QStringLiteral("Town")});
         world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Town"), {{"Warps", "1"}});
-        main = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form = std::make_unique<TIniForm>(*main);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(openExposed());
     }
     void cleanup() {
-        form.reset();
-        main.reset();
+        close();
         QVERIFY(prompts->allAnswersUsed());
     }
 

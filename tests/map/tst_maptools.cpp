@@ -3,6 +3,7 @@
 #include "core/map/BlockRectText.h"
 #include "gui/mainwindow/TMainForm.h"
 #include "gui/widgets/PaintSurface.h"
+#include "support/Hover.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
@@ -72,11 +73,7 @@ class TestMapTools : public QObject {
         form->document().notifyMapReplaced();
     }
     static QPoint centre(int c, int r) { return QPoint(64 * c + 32, 64 * r + 32); }
-    void hover(QPoint pos) {
-        QMouseEvent move(QEvent::MouseMove, pos, mapBox()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(mapBox(), &move);
-    }
+    void hover(QPoint pos) { ::hover(mapBox(), pos); }
     void press(int c, int r, Qt::MouseButton button = Qt::LeftButton) {
         hover(centre(c, r));
         QTest::mousePress(mapBox(), button, {}, centre(c, r));

@@ -2,6 +2,7 @@
 #include "gui/widgets/PaintSurface.h"
 #include "gui/mainwindow/TMainForm.h"
 #include "core/map/MapDrawing.h"
+#include "support/Hover.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
@@ -96,12 +97,6 @@ class TestMapWindow : public QObject {
         chooseArea("Valley");
         chooseMap("Town");
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
-    }
-    // A pointer movement with no button held (QTest would only move the cursor).
-    static void hover(QWidget* widget, QPoint pos) {
-        QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
     }
 
     QPoint cellCentre(int c, int r) const { return QPoint(64 * c + 32, 64 * r + 32); }

@@ -3,6 +3,7 @@
 #include "core/map/MapPainting.h"
 #include "gui/mainwindow/TMainForm.h"
 #include "gui/widgets/PaintSurface.h"
+#include "support/Hover.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
@@ -76,12 +77,6 @@ class TestMapZoom : public QObject {
         sub->setCurrentIndex(sub->findText(name));
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - ") + name);
         QCoreApplication::processEvents();
-    }
-    // A pointer movement with no button held (QTest would only move the cursor).
-    static void hover(QWidget* widget, QPoint pos) {
-        QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
     }
     // A wheel turn of steps notches at pos of widget, with the given keys held; whether the
     // widget took it.
