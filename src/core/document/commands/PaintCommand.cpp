@@ -111,11 +111,7 @@ bool PaintCommand::mergeWith(const QUndoCommand* other) {
 }
 
 void PaintCommand::write(bool after) {
-    QByteArray& data = m_document.state().map.MapData;
-    char* out = data.data();
-    for (const Cell& cell : m_cells)
-        if (cell.index < data.size()) out[cell.index] = char(after ? cell.after : cell.before);
-    if (!m_bounds.isEmpty()) m_document.notifyCellsChanged(m_bounds);
+    writeCellChanges(m_document, m_cells, m_bounds, after);
 }
 
 void PaintCommand::redo() {
@@ -167,7 +163,8 @@ void endPaintStroke(EditorDocument& document) {
     PaintState& paint = document.state().paint;
     const QUndoStack& history = document.undoStack();
     if (history.index() > 0)
-        if (auto* step = dynamic_cast<PaintCommand*>(const_cast<QUndoCommand*>(history.command(history.index() - 1))))
+        if (auto* step =
+                dynamic_cast<PaintCommand*>(const_cast<QUndoCommand*>(history.command(history.index() - 1))))
             step->endStroke();
     paint.Painting = false;
     // A later press starts a run of its own, so a new step even when no other step came between.

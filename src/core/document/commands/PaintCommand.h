@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/document/commands/CellChanges.h"
 #include "core/document/commands/EditRun.h"
 #include "core/map/MapPainting.h"
 
+#include <QRect>
 #include <QUndoCommand>
 #include <cstdint>
-#include <QRect>
 #include <vector>
 
 class EditorDocument;
@@ -32,13 +33,8 @@ public:
 private:
     void write(bool after);
 
-    // A cell by its index in MapData, with the block it held before the stroke and the one the
-    // stroke leaves in it.
-    struct Cell {
-        std::int64_t index;
-        std::uint8_t before;
-        std::uint8_t after;
-    };
+    // A cell the stroke changed, with the block it held before the stroke.
+    using Cell = CellChange;
 
     EditorDocument& m_document;
     EditRun m_run;

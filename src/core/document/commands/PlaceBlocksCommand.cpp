@@ -55,11 +55,7 @@ PlaceBlocksCommand::PlaceBlocksCommand(EditorDocument& document, const QString& 
 }
 
 void PlaceBlocksCommand::write(bool after) {
-    QByteArray& data = m_document.state().map.MapData;
-    char* out = data.data();
-    for (const Cell& cell : m_cells)
-        if (cell.index < data.size()) out[cell.index] = char(after ? cell.after : cell.before);
-    if (!m_bounds.isEmpty()) m_document.notifyCellsChanged(m_bounds);
+    writeCellChanges(m_document, m_cells, m_bounds, after);
 }
 
 void PlaceBlocksCommand::redo() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/commands/CellChanges.h"
+
 #include <QRect>
 #include <QUndoCommand>
 #include <cstdint>
@@ -12,11 +14,7 @@ struct BlockRect;
 // cells it changed, with the byte each held before and the one it holds after. Never merges.
 class PlaceBlocksCommand : public QUndoCommand {
 public:
-    struct Cell {
-        std::int64_t index;
-        std::uint8_t before;
-        std::uint8_t after;
-    };
+    using Cell = CellChange;
 
     // cells: only cells whose byte changes; bounds: their bounding rectangle in columns and rows.
     // With no cell the command is obsolete from the start, and push drops it.
