@@ -1,5 +1,7 @@
 #include "gui/map/MapToolIcons.h"
 
+#include "gui/widgets/DrawnIcons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -70,12 +72,7 @@ void drawSelect(QPainter& p) {
     p.drawRect(QRectF(3.5, 3.5, 17, 17));
 }
 
-QPixmap drawn(MapTool tool, int side) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(double(side) / kGrid, double(side) / kGrid);
+void draw(MapTool tool, QPainter& p) {
     switch (tool) {
     case MapTool::Paint:
         drawPaint(p);
@@ -87,7 +84,12 @@ QPixmap drawn(MapTool tool, int side) {
         drawSelect(p);
         break;
     }
-    return pixmap;
+}
+
+QPixmap drawn(MapTool tool, int side) {
+    return paintedPixmap(QSize(side, side), [tool](QPainter& painter, const QRect& rect) {
+        paintOnGrid(painter, rect, kGrid, [tool](QPainter& p) { draw(tool, p); });
+    });
 }
 } // namespace
 

@@ -99,40 +99,33 @@ public:
     explicit DrawnIconEngine(DrawnIcon kind) : m_kind(kind) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const qreal side = std::min(rect.width(), rect.height());
-        painter->translate(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0);
-        painter->scale(side / kGrid, side / kGrid);
-        const bool disabled = mode == QIcon::Disabled;
-        if (disabled) painter->setOpacity(0.6);
-        Pencil pen(*painter, disabled);
-        switch (m_kind) {
-        case DrawnIcon::NewEntry:
-            drawPlus(pen);
-            break;
-        case DrawnIcon::SaveEntry:
-            drawDisk(pen);
-            break;
-        case DrawnIcon::DeleteEntry:
-            drawCross(pen);
-            break;
-        case DrawnIcon::Copy:
-            drawCopy(pen);
-            break;
-        case DrawnIcon::Paste:
-            drawPaste(pen);
-            break;
-        }
-        painter->restore();
+        paintOnGrid(*painter, rect, kGrid, [&](QPainter& grid) {
+            const bool disabled = mode == QIcon::Disabled;
+            if (disabled) grid.setOpacity(0.6);
+            Pencil pen(grid, disabled);
+            switch (m_kind) {
+            case DrawnIcon::NewEntry:
+                drawPlus(pen);
+                break;
+            case DrawnIcon::SaveEntry:
+                drawDisk(pen);
+                break;
+            case DrawnIcon::DeleteEntry:
+                drawCross(pen);
+                break;
+            case DrawnIcon::Copy:
+                drawCopy(pen);
+                break;
+            case DrawnIcon::Paste:
+                drawPaste(pen);
+                break;
+            }
+        });
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap picture(size);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        paint(&painter, picture.rect(), mode, state);
-        return picture;
+        return paintedPixmap(
+            size, [&](QPainter& painter, const QRect& rect) { paint(&painter, rect, mode, state); });
     }
 
     QIconEngine* clone() const override { return new DrawnIconEngine(m_kind); }
@@ -144,4 +137,23 @@ private:
 
 QIcon drawnIcon(DrawnIcon kind) {
     return QIcon(new DrawnIconEngine(kind));
+}
+
+void paintOnGrid(QPainter& painter, const QRect& rect, qreal grid,
+                 const std::function<void(QPainter&)>& draw) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = std::min(rect.width(), rect.height());
+    painter.translate(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0);
+    painter.scale(side / grid, side / grid);
+    draw(painter);
+    painter.restore();
+}
+
+QPixmap paintedPixmap(QSize size, const std::function<void(QPainter&, const QRect&)>& paint) {
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    paint(painter, picture.rect());
+    return picture;
 }
