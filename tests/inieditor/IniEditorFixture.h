@@ -42,6 +42,11 @@ protected:
         form.reset();
         main.reset();
     }
+    // Closes both at a test's end; false when an answer the test queued was never asked for.
+    bool finish() {
+        close();
+        return prompts->allAnswersUsed();
+    }
 
     template <typename T = QWidget> T* control(const QString& name) {
         T* found = form->findChild<T*>(name);

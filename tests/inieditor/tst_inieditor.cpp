@@ -116,8 +116,7 @@ private slots:
         world->addSection(QStringLiteral("HideShow.ini"), QStringLiteral("Hidden/Shown"), {{"0", "ball"}});
     }
     void cleanup() {
-        close();
-        QVERIFY2(prompts->allAnswersUsed(), "a queued answer was not asked for");
+        QVERIFY2(finish(), "a queued answer was not asked for");
         QVERIFY(prompts->texts(Kind::PlatformError).isEmpty());
     }
 

@@ -40,10 +40,7 @@ private slots:
         world->addSection(QStringLiteral("HideShow.ini"), QStringLiteral("Hidden/Shown"), {{"0", kLongName}});
         QVERIFY(openExposed());
     }
-    void cleanup() {
-        close();
-        QVERIFY(prompts->allAnswersUsed());
-    }
+    void cleanup() { QVERIFY(finish()); }
 
     void entriesShownWhole_data() {
         QTest::addColumn<QString>("name");

@@ -47,10 +47,7 @@ private slots:
         world->defineArea(QStringLiteral("West"), {QStringLiteral("Town")});
         QVERIFY(openExposed());
     }
-    void cleanup() {
-        close();
-        QVERIFY(prompts->allAnswersUsed());
-    }
+    void cleanup() { QVERIFY(finish()); }
 
     void blankControlsAreNamed_data() {
         QTest::addColumn<QString>("control");

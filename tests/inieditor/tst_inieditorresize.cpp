@@ -49,10 +49,7 @@ private slots:
         world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Town"), {{"Warps", "1"}});
         QVERIFY(openExposed());
     }
-    void cleanup() {
-        close();
-        QVERIFY(prompts->allAnswersUsed());
-    }
+    void cleanup() { QVERIFY(finish()); }
 
     // At the start the window has its laid-out size, which is also the least it can have; it is
     // not fixed.
