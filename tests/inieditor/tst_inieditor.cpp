@@ -931,8 +931,7 @@ private slots:
         if (!protectedFolder) QSKIP("the folder cannot be made read-only here");
         // The system's reason follows the file: permission bits or the immutable attribute.
         const QString reason = QString::fromLocal8Bit(std::strerror(immutable ? EPERM : EACCES));
-        expectPlatformError(
-            QStringLiteral("Unable to write to %1. %2.").arg(ini("Maps.Ini").displayPath(), reason));
+        expectPlatformError(QStringLiteral("Unable to write to %1. %2.").arg(ini("Maps.Ini").displayPath(), reason));
         QCOMPARE(file("Maps.Ini"), before);
     }
 

@@ -163,8 +163,7 @@ void endPaintStroke(EditorDocument& document) {
     PaintState& paint = document.state().paint;
     const QUndoStack& history = document.undoStack();
     if (history.index() > 0)
-        if (auto* step =
-                dynamic_cast<PaintCommand*>(const_cast<QUndoCommand*>(history.command(history.index() - 1))))
+        if (auto* step = dynamic_cast<PaintCommand*>(const_cast<QUndoCommand*>(history.command(history.index() - 1))))
             step->endStroke();
     paint.Painting = false;
     // A later press starts a run of its own, so a new step even when no other step came between.
