@@ -89,6 +89,7 @@ private:
 // Reads one compressed block's symbols up to its end.
 void skipSymbols(BitReader& in, const Huffman& literals, const Huffman& distances) {
     for (;;) {
+        if (in.overrun()) throw Failed();
         const int symbol = literals.decode(in);
         if (symbol < 256) continue;
         if (symbol == 256) return;
@@ -98,7 +99,6 @@ void skipSymbols(BitReader& in, const Huffman& literals, const Huffman& distance
         const int distance = distances.decode(in);
         if (distance > 29) throw Failed();
         in.skip(distance < 4 ? 0 : (distance - 2) / 2);
-        if (in.overrun()) throw Failed();
     }
 }
 
