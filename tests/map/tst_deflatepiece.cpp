@@ -83,10 +83,11 @@ private slots:
         const QByteArray data = content(kind, total);
         QByteArray stream;
         quint32 adler = 1;
+        deflatepiece::Compressor compressor(level);
         for (qsizetype from = 0; from < total; from += pieceSize) {
             const qsizetype n = std::min<qsizetype>(pieceSize, total - from);
             const auto* piece = reinterpret_cast<const uchar*>(data.constData()) + from;
-            stream += deflatepiece::compress(piece, n, level, from + n >= total);
+            stream += compressor.compress(piece, n, from + n >= total);
             adler = deflatepiece::adler32(adler, piece, n);
         }
         bool ended = false;

@@ -147,21 +147,6 @@ void skipFixedBlock(BitReader& in) {
     skipSymbols(in, fixed.first, fixed.second);
 }
 
-struct Compressor {
-    int level = -1;
-    libdeflate_compressor* c = nullptr;
-    ~Compressor() {
-        if (c) libdeflate_free_compressor(c);
-    }
-    libdeflate_compressor* at(int wanted) {
-        if (c && level == wanted) return c;
-        if (c) libdeflate_free_compressor(c);
-        c = libdeflate_alloc_compressor(wanted);
-        level = wanted;
-        if (!c) throw Failed();
-        return c;
-    }
-};
 } // namespace
 
 QByteArray leftOpen(QByteArray stream) {
@@ -197,16 +182,20 @@ QByteArray leftOpen(QByteArray stream) {
     }
 }
 
-QByteArray compress(const uchar* data, qsizetype size, int level, bool last) {
-    thread_local Compressor compressor;
-    libdeflate_compressor* c = compressor.at(std::clamp(level, 0, 12));
-    QByteArray out(qsizetype(libdeflate_deflate_compress_bound(c, size_t(size))), Qt::Uninitialized);
-    const size_t written = libdeflate_deflate_compress(c, data, size_t(size), out.data(), size_t(out.size()));
+Compressor::Compressor(int level) : m_compressor(libdeflate_alloc_compressor(std::clamp(level, 0, 12))) {
+    if (!m_compressor) throw Failed();
+}
+
+Compressor::~Compressor() {
+    libdeflate_free_compressor(m_compressor);
+}
+
+QByteArray Compressor::compress(const uchar* data, qsizetype size, bool last) {
+    m_out.resize(libdeflate_deflate_compress_bound(m_compressor, size_t(size)));
+    const size_t written = libdeflate_deflate_compress(m_compressor, data, size_t(size), m_out.data(), m_out.size());
     if (written == 0) throw Failed();
-    out.resize(qsizetype(written));
-    if (!last) return leftOpen(std::move(out));
-    out.squeeze();
-    return out;
+    QByteArray out(m_out.data(), qsizetype(written));
+    return last ? out : leftOpen(std::move(out));
 }
 
 quint32 adler32(quint32 adler, const uchar* data, qsizetype size) {

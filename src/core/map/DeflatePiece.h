@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <stdexcept>
+#include <vector>
+
+struct libdeflate_compressor;
 
 // Raw deflate pieces that join into one stream: each piece is compressed on its own (no window
 // shared with the one before), and every piece but the last ends with an empty stored block, as
@@ -14,9 +17,22 @@ struct Failed : std::runtime_error {
     Failed() : std::runtime_error("The PNG encoder failed.") {}
 };
 
-// The piece deflated at level (0 stores, 1 is fastest, 12 smallest); a piece that is not the
-// last is left open for the next one. Thread-safe: each thread keeps a compressor of its own.
-QByteArray compress(const uchar* data, qsizetype size, int level, bool last);
+// Deflates pieces at one level (0 stores, 1 is fastest, 12 smallest), one at a time: a
+// compressor and its output buffer, kept from one piece to the next.
+class Compressor {
+public:
+    explicit Compressor(int level);
+    ~Compressor();
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+
+    // The piece deflated; a piece that is not the last is left open for the next one.
+    QByteArray compress(const uchar* data, qsizetype size, bool last);
+
+private:
+    libdeflate_compressor* m_compressor;
+    std::vector<char> m_out;
+};
 
 // Adler-32 of data, continuing from adler (1 for the first bytes).
 quint32 adler32(quint32 adler, const uchar* data, qsizetype size);

@@ -168,7 +168,7 @@ public:
 
 private:
     static constexpr qsizetype kSegment = 512;
-    static constexpr qsizetype kSegments = 16;
+    static constexpr qsizetype kSegments = 4;
     // None wins unless another filter leaves fewer than this share of its distinct values.
     static constexpr double kNoneWeight = 0.75;
     struct Sample {
@@ -408,12 +408,35 @@ struct PngEncoder::Impl {
         }
     }
 
-    Piece deflatePiece(const quint8* raw, qsizetype from, qsizetype to, bool last) const {
-        const qsizetype n = to - from;
-        const std::unique_ptr<quint8[]> filtered(new quint8[size_t(n)]);
-        filterSpan(raw, from, to, filtered.get());
+    // What a piece's task works in, kept from one piece to the next: taking fresh memory for
+    // each piece cost as much again in the kernel's time as filtering it.
+    struct Workspace {
+        explicit Workspace(int level) : compressor(level) {}
+        deflatepiece::Compressor compressor;
+        std::vector<quint8> filtered;
+    };
+    std::mutex workspacesMutex;
+    std::vector<std::unique_ptr<Workspace>> workspaces; // not in use
+
+    Piece deflatePiece(const quint8* raw, qsizetype from, qsizetype to, bool last) {
+        std::unique_ptr<Workspace> space;
+        {
+            const std::lock_guard lock(workspacesMutex);
+            if (!workspaces.empty()) {
+                space = std::move(workspaces.back());
+                workspaces.pop_back();
+            }
+        }
         try {
-            return {deflatepiece::compress(filtered.get(), n, level, last), deflatepiece::adler32(1, filtered.get(), n), n};
+            if (!space) space = std::make_unique<Workspace>(level);
+            const qsizetype n = to - from;
+            space->filtered.resize(size_t(n));
+            filterSpan(raw, from, to, space->filtered.data());
+            const Piece piece{space->compressor.compress(space->filtered.data(), n, last),
+                              deflatepiece::adler32(1, space->filtered.data(), n), n};
+            const std::lock_guard lock(workspacesMutex);
+            workspaces.push_back(std::move(space));
+            return piece;
         } catch (const deflatepiece::Failed&) {
             throw DeflateFailed();
         }
@@ -433,9 +456,10 @@ struct PngEncoder::Impl {
                 chunk("IDAT", piece.bytes.constData(), piece.bytes.size());
             }
         }
-        // The newest buffer stays: it holds the row above the next band.
+        // Kept for the next bands: they are never more than the budget allows in flight, and
+        // fresh memory for each band cost more in the kernel's time than filtering it. The newest
+        // is taken first: it holds the row above the next band.
         spare.push_back(std::move(band.raw));
-        if (spare.size() > 2) spare.erase(spare.begin());
     }
 
     // Room for the next count rows, rowBytes apart.
