@@ -191,10 +191,12 @@ Compressor::~Compressor() {
 }
 
 QByteArray Compressor::compress(const uchar* data, qsizetype size, bool last) {
-    m_out.resize(libdeflate_deflate_compress_bound(m_compressor, size_t(size)));
-    const size_t written = libdeflate_deflate_compress(m_compressor, data, size_t(size), m_out.data(), m_out.size());
+    // Only the pages written are taken: as many as the piece's deflated size.
+    QByteArray out(qsizetype(libdeflate_deflate_compress_bound(m_compressor, size_t(size))), Qt::Uninitialized);
+    const size_t written = libdeflate_deflate_compress(m_compressor, data, size_t(size), out.data(), size_t(out.size()));
     if (written == 0) throw Failed();
-    QByteArray out(m_out.data(), qsizetype(written));
+    out.resize(qsizetype(written));
+    out.squeeze();
     return last ? out : leftOpen(std::move(out));
 }
 

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <stdexcept>
-#include <vector>
 
 struct libdeflate_compressor;
 
@@ -17,8 +16,8 @@ struct Failed : std::runtime_error {
     Failed() : std::runtime_error("The PNG encoder failed.") {}
 };
 
-// Deflates pieces at one level (0 stores, 1 is fastest, 12 smallest), one at a time: a
-// compressor and its output buffer, kept from one piece to the next.
+// Deflates pieces at one level (0 stores, 1 is fastest, 12 smallest), one at a time, with a
+// compressor kept from one piece to the next.
 class Compressor {
 public:
     explicit Compressor(int level);
@@ -31,7 +30,6 @@ public:
 
 private:
     libdeflate_compressor* m_compressor;
-    std::vector<char> m_out;
 };
 
 // Adler-32 of data, continuing from adler (1 for the first bytes).
