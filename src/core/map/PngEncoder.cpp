@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <system_error>
@@ -480,7 +481,8 @@ struct PngEncoder::Impl {
         if (!lastRow) {
             raw.resize(size_t(bytes));
             std::memset(raw.data(), 0, size_t(rowBytes));
-        } else if (!raw.empty() && lastRow >= raw.data() && lastRow < raw.data() + raw.size()) {
+        } else if (const std::less<const quint8*> before;
+                   !raw.empty() && !before(lastRow, raw.data()) && before(lastRow, raw.data() + raw.size())) {
             std::memmove(raw.data(), lastRow, size_t(rowBytes));
             raw.resize(size_t(bytes));
         } else {
