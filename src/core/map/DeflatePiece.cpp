@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <QtEndian>
 #include <libdeflate.h>
 #include <memory>
 #include <vector>
@@ -10,37 +11,55 @@
 namespace deflatepiece {
 namespace {
 
-// Reads a deflate stream's bits, least significant first; past the end it reads zeros, and the
-// caller checks the position against the size.
+// Reads a deflate stream's bits, least significant first, from a word of up to 63 bits filled a
+// few bytes at a time; past the end it reads zeros, and the caller checks the position against
+// the size.
 class BitReader {
 public:
     BitReader(const quint8* data, qsizetype size) : m_data(data), m_size(size) {}
 
-    quint32 peek(int count) const {
-        const qsizetype at = m_pos >> 3;
-        quint64 word = 0;
-        if (at + 8 <= m_size) {
-            std::memcpy(&word, m_data + at, 8);
-        } else {
-            for (qsizetype i = at; i < m_size; ++i)
-                word |= quint64(m_data[i]) << (8 * (i - at));
+    // At least 56 bits ready.
+    void refill() {
+        if (m_next + 8 <= m_size) {
+            m_bits |= qFromLittleEndian<quint64>(m_data + m_next) << m_count;
+            m_next += (63 - m_count) >> 3;
+            m_count |= 56;
+            return;
         }
-        return quint32(word >> (m_pos & 7)) & ((1u << count) - 1);
+        for (; m_count <= 56; m_count += 8, ++m_next)
+            m_bits |= quint64(m_next < m_size ? m_data[m_next] : 0) << m_count;
+    }
+    int ready() const { return m_count; }
+    // Of the bits ready.
+    quint32 peek(int count) const { return quint32(m_bits & ((quint64(1) << count) - 1)); }
+    void drop(int count) {
+        m_bits >>= count;
+        m_count -= count;
     }
     quint32 take(int count) {
-        const quint32 v = count ? peek(count) : 0;
-        m_pos += count;
+        refill();
+        const quint32 v = peek(count);
+        drop(count);
         return v;
     }
-    void skip(qint64 bits) { m_pos += bits; }
-    void toByte() { m_pos = (m_pos + 7) & ~qint64(7); }
-    qint64 pos() const { return m_pos; }
-    bool overrun() const { return m_pos > qint64(m_size) * 8; }
+    void toByte() {
+        refill();
+        drop(m_count & 7);
+    }
+    void seek(qint64 pos) {
+        m_next = qsizetype(pos >> 3);
+        m_bits = 0;
+        m_count = 0;
+    }
+    qint64 pos() const { return qint64(m_next) * 8 - m_count; }
+    bool overrun() const { return pos() > qint64(m_size) * 8; }
 
 private:
     const quint8* m_data;
     qsizetype m_size;
-    qint64 m_pos = 0;
+    qsizetype m_next = 0; // the next byte to read into the word
+    quint64 m_bits = 0;
+    int m_count = 0; // bits ready in the word
 };
 
 // A canonical Huffman code, decoded through a table over as many bits as its longest code.
@@ -74,10 +93,11 @@ public:
                 m_table[i] = quint16(s << 4 | l);
         }
     }
+    // Needs 15 bits ready.
     int decode(BitReader& in) const {
         const quint16 entry = m_table[in.peek(m_bits)];
         if (!entry) throw Failed();
-        in.skip(entry & 15);
+        in.drop(entry & 15);
         return entry >> 4;
     }
 
@@ -86,19 +106,24 @@ private:
     std::vector<quint16> m_table;
 };
 
-// Reads one compressed block's symbols up to its end.
+// Reads one compressed block's symbols up to its end: literals a few at a time, a length and its
+// distance (48 bits at most) from one filling.
 void skipSymbols(BitReader& in, const Huffman& literals, const Huffman& distances) {
     for (;;) {
+        in.refill();
         if (in.overrun()) throw Failed();
-        const int symbol = literals.decode(in);
+        int symbol;
+        do
+            symbol = literals.decode(in);
+        while (symbol < 256 && in.ready() >= 15);
         if (symbol < 256) continue;
         if (symbol == 256) return;
         if (symbol > 285) throw Failed();
-        const int lengthExtra = symbol < 265 || symbol == 285 ? 0 : (symbol - 261) / 4;
-        in.skip(lengthExtra);
+        in.refill();
+        in.drop(symbol < 265 || symbol == 285 ? 0 : (symbol - 261) / 4);
         const int distance = distances.decode(in);
         if (distance > 29) throw Failed();
-        in.skip(distance < 4 ? 0 : (distance - 2) / 2);
+        in.drop(distance < 4 ? 0 : (distance - 2) / 2);
     }
 }
 
@@ -112,6 +137,7 @@ void skipDynamicBlock(BitReader& in) {
     const Huffman lengthCode(codeLengths.data(), 19);
     std::array<quint8, 320> lengths{};
     for (int i = 0; i < literalCount + distanceCount;) {
+        in.refill();
         const int symbol = lengthCode.decode(in);
         int repeat = 1;
         quint8 value = quint8(symbol);
@@ -159,7 +185,7 @@ QByteArray leftOpen(QByteArray stream) {
             in.toByte();
             const quint32 length = in.take(16), check = in.take(16);
             if ((length ^ check) != 0xFFFF) throw Failed();
-            in.skip(qint64(length) * 8);
+            in.seek(in.pos() + qint64(length) * 8);
             break;
         }
         case 1: skipFixedBlock(in); break;

@@ -180,15 +180,23 @@ private:
         int best = 0;
         double bestCost = 0;
         for (int type = 0; type < 5; ++type) {
-            // Distinct values counted approximately, by a hash into 4096 bits.
+            // Distinct values counted approximately, by a hash into 4096 bits; counted as they
+            // are set (a count of the bits afterwards is a library call where the processor's
+            // own count is not assumed).
             std::bitset<4096> seen;
+            int distinct = 0;
             for (const Sample& sample : m_samples) {
                 applyFilter(type, row, prior, sample.from, sample.to, m_bpp, m_scratch.data());
                 const quint8* v = m_scratch.data();
-                for (qsizetype i = 0; i + 3 <= sample.to - sample.from; i += m_bpp)
-                    seen.set(((quint32(v[i]) << 16 | quint32(v[i + 1]) << 8 | v[i + 2]) * 0x9E3779B1u) >> 20);
+                for (qsizetype i = 0; i + 3 <= sample.to - sample.from; i += m_bpp) {
+                    const size_t bit = ((quint32(v[i]) << 16 | quint32(v[i + 1]) << 8 | v[i + 2]) * 0x9E3779B1u) >> 20;
+                    if (!seen.test(bit)) {
+                        seen.set(bit);
+                        ++distinct;
+                    }
+                }
             }
-            const double cost = double(seen.count()) * (type == 0 ? kNoneWeight : 1.0);
+            const double cost = double(distinct) * (type == 0 ? kNoneWeight : 1.0);
             if (type == 0 || cost < bestCost) {
                 best = type;
                 bestCost = cost;
