@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -520,6 +521,13 @@ struct PngEncoder::Impl {
         }
         inFlightBytes += qsizetype(band.raw.size());
         inFlight.push_back(std::move(band));
+        // Bands deflated already are written now, so that their buffers serve the next bands:
+        // on the calling thread alone (an export among many at once) one band's buffer serves all.
+        while (!inFlight.empty() && std::all_of(inFlight.front().pieces.begin(), inFlight.front().pieces.end(),
+                                                [](const std::future<Piece>& f) {
+                                                    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                                                }))
+            writeOldest();
     }
 };
 
