@@ -4,7 +4,7 @@ set -euo pipefail
 
 # clang and its runtime libraries (libFuzzer, the sanitizers; only recommended by clang, so named
 # here) build the fuzz targets.
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev zlib1g-dev libdeflate-dev pkg-config libbenchmark-dev fonts-dejavu-core
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev zlib1g-dev libbenchmark-dev fonts-dejavu-core
   pngcheck clang libclang-rt-14-dev)
 for option in "$@"; do
   case "$option" in
@@ -12,6 +12,8 @@ for option in "$@"; do
     --coverage-tools) packages+=(llvm) ;; # llvm-cov and llvm-profdata, for scripts/fuzz-coverage.sh
   esac
 done
+# The PNG encoder's deflate library, found through pkg-config.
+packages+=(libdeflate-dev pkg-config)
 
 missing=()
 for p in "${packages[@]}"; do
