@@ -277,8 +277,8 @@ struct PngEncoder::Impl {
     int threads = 0;
     Sink sink;
     // Each piece's task filters its own rows and deflates them: the caller hands over a band and
-    // goes on with the next, and no stage waits for another (on a busy machine every wait for
-    // the pool's threads to wake cost more than the work handed to them).
+    // goes on with the next, and no stage waits for another (on a busy machine each such wait
+    // for the pool's threads grows long).
     WorkerPool pool;
     // Makes the rows of a band given as an image raw; made when the first such band comes.
     std::unique_ptr<WorkerPool> rowPool;
