@@ -23,6 +23,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <memory>
 
@@ -75,41 +76,53 @@ int runChild(const QStringList& args) {
 }
 
 struct Figures {
-    double fastest = 0, slowest = 0; // seconds
+    std::vector<double> seconds;
     double peakMiB = 0;
     double sizeKiB = 0;
-    bool ok = false;
+    bool failed = false;
+
+    double median() const {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
 };
 
-Figures runInChild(const QStringList& args, int repeats) {
-    Figures figures;
-    for (int run = 0; run < repeats; ++run) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("child")} + args);
-        child.waitForFinished(-1);
-        const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
-        if (child.exitCode() != 0 || parts.size() != 3) {
-            std::fprintf(stderr, "child %s failed\n", qPrintable(args.join(' ')));
-            return {};
-        }
-        const double seconds = parts[0].toDouble();
-        figures.fastest = run == 0 ? seconds : std::min(figures.fastest, seconds);
-        figures.slowest = std::max(figures.slowest, seconds);
-        figures.peakMiB = std::max(figures.peakMiB, parts[1].toDouble() / 1024);
-        figures.sizeKiB = parts[2].toDouble() / 1024;
-        figures.ok = true;
-    }
-    return figures;
-}
-
-void printRow(const char* map, const char* way, const Figures& f, double pixels) {
-    if (!f.ok) {
-        std::printf("%-22s %-14s | failed\n", map, way);
+// One run of program's child with args, added to figures.
+void runInChild(const QString& program, const QStringList& args, Figures& figures) {
+    if (figures.failed) return;
+    QProcess child;
+    child.start(program, QStringList{QStringLiteral("child")} + args);
+    child.waitForFinished(-1);
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    if (child.exitCode() != 0 || parts.size() != 3) {
+        std::fprintf(stderr, "child %s failed\n", qPrintable(args.join(' ')));
+        figures.failed = true;
         return;
     }
-    std::printf("%-22s %-14s | %7.3f-%-7.3f %9.1f %11.1f | %6.2f\n", map, way, f.fastest, f.slowest, f.peakMiB,
-                f.sizeKiB, 1e9 * f.fastest / pixels);
+    figures.seconds.push_back(parts[0].toDouble());
+    figures.peakMiB = std::max(figures.peakMiB, parts[1].toDouble() / 1024);
+    figures.sizeKiB = parts[2].toDouble() / 1024;
+}
+
+void printRow(const char* map, const char* way, const Figures& f, double pixels, const Figures* old) {
+    if (f.failed || f.seconds.empty()) {
+        std::printf("%-16s %-14s | failed\n", map, way);
+        return;
+    }
+    const auto [fastest, slowest] = std::minmax_element(f.seconds.begin(), f.seconds.end());
+    std::printf("%-16s %-14s | %7.3f %7.3f-%-7.3f %9.1f %11.1f | %6.2f", map, way, f.median(), *fastest, *slowest,
+                f.peakMiB, f.sizeKiB, 1e9 * f.median() / pixels);
+    if (old && !old->failed && !old->seconds.empty())
+        std::printf(" | %5.2fx %5.2fx", f.median() / old->median(), f.sizeKiB / old->sizeKiB);
+    std::printf("\n");
     std::fflush(stdout);
+}
+
+QByteArray loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("unknown");
 }
 } // namespace
 
@@ -118,42 +131,62 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && args[0] == QLatin1String("child")) return runChild(args.mid(1));
 
-    // "bench_export [REPEATS [LEVEL [ONLY]]]": runs each export REPEATS times (default 3); LEVEL
-    // (0: the default) tries another compression level for our PNG writer.
-    const int repeats = std::max(1, args.value(0, QStringLiteral("3")).toInt());
+    // "bench_export [REPEATS [LEVEL [ONLY [OLD]]]]": runs each export REPEATS times (default 5),
+    // the ways taking turns so that each sees the same load; LEVEL (0: the default) tries another
+    // compression level for our PNG writer; ONLY "-" runs every map. OLD is a bench_export built
+    // from an earlier commit whose child takes the same arguments: its PNG writer is run in turn
+    // with ours, and the last columns give our figures as a share of its.
+    const int repeats = std::max(1, args.value(0, QStringLiteral("5")).toInt());
     const QStringList level = args.value(1).toInt() > 0 ? args.mid(1, 1) : QStringList{};
-    const QString only = args.value(2); // runs only the maps whose label holds this
+    const QString only = args.value(2) == QLatin1String("-") ? QString() : args.value(2); // maps whose label holds this
+    const QString old = args.value(3);
+    const QString self = QCoreApplication::applicationFilePath();
     QTemporaryDir dir;
-    std::printf("Picture export of maps of 64-pixel blocks, each way in a child process, %d runs:\n", repeats);
-    std::printf("%-22s %-14s | %15s %9s %11s | %6s\n", "map (blocks)", "writer", "seconds", "peak MiB",
-                "file KiB", "ns/px");
+    std::printf("Picture export of maps of 64-pixel blocks, each way in a child process, %d runs each, in turn;\n"
+                "load average at the start: %s\n",
+                repeats, loadAverage().constData());
+    std::printf("%-16s %-14s | %7s %15s %9s %11s | %6s%s\n", "map (blocks)", "writer", "median", "fastest-slowest",
+                "peak MiB", "file KiB", "ns/px", old.isEmpty() ? "" : " | time  size (of the old)");
     struct Way {
         const char* name;
         QString child;
         bool ours;
+        QString program;
     };
-    const Way ways[] = {{"PNG (RGB)", QStringLiteral("png"), true},
-                        {"PNG (palette)", QStringLiteral("pal"), true},
-                        {"QImage PNG", QStringLiteral("qpng"), false},
-                        {"BMP", QStringLiteral("bmp"), true},
-                        {"QImage BMP", QStringLiteral("qbmp"), false}};
+    std::vector<Way> ways;
+    if (!old.isEmpty()) ways.push_back({"PNG (old)", QStringLiteral("png"), false, old});
+    ways.push_back({"PNG (RGB)", QStringLiteral("png"), true, self});
+    ways.push_back({"PNG (palette)", QStringLiteral("pal"), true, self});
+    ways.push_back({"QImage PNG", QStringLiteral("qpng"), false, self});
+    ways.push_back({"BMP", QStringLiteral("bmp"), true, self});
+    ways.push_back({"QImage BMP", QStringLiteral("qbmp"), false, self});
     for (const char* kind : {"random", "real"}) {
         for (int side : {60, 255}) {
             const QString sideText = QString::number(side);
             const QByteArray label = QStringLiteral("%1 %2x%2").arg(QLatin1String(kind), sideText).toLatin1();
-            for (const Way& way : ways) {
-                if (!only.isEmpty() && !QString::fromLatin1(label).contains(only)) continue;
-                if (way.child == QLatin1String("pal") && kind == QLatin1String("random")) {
+            if (!only.isEmpty() && !QString::fromLatin1(label).contains(only)) continue;
+            std::vector<Figures> figures(ways.size());
+            for (int run = 0; run < repeats; ++run)
+                for (size_t w = 0; w < ways.size(); ++w) {
+                    const Way& way = ways[w];
                     // Random Game Boy tiles hold about a thousand colours.
-                    std::printf("%-22s %-14s | more than 256 colours: written as RGB\n", label.constData(), way.name);
+                    if (way.child == QLatin1String("pal") && kind == QLatin1String("random")) continue;
+                    const QString out = dir.filePath(QStringLiteral("map%1.%2").arg(w).arg(way.child));
+                    runInChild(way.program,
+                               QStringList{way.child, QLatin1String(kind), sideText, sideText, out} +
+                                   (way.ours ? level : QStringList{}),
+                               figures[w]);
+                    QFile::remove(out);
+                }
+            for (size_t w = 0; w < ways.size(); ++w) {
+                if (ways[w].child == QLatin1String("pal") && kind == QLatin1String("random")) {
+                    std::printf("%-16s %-14s | more than 256 colours: written as RGB\n", label.constData(), ways[w].name);
                     continue;
                 }
-                const QString out = dir.filePath(QStringLiteral("map.%1").arg(way.child));
-                const Figures f = runInChild(
-                    QStringList{way.child, QLatin1String(kind), sideText, sideText, out} + (way.ours ? level : QStringList{}),
-                    repeats);
-                printRow(label.constData(), way.name, f, double(side) * side * 4096);
-                QFile::remove(out);
+                const bool comparable = !old.isEmpty() && w > 0 && (ways[w].child == QLatin1String("png") ||
+                                                                     ways[w].child == QLatin1String("pal"));
+                printRow(label.constData(), ways[w].name, figures[w], double(side) * side * 4096,
+                         comparable ? &figures[0] : nullptr);
             }
         }
     }
@@ -163,18 +196,23 @@ int main(int argc, char** argv) {
         const char* way;
     };
     for (const Thin& thin : {Thin{1, 70000, "bmp"}, Thin{65536, 1, "png"}, Thin{1, 44544, "png"}}) {
-        if (!only.isEmpty() && !QStringLiteral("random %1x%2").arg(thin.width).arg(thin.height).contains(only)) continue;
-        const QString out = dir.filePath(QStringLiteral("thin.%1").arg(QLatin1String(thin.way)));
-        const Figures f = runInChild(QStringList{QLatin1String(thin.way), QStringLiteral("random"),
-                                                 QString::number(thin.width), QString::number(thin.height), out} +
-                                         level,
-                                     repeats);
         const QByteArray label = QStringLiteral("random %1x%2").arg(thin.width).arg(thin.height).toLatin1();
+        if (!only.isEmpty() && !QString::fromLatin1(label).contains(only)) continue;
+        const QString out = dir.filePath(QStringLiteral("thin.%1").arg(QLatin1String(thin.way)));
+        Figures f;
+        for (int run = 0; run < repeats; ++run)
+            runInChild(self,
+                       QStringList{QLatin1String(thin.way), QStringLiteral("random"), QString::number(thin.width),
+                                   QString::number(thin.height), out} +
+                           level,
+                       f);
         printRow(label.constData(), thin.way[0] == 'b' ? "BMP" : "PNG (RGB)", f,
-                 double(thin.width) * thin.height * 4096);
+                 double(thin.width) * thin.height * 4096, nullptr);
         QFile::remove(out);
     }
-    std::printf("ns/px: the fastest run's time a pixel; a thin picture should cost no more a pixel than a\n"
-                "square one. Peak: memory added by the export, beyond the ROM image and the tileset.\n");
+    std::printf("median, fastest-slowest: seconds; ns/px: the median time a pixel, a thin picture should cost\n"
+                "no more a pixel than a square one. Peak: memory added by the export, beyond the ROM image\n"
+                "and the tileset (the most of any run). Load average at the end: %s\n",
+                loadAverage().constData());
     return 0;
 }

@@ -12,6 +12,8 @@ for option in "$@"; do
     --coverage-tools) packages+=(llvm) ;; # llvm-cov and llvm-profdata, for scripts/fuzz-coverage.sh
   esac
 done
+# The PNG encoder's deflate library, found through pkg-config.
+packages+=(libdeflate-dev pkg-config)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -394,19 +394,19 @@ void writeMapPng(PictureFile& file, const MapState& map, const CellRows& cells, 
     const auto* data = reinterpret_cast<const quint8*>(map.MapData.constData());
     const qint64 available = map.MapData.size();
     const int bandHeight = bandHeightFor(size.width());
-    std::vector<quint8> band(size_t(rowBytes) * size_t(std::min(bandHeight, size.height())));
     for (int top = 0; top < size.height(); top += bandHeight) {
         const int count = std::min(bandHeight, size.height() - top);
+        quint8* const band = encoder.nextRows(count);
         for (int y = 0; y < count; ++y) {
             const int row = (top + y) / kBlock, inCell = (top + y) % kBlock;
-            quint8* out = band.data() + size_t(rowBytes) * size_t(y);
+            quint8* out = band + size_t(rowBytes) * size_t(y);
             for (int column = 0; column < map.MapWidth; ++column, out += cells.cellBytes) {
                 const qint64 at = qint64(row) * map.MapWidth + column;
                 const std::vector<quint8>& cell = cells.rows[at < available ? data[at] : 0];
                 std::memcpy(out, cell.data() + cells.cellBytes * inCell, size_t(cells.cellBytes));
             }
         }
-        encoder.addRawRows(band.data(), rowBytes, count);
+        encoder.addNextRows();
     }
     encoder.finish();
 }

@@ -32,9 +32,10 @@ using BandPainter = std::function<void(QPainter& painter, const QRect& band)>;
 
 // Encoder settings; the defaults are the ones the editor uses.
 struct PngSettings {
-    // Bands are filtered and compressed on all cores at once; past 6, zlib takes much longer
-    // for little gain on map pictures.
-    int compressionLevel = 6;
+    // Bands are filtered and compressed on all cores at once, from 0 (stored) to 12 (smallest).
+    // On map pictures 7 takes three quarters of 8's time for files a quarter larger; past 8
+    // each level takes much longer for little gain.
+    int compressionLevel = 7;
     // Cores used at most; 0 means all. A caller running several exports at once gives each its
     // share; 1 encodes on the calling thread.
     int threads = 0;

@@ -1,12 +1,16 @@
 #include "core/map/PngEncoder.h"
 
+#include "core/map/DeflatePiece.h"
+
 #include <QThread>
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <system_error>
@@ -15,13 +19,11 @@
 #include <zlib.h>
 
 namespace {
-constexpr qsizetype kWindow = 32 * 1024;
-// Deflate pieces smaller than this gain less from another core than priming costs: each is primed
-// with the 32 KiB before it.
+// Deflate pieces smaller than this gain less from another core than the handing over costs.
 constexpr qsizetype kMinPiece = 512 * 1024;
-// Rows are filtered in shares of at least this many bytes.
+// Rows of a band given as an image are made raw in shares of at least this many bytes.
 constexpr qsizetype kMinShare = 256 * 1024;
-// Filtered rows waiting to be deflated, at most, beyond the newest band.
+// Raw rows waiting to be filtered and deflated, at most, beyond the newest band.
 constexpr qsizetype kInFlightBudget = 16 * 1024 * 1024;
 
 // A few threads that run tasks in the order given; with none, each task runs when submitted.
@@ -162,25 +164,13 @@ public:
     // filtered: filters only scatter their indices.
     int choose(const quint8* row, const quint8* prior) { return m_bpp < 3 ? 0 : chosenFilter(row, prior); }
 
-    // Writes the filter byte and the row filtered with type to out (rowBytes + 1 bytes); a row
-    // equal to the one above is all zeros under Up, whatever the type.
-    void filter(const quint8* row, const quint8* prior, int type, quint8* out) {
-        if (std::memcmp(row, prior, size_t(m_n)) == 0) {
-            out[0] = 2;
-            std::memset(out + 1, 0, size_t(m_n));
-            return;
-        }
-        out[0] = quint8(type);
-        applyFilter(type, row, prior, 0, m_n, m_bpp, out + 1);
-    }
-
     // Narrow rows share one choice among so many rows that it looks at as many bytes as the
     // samples of a long row: choosing for each row of a thin picture cost more than filtering it.
     qsizetype rowsAChoice() const { return std::max<qsizetype>(1, kSegment * kSegments / std::max<qsizetype>(1, m_n)); }
 
 private:
     static constexpr qsizetype kSegment = 512;
-    static constexpr qsizetype kSegments = 16;
+    static constexpr qsizetype kSegments = 4;
     // None wins unless another filter leaves fewer than this share of its distinct values.
     static constexpr double kNoneWeight = 0.75;
     struct Sample {
@@ -191,15 +181,23 @@ private:
         int best = 0;
         double bestCost = 0;
         for (int type = 0; type < 5; ++type) {
-            // Distinct values counted approximately, by a hash into 4096 bits.
+            // Distinct values counted approximately, by a hash into 4096 bits; counted as they
+            // are set (a count of the bits afterwards is a library call where the processor's
+            // own count is not assumed).
             std::bitset<4096> seen;
+            int distinct = 0;
             for (const Sample& sample : m_samples) {
                 applyFilter(type, row, prior, sample.from, sample.to, m_bpp, m_scratch.data());
                 const quint8* v = m_scratch.data();
-                for (qsizetype i = 0; i + 3 <= sample.to - sample.from; i += m_bpp)
-                    seen.set(((quint32(v[i]) << 16 | quint32(v[i + 1]) << 8 | v[i + 2]) * 0x9E3779B1u) >> 20);
+                for (qsizetype i = 0; i + 3 <= sample.to - sample.from; i += m_bpp) {
+                    const size_t bit = ((quint32(v[i]) << 16 | quint32(v[i + 1]) << 8 | v[i + 2]) * 0x9E3779B1u) >> 20;
+                    if (!seen.test(bit)) {
+                        seen.set(bit);
+                        ++distinct;
+                    }
+                }
             }
-            const double cost = double(seen.count()) * (type == 0 ? kNoneWeight : 1.0);
+            const double cost = double(distinct) * (type == 0 ? kNoneWeight : 1.0);
             if (type == 0 || cost < bestCost) {
                 best = type;
                 bestCost = cost;
@@ -260,8 +258,14 @@ int PngEncoder::bitDepthFor(qsizetype colours) {
 struct PngEncoder::Impl {
     struct Piece {
         QByteArray bytes;
-        uLong adler = 1;
+        quint32 adler = 1;
         qsizetype inputSize = 0;
+    };
+    // Raw rows being filtered and deflated: the row above the band, then the band's own rows.
+    struct Band {
+        std::vector<quint8> raw;
+        int rows = 0;
+        std::vector<std::future<Piece>> pieces;
     };
 
     QSize size;
@@ -270,30 +274,31 @@ struct PngEncoder::Impl {
     int bpp = 3;           // bytes a pixel, as the filters count them
     qsizetype rowBytes = 0; // without the filter byte
     int level = 6;
+    int threads = 0;
     Sink sink;
+    // Each piece's task filters its own rows and deflates them: the caller hands over a band and
+    // goes on with the next, and no stage waits for another (on a busy machine each such wait
+    // for the pool's threads grows long).
     WorkerPool pool;
-    // Rows are made raw and filtered on threads of their own: behind the deflating on the same
-    // threads, each band waited for a piece to finish before it was filtered, and the bands were
-    // handed over one after the other.
-    WorkerPool rowPool;
+    // Makes the rows of a band given as an image raw; made when the first such band comes.
+    std::unique_ptr<WorkerPool> rowPool;
     std::unique_ptr<PaletteIndex> index;
 
     int rowsDone = 0;
-    QByteArray lastRow;     // the last row handed over, unfiltered, as the filters see it
-    QByteArray window;      // the last 32 KiB of the filtered stream
+    // The last row handed over, as the filters see it, in the buffer of its band (kept until the
+    // next band has its copy); nullptr before the first, which has a row of zeros above it.
+    const quint8* lastRow = nullptr;
     uLong adler = 1;
     bool headerWritten = false, streamStarted = false;
-    struct InFlight {
-        std::vector<std::future<Piece>> pieces;
-        qsizetype bytes = 0;
-    };
-    std::deque<InFlight> inFlight; // being deflated, oldest first
+    std::deque<Band> inFlight; // being deflated, oldest first
     qsizetype inFlightBytes = 0;
+    Band filling;                          // rows handed out by nextRows
+    std::vector<std::vector<quint8>> spare; // buffers of bands written, for the next ones
 
-    Impl(QSize s, const QList<QRgb>& p, int l, int threads, Sink out)
-        : size(s), palette(p), level(l), sink(std::move(out)),
-          pool(threads == 1 ? 0 : threads > 0 ? threads : QThread::idealThreadCount()),
-          rowPool(threads == 1 ? 0 : threads > 0 ? threads : QThread::idealThreadCount()) {
+    static int poolSize(int threads) { return threads == 1 ? 0 : threads > 0 ? threads : QThread::idealThreadCount(); }
+
+    Impl(QSize s, const QList<QRgb>& p, int l, int t, Sink out)
+        : size(s), palette(p), level(l), threads(t), sink(std::move(out)), pool(poolSize(t)) {
         if (!palette.isEmpty()) {
             depth = bitDepthFor(palette.size());
             bpp = 1;
@@ -302,11 +307,10 @@ struct PngEncoder::Impl {
         } else {
             rowBytes = qsizetype(3) * size.width();
         }
-        lastRow = QByteArray(rowBytes, '\0');
     }
 
     ~Impl() {
-        for (InFlight& band : inFlight)
+        for (Band& band : inFlight)
             for (auto& f : band.pieces)
                 if (f.valid()) f.wait();
     }
@@ -380,57 +384,79 @@ struct PngEncoder::Impl {
         return true;
     }
 
-    // Rows [first, last) of a band already made raw, filtered, each after its filter byte, into
-    // out; rowAbove is the raw row above the band.
-    void filterRows(const uchar* rows, qsizetype stride, int first, int last, const QByteArray& rowAbove,
-                    quint8* out) const {
+    // Bytes [from, to) of a band's filtered stream (each row after its filter byte) into out;
+    // raw holds the row above the band, then the band's rows. A row equal to the one above is all
+    // zeros under Up, and no filter is chosen for it.
+    void filterSpan(const quint8* raw, qsizetype from, qsizetype to, quint8* out) const {
+        const qsizetype lineBytes = rowBytes + 1;
         RowFilters filters(rowBytes, bpp);
-        auto lineOf = [&](int y) { return rows + stride * y; };
-        auto priorOf = [&](int y) {
-            return y == 0 ? reinterpret_cast<const quint8*>(rowAbove.constData()) : lineOf(y - 1);
-        };
         // Choices are made on rows counted from the band's start, so that the file does not
         // depend on how the band was shared out.
         const qsizetype group = filters.rowsAChoice();
-        int type = -1;
-        for (int y = first; y < last; ++y, out += rowBytes + 1) {
-            if (type < 0 || y % group == 0) {
-                const int chooser = int(y - y % group);
-                type = filters.choose(lineOf(chooser), priorOf(chooser));
+        qsizetype chosenFor = -1;
+        int chosen = 0;
+        for (qsizetype y = from / lineBytes; y * lineBytes < to; ++y) {
+            const quint8* prior = raw + rowBytes * y;
+            const quint8* row = prior + rowBytes;
+            const bool same = std::memcmp(row, prior, size_t(rowBytes)) == 0;
+            if (!same && y - y % group != chosenFor) {
+                chosenFor = y - y % group;
+                chosen = filters.choose(raw + rowBytes * (chosenFor + 1), raw + rowBytes * chosenFor);
             }
-            filters.filter(lineOf(y), priorOf(y), type, out);
+            qsizetype a = std::max(from, y * lineBytes) - y * lineBytes;
+            const qsizetype b = std::min(to, (y + 1) * lineBytes) - y * lineBytes;
+            quint8* at = out + (y * lineBytes + a - from);
+            if (a == 0) {
+                *at++ = quint8(same ? 2 : chosen);
+                a = 1;
+            }
+            if (b <= a) continue;
+            if (same)
+                std::memset(at, 0, size_t(b - a));
+            else
+                applyFilter(chosen, row, prior, a - 1, b - 1, bpp, at);
         }
     }
 
-    static Piece deflatePiece(const char* input, qsizetype n, const QByteArray& dictionary, bool last, int level) {
-        z_stream z{};
-        // At the default level, 6, map pictures (whole cells repeated) are deflated greedily, as at
-        // level 3, but with every string remembered, matches as long as deflate allows and level
-        // 6's search: as small as level 6 with those matches, in a sixth less time.
-        const bool tuned = level == 6;
-        if (deflateInit2(&z, tuned ? 3 : level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw DeflateFailed();
-        if (!dictionary.isEmpty())
-            deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.constData()), uInt(dictionary.size()));
-        if (tuned) deflateTune(&z, 8, 258, 258, 128);
-        QByteArray out(qsizetype(deflateBound(&z, uLong(n))) + 16, Qt::Uninitialized);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input));
-        z.avail_in = uInt(n);
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = uInt(out.size());
-        const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-        const bool ok = (last ? result == Z_STREAM_END : result == Z_OK) && z.avail_in == 0 && z.avail_out > 0;
-        out.resize(qsizetype(z.total_out));
-        out.squeeze();
-        deflateEnd(&z);
-        if (!ok) throw DeflateFailed();
-        return {out, adler32_z(1L, reinterpret_cast<const Bytef*>(input), size_t(n)), n};
+    // What a piece's task works in, kept from one piece to the next: taking fresh memory for
+    // each piece cost as much again in the kernel's time as filtering it.
+    struct Workspace {
+        explicit Workspace(int level) : compressor(level) {}
+        deflatepiece::Compressor compressor;
+        std::vector<quint8> filtered;
+    };
+    std::mutex workspacesMutex;
+    std::vector<std::unique_ptr<Workspace>> workspaces; // not in use
+
+    Piece deflatePiece(const quint8* raw, qsizetype from, qsizetype to, bool last) {
+        std::unique_ptr<Workspace> space;
+        {
+            const std::lock_guard lock(workspacesMutex);
+            if (!workspaces.empty()) {
+                space = std::move(workspaces.back());
+                workspaces.pop_back();
+            }
+        }
+        try {
+            if (!space) space = std::make_unique<Workspace>(level);
+            const qsizetype n = to - from;
+            space->filtered.resize(size_t(n));
+            filterSpan(raw, from, to, space->filtered.data());
+            const Piece piece{space->compressor.compress(space->filtered.data(), n, last),
+                              deflatepiece::adler32(1, space->filtered.data(), n), n};
+            const std::lock_guard lock(workspacesMutex);
+            workspaces.push_back(std::move(space));
+            return piece;
+        } catch (const deflatepiece::Failed&) {
+            throw DeflateFailed();
+        }
     }
 
     // Writes the pieces of the oldest band deflated.
     void writeOldest() {
-        InFlight band = std::move(inFlight.front());
+        Band band = std::move(inFlight.front());
         inFlight.pop_front();
-        inFlightBytes -= band.bytes;
+        inFlightBytes -= qsizetype(band.raw.size());
         for (const Piece& piece : allOf(band.pieces)) {
             adler = adler32_combine(adler, piece.adler, piece.inputSize);
             if (!streamStarted) {
@@ -440,31 +466,68 @@ struct PngEncoder::Impl {
                 chunk("IDAT", piece.bytes.constData(), piece.bytes.size());
             }
         }
+        // Kept for the next bands: they are never more than the budget allows in flight, and
+        // fresh memory for each band cost more in the kernel's time than filtering it. The newest
+        // is taken first: it holds the row above the next band.
+        spare.push_back(std::move(band.raw));
     }
 
-    int sharesFor(int rows) const {
-        return std::clamp<int>(int(qsizetype(rows) * rowBytes / kMinShare), 1, std::min(rows, rowPool.size()));
+    // Room for the next count rows, rowBytes apart.
+    quint8* nextRows(int count) {
+        if (!headerWritten) writeHeader();
+        const qsizetype bytes = rowBytes * (qsizetype(count) + 1);
+        // Bands in flight, each held with its deflated form, stay within the budget; a band wider
+        // than that waits for the one before it.
+        while (!inFlight.empty() && inFlightBytes + bytes > kInFlightBudget)
+            writeOldest();
+        filling = Band();
+        if (!spare.empty()) {
+            filling.raw = std::move(spare.back());
+            spare.pop_back();
+        }
+        std::vector<quint8>& raw = filling.raw;
+        // The row above goes first; it may lie in this very buffer, as the last row of its band.
+        if (!lastRow) {
+            raw.resize(size_t(bytes));
+            std::memset(raw.data(), 0, size_t(rowBytes));
+        } else if (const std::less<const quint8*> before;
+                   !raw.empty() && !before(lastRow, raw.data()) && before(lastRow, raw.data() + raw.size())) {
+            std::memmove(raw.data(), lastRow, size_t(rowBytes));
+            raw.resize(size_t(bytes));
+        } else {
+            raw.resize(size_t(bytes));
+            std::memcpy(raw.data(), lastRow, size_t(rowBytes));
+        }
+        lastRow = nullptr;
+        filling.rows = count;
+        return raw.data() + rowBytes;
     }
 
-    // Deflates filtered rows on the pool, in pieces, while the next bands are drawn and filtered.
-    void deflateRows(const QByteArray& filtered, bool last) {
-        const qsizetype n = filtered.size();
+    // Deflates the rows given by nextRows on the pool, in pieces, while the next bands are made.
+    void addNextRows() {
+        Band band = std::move(filling);
+        const quint8* raw = band.raw.data();
+        lastRow = raw + rowBytes * band.rows;
+        rowsDone += band.rows;
+        const bool last = rowsDone >= size.height();
+        const qsizetype n = (rowBytes + 1) * band.rows;
         // Pieces of a fixed size, however many cores: the file is the same on any machine.
         const qsizetype count = std::max<qsizetype>(1, n / kMinPiece);
-        InFlight band;
-        band.bytes = n;
         for (qsizetype p = 0; p < count; ++p) {
             const qsizetype from = n * p / count, to = n * (p + 1) / count;
-            const QByteArray dictionary =
-                from == 0 ? window : filtered.mid(std::max<qsizetype>(0, from - kWindow), std::min(from, kWindow));
             const bool finalPiece = last && p + 1 == count;
-            band.pieces.push_back(pool.submit([filtered, from, to, dictionary, finalPiece, l = level] {
-                return deflatePiece(filtered.constData() + from, to - from, dictionary, finalPiece, l);
-            }));
+            band.pieces.push_back(
+                pool.submit([this, raw, from, to, finalPiece] { return deflatePiece(raw, from, to, finalPiece); }));
         }
-        window = n >= kWindow ? filtered.right(kWindow) : (window + filtered).right(kWindow);
-        inFlightBytes += n;
+        inFlightBytes += qsizetype(band.raw.size());
         inFlight.push_back(std::move(band));
+        // Bands deflated already are written now, so that their buffers serve the next bands:
+        // on the calling thread alone (an export among many at once) one band's buffer serves all.
+        while (!inFlight.empty() && std::all_of(inFlight.front().pieces.begin(), inFlight.front().pieces.end(),
+                                                [](const std::future<Piece>& f) {
+                                                    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                                                }))
+            writeOldest();
     }
 };
 
@@ -477,20 +540,20 @@ void PngEncoder::addBand(QImage& band) {
     Impl& e = *d;
     const int rows = std::min(band.height(), e.size.height() - e.rowsDone);
     if (rows <= 0) return;
+    if (!e.rowPool) e.rowPool = std::make_unique<WorkerPool>(Impl::poolSize(e.threads));
     // Each row is made raw where it lies, on the pool, a share of the band each. bits() detaches
     // here, once, never on the pool's threads.
     uchar* const pixels = band.bits();
     const qsizetype bytesPerLine = band.bytesPerLine();
-    const int shares = e.sharesFor(rows);
+    const int shares = std::clamp<int>(int(qsizetype(rows) * e.rowBytes / kMinShare), 1, std::min(rows, e.rowPool->size()));
     std::vector<std::future<bool>> converting;
     for (int s = 0; s < shares; ++s) {
         const int first = rows * s / shares, last = rows * (s + 1) / shares;
-        converting.push_back(e.rowPool.submit(
-            [&e, pixels, bytesPerLine, first, last] {
-                for (int y = first; y < last; ++y)
-                    if (!e.toRawInPlace(pixels + bytesPerLine * y)) return false;
-                return true;
-            }));
+        converting.push_back(e.rowPool->submit([&e, pixels, bytesPerLine, first, last] {
+            for (int y = first; y < last; ++y)
+                if (!e.toRawInPlace(pixels + bytesPerLine * y)) return false;
+            return true;
+        }));
     }
     for (bool converted : allOf(converting))
         if (!converted) throw ColourOutsidePalette();
@@ -498,34 +561,21 @@ void PngEncoder::addBand(QImage& band) {
 }
 
 void PngEncoder::addRawRows(const uchar* rows, qsizetype stride, int count) {
-    Impl& e = *d;
-    if (!e.headerWritten) e.writeHeader();
-    count = std::min(count, e.size.height() - e.rowsDone);
+    count = std::min(count, d->size.height() - d->rowsDone);
     if (count <= 0) return;
-    // Rows are filtered on the pool, a share each, ahead of the deflating.
-    const qsizetype lineBytes = e.rowBytes + 1;
-    // Bands in flight, each held with its deflated form, stay within the budget; a band wider
-    // than that waits for the one before it.
-    while (!e.inFlight.empty() && e.inFlightBytes + lineBytes * count > kInFlightBudget)
-        e.writeOldest();
-    QByteArray filtered(lineBytes * count, Qt::Uninitialized);
-    quint8* out = reinterpret_cast<quint8*>(filtered.data());
-    const int shares = e.sharesFor(count);
-    std::vector<std::future<void>> filtering;
-    for (int s = 0; s < shares; ++s) {
-        const int first = count * s / shares, last = count * (s + 1) / shares;
-        filtering.push_back(e.rowPool.submit(
-            [&e, rows, stride, first, last, out, lineBytes] {
-                e.filterRows(rows, stride, first, last, e.lastRow, out + lineBytes * first);
-            }));
-    }
-    for (auto& f : filtering)
-        f.wait();
-    for (auto& f : filtering)
-        f.get();
-    std::memcpy(e.lastRow.data(), rows + stride * (count - 1), size_t(e.rowBytes));
-    e.rowsDone += count;
-    e.deflateRows(filtered, e.rowsDone >= e.size.height());
+    quint8* out = d->nextRows(count);
+    for (int y = 0; y < count; ++y)
+        std::memcpy(out + d->rowBytes * y, rows + stride * y, size_t(d->rowBytes));
+    d->addNextRows();
+}
+
+uchar* PngEncoder::nextRows(int count) {
+    count = std::min(count, d->size.height() - d->rowsDone);
+    return count > 0 ? d->nextRows(count) : nullptr;
+}
+
+void PngEncoder::addNextRows() {
+    if (d->filling.rows > 0) d->addNextRows();
 }
 
 qsizetype PngEncoder::rowBytes() const {
