@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -262,6 +263,27 @@ private slots:
         QVERIFY(form->PasteBlocks1->isEnabled());
     }
 
+    // Esc under the event page leaves the map page's selection and stamp as they are.
+    void escUnderTheEventPageKeepsTheMapsSelectionAndStamp() {
+        openMap("Town");
+        select(1, 0, 2, 1);
+        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        form->PageControl1->setFocus();
+        key(Qt::Key_Escape);
+        QCOMPARE(state().tools.selection, QRect(1, 0, 2, 2));
+        form->PageControl1->setCurrentWidget(form->TabSheet1);
+        prompts->setClipboardText(QStringLiteral("08\n"));
+        form->PasteBlocks1->trigger();
+        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        form->PageControl1->setFocus();
+        key(Qt::Key_Escape);
+        QVERIFY(state().tools.stamp);
+        form->PageControl1->setCurrentWidget(form->TabSheet1);
+        focusMap();
+        key(Qt::Key_Escape);
+        QVERIFY(!state().tools.stamp);
+    }
+
     void selectionIsFramedOnTheMap() {
         openMap("Plain");
         const QImage before = shown();
@@ -353,6 +375,50 @@ private slots:
         state().paint.CurrentBlock = 7;
         press(4, 2);
         QCOMPARE(quint8(state().map.MapData.at(14)), quint8(7));
+    }
+
+    // What the screen shows of the map view's visible part, as its repaints left it (a grab of
+    // the widget would paint it anew and hide any trace).
+    QImage onScreen() {
+        QCoreApplication::processEvents();
+        const QImage window =
+            form->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QWidget* viewport = form->MapScrollBox->viewport();
+        const QRect visible =
+            QRect(mapBox()->mapTo(viewport, QPoint(0, 0)), mapBox()->size()) & viewport->rect();
+        return window.copy(visible.translated(viewport->mapTo(form.get(), QPoint(0, 0))));
+    }
+
+    void stampAndSelectionLeaveNoTraceAtAnyZoom_data() {
+        QTest::addColumn<int>("zoom");
+        for (int zoom : {25, 50, 75, 125, 150, 300})
+            QTest::addRow("%d%%", zoom) << zoom;
+    }
+    void stampAndSelectionLeaveNoTraceAtAnyZoom() {
+        QFETCH(int, zoom);
+        openMap("Town");
+        form->setZoom(zoom);
+        QCOMPARE(form->zoom(), zoom);
+        const QImage before = onScreen();
+        const auto at = [zoom](int c, int r) { return QPoint(64 * c + 32, 64 * r + 32) * zoom / 100; };
+        prompts->setClipboardText(QStringLiteral("08\n"));
+        form->PasteBlocks1->trigger();
+        for (QPoint cell : {QPoint(1, 1), QPoint(2, 1), QPoint(3, 2), QPoint(2, 2), QPoint(4, 1)})
+            ::hover(mapBox(), at(cell.x(), cell.y()));
+        form->DropStamp1->trigger();
+        QVERIFY(!state().tools.stamp);
+        QCOMPARE(onScreen(), before);
+
+        form->SelectTool1->trigger();
+        ::hover(mapBox(), at(1, 1));
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, at(1, 1));
+        for (QPoint cell : {QPoint(3, 2), QPoint(4, 3), QPoint(2, 1)})
+            QTest::mouseMove(mapBox(), at(cell.x(), cell.y()));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, at(2, 1));
+        QCOMPARE(state().tools.selection, QRect(1, 1, 2, 1));
+        form->DropStamp1->trigger();
+        QVERIFY(state().tools.selection.isEmpty());
+        QCOMPARE(onScreen(), before);
     }
 
     void choosingAToolDropsTheStamp() {

@@ -162,7 +162,9 @@ void TMainForm::updateMapToolActions() {
     const bool mapShown = m_state.map.isLoaded() && PageControl1->currentWidget() == TabSheet1;
     CopyBlocks1->setEnabled(mapShown && !m_state.tools.selection.isEmpty());
     PasteBlocks1->setEnabled(mapShown);
-    DropStamp1->setEnabled(m_state.tools.stamp.has_value() || !m_state.tools.selection.isEmpty());
+    // Esc belongs to the map page only: under another page it leaves the stamp and selection be.
+    DropStamp1->setEnabled(mapShown &&
+                           (m_state.tools.stamp.has_value() || !m_state.tools.selection.isEmpty()));
 }
 
 void TMainForm::repaintToolCells(const QRect& cells) {
