@@ -403,8 +403,11 @@ private slots:
         const auto at = [zoom](int c, int r) { return QPoint(64 * c + 32, 64 * r + 32) * zoom / 100; };
         prompts->setClipboardText(QStringLiteral("08\n"));
         form->PasteBlocks1->trigger();
-        for (QPoint cell : {QPoint(1, 1), QPoint(2, 1), QPoint(3, 2), QPoint(2, 2), QPoint(4, 1)})
+        // Each position painted before the next, as a pointer moved by hand is.
+        for (QPoint cell : {QPoint(1, 1), QPoint(2, 1), QPoint(3, 2), QPoint(2, 2), QPoint(4, 1)}) {
             ::hover(mapBox(), at(cell.x(), cell.y()));
+            QCoreApplication::processEvents();
+        }
         form->DropStamp1->trigger();
         QVERIFY(!state().tools.stamp);
         QCOMPARE(onScreen(), before);
@@ -412,8 +415,11 @@ private slots:
         form->SelectTool1->trigger();
         ::hover(mapBox(), at(1, 1));
         QTest::mousePress(mapBox(), Qt::LeftButton, {}, at(1, 1));
-        for (QPoint cell : {QPoint(3, 2), QPoint(4, 3), QPoint(2, 1)})
+        QCoreApplication::processEvents();
+        for (QPoint cell : {QPoint(3, 2), QPoint(4, 3), QPoint(2, 1)}) {
             QTest::mouseMove(mapBox(), at(cell.x(), cell.y()));
+            QCoreApplication::processEvents();
+        }
         QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, at(2, 1));
         QCOMPARE(state().tools.selection, QRect(1, 1, 2, 1));
         form->DropStamp1->trigger();

@@ -51,22 +51,27 @@ QPen screenPen(const QColor& color, int width, Qt::PenStyle style, Qt::PenCapSty
     return pen;
 }
 
-// A frame that shows on any block, two pixels wide inside the cells: the selection's white under
-// black dashes, the stamp's solid white with a black inner line.
+// A frame that shows on any block, two screen pixels wide inside the cells: the selection's white
+// under black dashes, the stamp's solid white with a black inner line. Drawn in screen pixels, so
+// at a zoom too it stays inside the cells that are repainted when it moves or goes.
 void drawCellFrame(QPainter& painter, const QRect& cells, bool dashed) {
-    const QRectF frame = QRectF(pixelsOf(cells)).adjusted(1, 1, -1, -1);
+    const QRectF screen = painter.worldTransform().mapRect(QRectF(pixelsOf(cells)));
+    painter.save();
+    painter.resetTransform();
+    const QRectF frame = screen.adjusted(1, 1, -1, -1);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(screenPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap));
     painter.drawRect(frame);
     if (!dashed) {
         painter.setPen(screenPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap));
-        painter.drawRect(QRectF(pixelsOf(cells)).adjusted(2.5, 2.5, -2.5, -2.5));
-        return;
+        painter.drawRect(screen.adjusted(2.5, 2.5, -2.5, -2.5));
+    } else {
+        QPen dashes = screenPen(Qt::black, 2, Qt::CustomDashLine, Qt::FlatCap);
+        dashes.setDashPattern({3, 3});
+        painter.setPen(dashes);
+        painter.drawRect(frame);
     }
-    QPen dashes = screenPen(Qt::black, 2, Qt::CustomDashLine, Qt::FlatCap);
-    dashes.setDashPattern({3, 3});
-    painter.setPen(dashes);
-    painter.drawRect(frame);
+    painter.restore();
 }
 
 QAction* toolAction(QObject* parent, const char* name, const QString& caption, const QString& hint,
