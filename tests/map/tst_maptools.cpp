@@ -422,6 +422,10 @@ private slots:
         }
         QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, at(2, 1));
         QCOMPARE(state().tools.selection, QRect(1, 1, 2, 1));
+        // The frame the drag's repaints left is the one a whole repaint draws.
+        const QImage dragged = onScreen();
+        mapBox()->repaint();
+        QCOMPARE(dragged, onScreen());
         form->DropStamp1->trigger();
         QVERIFY(state().tools.selection.isEmpty());
         QCOMPARE(onScreen(), before);
