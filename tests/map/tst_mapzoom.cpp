@@ -320,6 +320,20 @@ private slots:
         QCOMPARE(form->zoom(), 75);
     }
 
+    // The palette is not zoomed: a Ctrl+wheel over it is its scroll area's, as it was before
+    // the views had a zoom.
+    void ctrlWheelOverThePaletteIsLeftToItsScrollArea() {
+        openMap("Wide");
+        QScrollArea* area = form->BlockPaletteScrollBox;
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        // Left to the scroll area, which the desktop hands it to next, and which scrolls on it.
+        QVERIFY(!wheel(palette(), QPointF(20, 20), -1, Qt::ControlModifier));
+        QCOMPARE(form->zoom(), 100);
+        QVERIFY(wheel(area->viewport(), QPointF(20, 20), -1, Qt::ControlModifier));
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        QCOMPARE(form->zoom(), 100);
+    }
+
     void ctrlWheelBesideASmallMapZooms() {
         openMap("Town");
         zoomTo(25);

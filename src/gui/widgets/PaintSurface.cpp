@@ -1,5 +1,6 @@
 #include "gui/widgets/PaintSurface.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -111,7 +112,9 @@ void PaintSurface::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PaintSurface::wheelEvent(QWheelEvent* event) {
-    if (!(event->modifiers() & Qt::ControlModifier)) {
+    // A surface nothing zooms (the palette) leaves Ctrl+wheel to its scroll area as well.
+    if (!(event->modifiers() & Qt::ControlModifier) ||
+        !isSignalConnected(QMetaMethod::fromSignal(&PaintSurface::zoomWheel))) {
         event->ignore();
         return;
     }

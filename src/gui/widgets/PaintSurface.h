@@ -40,7 +40,8 @@ signals:
     void mouseMoved(int x, int y);
     void mouseReleased(Qt::MouseButton button, int x, int y);
     // A wheel turned with Ctrl held: steps up (positive) or down, at position (the surface's own
-    // pixels). A plain wheel is left to the scroll area around the surface.
+    // pixels). A plain wheel is left to the scroll area around the surface, and so is every
+    // wheel while nothing is connected here.
     void zoomWheel(int steps, const QPointF& position);
 
 protected:
