@@ -400,6 +400,27 @@ private slots:
         QVERIFY(state().MapChanged);
     }
 
+    // Two editors running at once keep each other's entries: each adds to the list as the
+    // settings file holds it now.
+    void twoRunningEditorsKeepEachOthersRoms() {
+        start(true, QString());
+        const QString first = copyRom("first.gb"), second = copyRom("second.gb"), third = copyRom("third.gb");
+        form->openRomPath(first);
+        // The other editor, another process, writes its list to the file.
+        QTemporaryDir otherFolder;
+        {
+            QSettings other(otherFolder.filePath("Tolvane.ini"), QSettings::IniFormat);
+            other.setValue("RecentRoms/files", QStringList{second, first});
+        }
+        QFile::remove(userFolder->filePath("Tolvane.ini"));
+        QVERIFY(QFile::copy(otherFolder.filePath("Tolvane.ini"), userFolder->filePath("Tolvane.ini")));
+        form->openRomPath(third);
+        const QStringList expected = {entry(1, third), entry(2, second), entry(3, first)};
+        QCOMPARE(recentEntries(), expected);
+        restart();
+        QCOMPARE(recentEntries(), expected);
+    }
+
     // Without the user's settings the list lives for the run only.
     void withoutSettingsTheListIsForgotten() {
         start(false, world->romPath());
