@@ -7,9 +7,11 @@
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -219,6 +221,19 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(form->width(), width);
         QVERIFY(form->minimumSizeHint().width() < width);
+    }
+
+    // A file name that looks like markup is read as it is written.
+    void aNoteShowsTheFileNameAsWritten() {
+        start(false, world->romPath());
+        prompts->answerFile(path("<b>draft.gb"));
+        action("SaveRomAs1")->trigger();
+        QVERIFY(prompts->texts(Kind::PlatformError).isEmpty());
+        auto* panel = form->findChild<QLabel*>("StatusPanel2");
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(panel);
+        QVERIFY(shown);
+        QVERIFY2(shown->text(QAccessible::Name).startsWith("Saved <b>draft.gb ("),
+                 qPrintable(shown->text(QAccessible::Name)));
     }
 
     void loadMapSaysWhatItRead() {
