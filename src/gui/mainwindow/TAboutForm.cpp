@@ -50,7 +50,9 @@ void TAboutForm::showConfigFolder(const QString& folder) {
     const QString path = QDir::toNativeSeparators(folder);
     label->setText(caption + metrics.elidedText(path, Qt::ElideMiddle, room));
     // A name that looks like markup is shown as written; a tool tip has no plain-text mode.
-    label->setToolTip(Qt::mightBeRichText(path) ? Qt::convertFromPlainText(path) : path);
+    label->setToolTip(Qt::mightBeRichText(path)
+                          ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(path.toHtmlEscaped())
+                          : path);
     label->show();
 }
 
