@@ -3,11 +3,13 @@
 #include "gui/mainwindow/TMainForm.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -53,6 +55,25 @@ private slots:
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
         QVERIFY(label->geometry().right() < about.findChild<QPushButton*>(QStringLiteral("Button1"))->x());
         QCOMPARE(label->toolTip(), folder);
+    }
+
+    // A folder whose name looks like markup is read as it is written, in the line and its tip.
+    void aFolderNameIsShownAsWritten() {
+        const QString folder = QStringLiteral("/games/<i>yellow/config");
+        TAboutForm about;
+        about.showConfigFolder(folder);
+        auto* label = about.findChild<QLabel*>(QStringLiteral("ConfigFolderLabel"));
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(shown);
+        QCOMPARE(shown->text(QAccessible::Name), QStringLiteral("Configuration: ") + folder);
+        // A tool tip that looks like markup is shown as markup.
+        QString tip = label->toolTip();
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument document;
+            document.setHtml(tip);
+            tip = document.toPlainText();
+        }
+        QCOMPARE(tip, folder);
     }
 
     void withoutAFolderTheBoxIsAsDesigned() {

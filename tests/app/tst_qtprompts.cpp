@@ -7,9 +7,11 @@
 #include "gui/map/TTryForm.h"
 #include "support/MapWorld.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +29,8 @@ struct Seen {
     bool visible = false;
     QStringList nameFilters;
     QString directory;
+    // The box's text as a user reads it.
+    QString read;
 };
 
 // Waits for the next modal window, notes what it shows and closes it as a user would (OK, or
@@ -45,6 +49,9 @@ void closeNextModal(Seen& seen) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen.kind = QStringLiteral("box");
             seen.text = box->text();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                if (QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label))
+                    seen.read = shown->text(QAccessible::Name);
             QAbstractButton* button = box->button(QMessageBox::Ok);
             if (!button) button = box->button(QMessageBox::Cancel);
             if (!button) button = box->buttons().constFirst();
@@ -116,6 +123,15 @@ private slots:
         QCOMPARE(seen.parent, form.get());
         QVERIFY(seen.visible);
         QVERIFY(!seen.staysOnTop);
+    }
+
+    // A file or folder name that looks like markup is read as written, the lines kept.
+    void aBoxShowsItsTextAsWritten() {
+        const QString text =
+            QStringLiteral("There is no configuration in \"/home/<b>me/.config\" yet.\n\nPut it there.");
+        const Seen seen = promptOf([&] { prompts.information(text); });
+        QCOMPARE(seen.kind, QStringLiteral("box"));
+        QCOMPARE(seen.read, text);
     }
 
     // The tester stays on top of the other windows: its own boxes, and the main window's while it

@@ -149,6 +149,27 @@ private slots:
         QVERIFY(!rows.join(u'\n').contains(QStringLiteral("F5")));
     }
 
+    // The items of a hidden submenu, and of the submenus inside it, have no keys that work:
+    // they are not listed; an item also on a tool bar still is, under the tool bar's name.
+    void itemsOfHiddenMenusAreLeftOut() {
+        QMenu* file = form->menuBar()->actions().first()->menu();
+        QMenu* hidden = file->addMenu(QStringLiteral("Hidden Menu"));
+        hidden->addAction(QStringLiteral("Gone Item"))->setShortcut(Qt::Key_F7);
+        hidden->addMenu(QStringLiteral("Inner"))
+            ->addAction(QStringLiteral("Gone Inner"))
+            ->setShortcut(Qt::Key_F9);
+        QAction* shared = hidden->addAction(QStringLiteral("Shared Item"));
+        shared->setShortcut(Qt::Key_F8);
+        hidden->menuAction()->setVisible(false);
+        auto* tools = new QToolBar(QStringLiteral("Tools"), form.get());
+        form->addToolBar(tools);
+        tools->addAction(shared);
+
+        const QStringList rows = rowsOf(TShortcutsForm(*form));
+        QVERIFY2(!rows.join(u'\n').contains(QStringLiteral("Gone")), qPrintable(rows.join(u'\n')));
+        QVERIFY2(rows.contains("Tools" + kSep + "Shared Item = F8"), qPrintable(rows.join(u'\n')));
+    }
+
     // The window shows every row and every text whole, without scrolling.
     void windowFitsItsTexts() {
         TShortcutsForm list(*form);

@@ -7,9 +7,11 @@
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -221,6 +223,19 @@ private slots:
         QVERIFY(form->minimumSizeHint().width() < width);
     }
 
+    // A file name that looks like markup is read as it is written.
+    void aNoteShowsTheFileNameAsWritten() {
+        start(false, world->romPath());
+        prompts->answerFile(path("<b>draft.gb"));
+        action("SaveRomAs1")->trigger();
+        QVERIFY(prompts->texts(Kind::PlatformError).isEmpty());
+        auto* panel = form->findChild<QLabel*>("StatusPanel2");
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(panel);
+        QVERIFY(shown);
+        QVERIFY2(shown->text(QAccessible::Name).startsWith("Saved <b>draft.gb ("),
+                 qPrintable(shown->text(QAccessible::Name)));
+    }
+
     void loadMapSaysWhatItRead() {
         start(false, world->romPath());
         form->LoadMap("Town");
@@ -398,6 +413,27 @@ private slots:
         QCOMPARE(prompts->texts(Kind::Confirm), QStringList{"Accept changes?"});
         QCOMPARE(state().RomFileName, world->romPath());
         QVERIFY(state().MapChanged);
+    }
+
+    // Two editors running at once keep each other's entries: each adds to the list as the
+    // settings file holds it now.
+    void twoRunningEditorsKeepEachOthersRoms() {
+        start(true, QString());
+        const QString first = copyRom("first.gb"), second = copyRom("second.gb"), third = copyRom("third.gb");
+        form->openRomPath(first);
+        // The other editor, another process, writes its list to the file.
+        QTemporaryDir otherFolder;
+        {
+            QSettings other(otherFolder.filePath("Tolvane.ini"), QSettings::IniFormat);
+            other.setValue("RecentRoms/files", QStringList{second, first});
+        }
+        QFile::remove(userFolder->filePath("Tolvane.ini"));
+        QVERIFY(QFile::copy(otherFolder.filePath("Tolvane.ini"), userFolder->filePath("Tolvane.ini")));
+        form->openRomPath(third);
+        const QStringList expected = {entry(1, third), entry(2, second), entry(3, first)};
+        QCOMPARE(recentEntries(), expected);
+        restart();
+        QCOMPARE(recentEntries(), expected);
     }
 
     // Without the user's settings the list lives for the run only.

@@ -120,6 +120,22 @@ private slots:
         QCOMPARE(places(), start);
     }
 
+    // A caption that grew since the window was laid out (the end address of the map chosen)
+    // stays whole when the window is enlarged and made small again.
+    void aCaptionThatGrewStaysWhole() {
+        QListWidget* maps = control<QListWidget>("MapList");
+        const QRect entry = maps->visualItemRect(maps->findItems(kLongMap, Qt::MatchExactly).first());
+        QTest::mouseClick(maps->viewport(), Qt::LeftButton, {}, entry.center());
+        auto* end = control<QLabel>("EndAddressLabel");
+        QCOMPARE(end->text(), QStringLiteral("End Offset: 50F"));
+        const QSize startSize = form->size();
+        for (const QSize size : {startSize + kExtra, startSize}) {
+            form->resize(size);
+            QVERIFY2(end->width() >= end->sizeHint().width(), qPrintable(QString::number(end->width())));
+            QVERIFY(end->parentWidget()->rect().contains(end->geometry()));
+        }
+    }
+
     // A list that takes a longer entry while the window is enlarged keeps the user's size, and
     // the window is never smaller than what its lists now need.
     void aLongerEntryKeepsTheUsersSize() {

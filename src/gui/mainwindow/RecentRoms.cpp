@@ -29,6 +29,8 @@ void RecentRoms::useSettings(QSettings* settings) {
 
 QStringList RecentRoms::paths() const {
     if (!m_settings) return m_paths;
+    // Settings read the file once and keep it: another editor's entries come in with a sync.
+    m_settings->sync();
     QStringList kept = m_settings->value(kKey).toStringList();
     kept.removeAll(QString());
     return kept.mid(0, kMost);

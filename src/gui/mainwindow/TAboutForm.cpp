@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QScreen>
+#include <QTextDocument>
 
 namespace {
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
@@ -46,8 +47,12 @@ void TAboutForm::showConfigFolder(const QString& folder) {
     const QFontMetrics metrics = label->fontMetrics();
     // A long path keeps its two ends; the whole of it is in the tool tip.
     const int room = label->width() - metrics.horizontalAdvance(caption);
-    label->setText(caption + metrics.elidedText(QDir::toNativeSeparators(folder), Qt::ElideMiddle, room));
-    label->setToolTip(QDir::toNativeSeparators(folder));
+    const QString path = QDir::toNativeSeparators(folder);
+    label->setText(caption + metrics.elidedText(path, Qt::ElideMiddle, room));
+    // A name that looks like markup is shown as written; a tool tip has no plain-text mode.
+    label->setToolTip(Qt::mightBeRichText(path)
+                          ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(path.toHtmlEscaped())
+                          : path);
     label->show();
 }
 
@@ -134,6 +139,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     auto* folder = new QLabel(this);
     folder->setObjectName(QStringLiteral("ConfigFolderLabel"));
     folder->setGeometry(8, 232, 232, 23);
+    folder->setTextFormat(Qt::PlainText);
     folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folder->hide();
 

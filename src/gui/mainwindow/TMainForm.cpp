@@ -354,6 +354,8 @@ void TMainForm::buildStatusBar() {
     StatusPanel1->setFixedWidth(panelWidth);
     StatusPanel2 = new QLabel(QStringLiteral("Open a Yellow ROM.                            "), bar);
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
+    // File names and the configuration's comments are shown as written, never as markup.
+    StatusPanel2->setTextFormat(Qt::PlainText);
     bar->addWidget(StatusPanel1);
     bar->addWidget(StatusPanel2, 1);
     buildZoomPanel();

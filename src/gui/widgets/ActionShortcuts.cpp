@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 const QString kPathSeparator = QStringLiteral(" \u203A ");
@@ -28,6 +29,23 @@ QString actionCaption(const QAction* action) {
     return caption;
 }
 
+bool onlyInHiddenMenus(const QAction* action);
+
+// A menu whose item is hidden, or that lies only in such menus, cannot be opened.
+bool cannotOpen(const QMenu* menu) {
+    const QAction* opener = menu->menuAction();
+    return !opener->isVisible() || onlyInHiddenMenus(opener);
+}
+
+// Qt lets the keys of an action held only by menus that cannot be opened do nothing.
+bool onlyInHiddenMenus(const QAction* action) {
+    const QObjectList holders = action->associatedObjects();
+    return !holders.isEmpty() && std::all_of(holders.begin(), holders.end(), [](const QObject* holder) {
+        const auto* menu = qobject_cast<const QMenu*>(holder);
+        return menu && cannotOpen(menu);
+    });
+}
+
 class Collector {
 public:
     void addMenu(const QMenu* menu, const QString& path) {
@@ -42,7 +60,9 @@ public:
     }
     // An action outside the menu bar, named after the tool bar or menu holding it.
     void addLoose(QAction* action) {
-        if (m_seen.contains(action) || action->isSeparator() || !action->isVisible()) return;
+        if (m_seen.contains(action) || action->isSeparator() || !action->isVisible() ||
+            onlyInHiddenMenus(action))
+            return;
         if (action->menu()) {
             addMenu(action->menu(), plainCaption(action->menu()->title()) + kPathSeparator);
             return;
@@ -51,7 +71,8 @@ public:
         for (const QObject* holder : action->associatedObjects()) {
             QString name;
             if (auto* bar = qobject_cast<const QToolBar*>(holder)) name = plainCaption(bar->windowTitle());
-            if (auto* menu = qobject_cast<const QMenu*>(holder)) name = plainCaption(menu->title());
+            if (auto* menu = qobject_cast<const QMenu*>(holder); menu && !cannotOpen(menu))
+                name = plainCaption(menu->title());
             if (!name.isEmpty()) {
                 prefix = name + kPathSeparator;
                 break;

@@ -86,7 +86,8 @@ void GrowingLayout::place(const Container& container) {
         const QRect& b = p.base;
         const int left = b.x() + offset(container.widget, Qt::Horizontal, b.x(), wider);
         const int top = b.y() + offset(container.widget, Qt::Vertical, b.y(), taller);
-        QSize size = b.size();
+        // The size it has now: a caption may have been sized to a new text since the base.
+        QSize size = p.widget->size();
         if (stretches(p.widget)) {
             const int right =
                 b.x() + b.width() + offset(container.widget, Qt::Horizontal, b.x() + b.width(), wider);

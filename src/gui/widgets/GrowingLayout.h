@@ -11,9 +11,9 @@ class QWidget;
 // stays its start and least size; what the user gives beyond it is let in along chosen lines:
 // a column line at x of a container shifts everything right of it by its share of the
 // container's extra width, and a row line at y does the same downwards. Lists, scroll areas,
-// fields and group boxes that a line crosses stretch; buttons and labels keep their size and
-// move with their left or top edge. A group box that stretches passes its own extra on to the
-// lines drawn inside it. So the arrangement holds at any size, and at the start size every
+// fields and group boxes that a line crosses stretch; buttons and labels keep the size they
+// have and move with their left or top edge. A group box that stretches passes its own extra on
+// to the lines drawn inside it. So the arrangement holds at any size, and at the start size every
 // control is exactly where the window's own layout put it.
 class GrowingLayout : public QObject {
     Q_OBJECT

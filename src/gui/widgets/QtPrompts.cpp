@@ -41,6 +41,8 @@ QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     QMessageBox box(icon, kTitle, text, buttons, dialogParent());
     box.setObjectName(QStringLiteral("MessageBox"));
+    // Texts name files and folders, which may look like markup: shown as written, lines kept.
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     keepAboveOwner(box);
     box.exec();
