@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     // Before the main window, which reads the configuration it finds.
     const QString demoRom = offerDemoConfiguration(config.folder, installedDemoFolder(), prompts);
     TMainForm form(config.folder, prompts);
-    // ~/.config/Tolvane/Tolvane.conf on Linux: beside, never inside, the game's configuration.
+    // ~/.config/Tolvane/Tolvane.conf on Linux: a file of its own, never one of the configuration files.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tolvane"),
                        QStringLiteral("Tolvane"));
     form.useSettings(&settings);
