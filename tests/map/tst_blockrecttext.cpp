@@ -115,6 +115,17 @@ private slots:
         QVERIFY2(tooMany.message.contains(QStringLiteral("more than 1048576 blocks")),
                  qPrintable(tooMany.message));
     }
+
+    // A clipboard far larger than any rectangle is refused before it is copied and split, even
+    // when all of it is blanks around one block.
+    void refusesATextLongerThanAnyRectangleNeeds() {
+        const QString padded = QStringLiteral("01") + QString(kMaxBlockRectText - 2, QLatin1Char(' '));
+        QVERIFY(parseBlockRectText(padded).rect);
+        const BlockRectParse tooLong = parseBlockRectText(padded + QLatin1Char(' '));
+        QVERIFY(!tooLong.rect);
+        QCOMPARE(tooLong.message, QStringLiteral("The clipboard holds no rectangle of blocks to paste: it "
+                                                 "is longer than 16777216 characters."));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestBlockRectText)

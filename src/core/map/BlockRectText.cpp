@@ -62,6 +62,11 @@ QString blockRectText(const BlockRect& rect) {
 
 BlockRectParse parseBlockRectText(const QString& text) {
     BlockRectParse result;
+    if (text.size() > kMaxBlockRectText) {
+        result.message = refusal(
+            QStringLiteral("it is longer than %1 characters.").arg(kMaxBlockRectText));
+        return result;
+    }
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));

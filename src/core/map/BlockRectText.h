@@ -16,10 +16,14 @@ QString blockRectText(const BlockRect& rect);
 // between and around the bytes, CR LF, CR or LF line ends, blank lines before the first row and
 // after the last, one or two digits a byte in either case. Anything else (a line of another
 // length, a blank line between rows, a token that is no hexadecimal number, a number above FF, no
-// bytes at all, more than kMaxCells cells) is refused with a message naming the line.
+// bytes at all, more than kMaxBlockRectCells cells, a text longer than kMaxBlockRectText
+// characters) is refused with a message naming the line.
 struct BlockRectParse {
     std::optional<BlockRect> rect;
     QString message;
 };
 inline constexpr int kMaxBlockRectCells = 1 << 20;
+// The longest text read: the largest rectangle as written takes 3 characters a cell; this leaves
+// room for generous blanks while a huge clipboard is refused before it is copied and split.
+inline constexpr qsizetype kMaxBlockRectText = qsizetype(16) * kMaxBlockRectCells;
 BlockRectParse parseBlockRectText(const QString& text);
