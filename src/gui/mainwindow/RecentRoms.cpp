@@ -39,10 +39,13 @@ QStringList RecentRoms::paths() const {
 void RecentRoms::add(const QString& path) {
     if (path.isEmpty()) return;
     const QString key = sameFileKey(path);
-    QStringList list = paths();
+    const QStringList before = paths();
+    QStringList list = before;
     list.removeIf([&key](const QString& entry) { return sameFileKey(entry) == key; });
     list.prepend(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    keep(list.mid(0, kMost));
+    list = list.mid(0, kMost);
+    // Every Save of the ROM listed first comes here: the settings file is written only for a change.
+    if (list != before) keep(list);
 }
 
 void RecentRoms::clear() {
