@@ -1,5 +1,5 @@
 // Folders are the layers: a file includes only files of its own folder and of the layers below,
-// and no two folders of one layer include each other, directly or through others.
+// never a folder of its own layer, and no folders include each other through others.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,24 +11,26 @@
 namespace {
 const QString kSources = QStringLiteral(TOLVANE_SOURCE_DIR);
 
-// Lower layers first. The subsystems of the core sit side by side, as do the tool windows.
+// Lower layers first. The subsystems of the core sit side by side on the map's types, as do the
+// tool windows on the shared widgets; folders of one layer never include each other.
 const QHash<QString, int>& layers() {
     static const QHash<QString, int> table = [] {
         QHash<QString, int> t;
         t.insert(QStringLiteral("core/common"), 0);
         for (const char* folder : {"core/config", "core/rom"})
             t.insert(QLatin1String(folder), 1);
-        for (const char* folder : {"core/map", "core/blocks", "core/events", "core/wild", "core/tweaks",
-                                   "core/inieditor"})
-            t.insert(QLatin1String(folder), 2);
-        t.insert(QStringLiteral("core/document"), 3);
-        t.insert(QStringLiteral("gui/widgets"), 4);
+        t.insert(QStringLiteral("core/map"), 2);
+        for (const char* folder : {"core/blocks", "core/events", "core/wild", "core/tweaks", "core/inieditor",
+                                   "core/patches"})
+            t.insert(QLatin1String(folder), 3);
+        t.insert(QStringLiteral("core/document"), 4);
+        t.insert(QStringLiteral("gui/widgets"), 5);
         for (const char* folder : {"gui/map", "gui/blocks", "gui/events", "gui/wild", "gui/tweaks", "gui/inieditor"})
-            t.insert(QLatin1String(folder), 5);
-        t.insert(QStringLiteral("gui/mainwindow"), 6);
-        t.insert(QStringLiteral("app"), 7);
+            t.insert(QLatin1String(folder), 6);
+        t.insert(QStringLiteral("gui/mainwindow"), 7);
+        t.insert(QStringLiteral("app"), 8);
         // The command-line tool stands on the core alone.
-        t.insert(QStringLiteral("cli"), 4);
+        t.insert(QStringLiteral("cli"), 5);
         return t;
     }();
     return table;
@@ -109,6 +111,8 @@ private slots:
             if (to == from) continue;
             QVERIFY2(layers().value(to, 99) <= layers().value(from),
                      qPrintable(QStringLiteral("%1 includes %2, a layer above").arg(file, include)));
+            QVERIFY2(layers().value(to, 99) != layers().value(from),
+                     qPrintable(QStringLiteral("%1 includes %2, a folder beside its own").arg(file, include)));
             QVERIFY2(!(from == QLatin1String("cli") && !to.startsWith(QLatin1String("core/"))),
                      qPrintable(QStringLiteral("%1 includes %2, outside the core").arg(file, include)));
             QVERIFY2(!(to == QLatin1String("cli")), qPrintable(include));
@@ -133,6 +137,16 @@ private slots:
         QCOMPARE(folderOf(QStringLiteral("gui/mainwindow/TMainForm.h")), QStringLiteral("gui/mainwindow"));
         QCOMPARE(folderOf(QStringLiteral("app/main.cpp")), QStringLiteral("app"));
         QVERIFY(projectIncludesOf(QStringLiteral("app/main.cpp")).contains(QStringLiteral("gui/mainwindow/TMainForm.h")));
+        // The order the tree is built to: common < config, rom < map < the subsystems < document.
+        const auto layer = [](const char* folder) { return layers().value(QLatin1String(folder), -1); };
+        QVERIFY(layer("core/common") < layer("core/config") && layer("core/config") == layer("core/rom"));
+        QVERIFY(layer("core/rom") < layer("core/map"));
+        for (const char* subsystem : {"core/blocks", "core/events", "core/wild", "core/tweaks", "core/inieditor",
+                                      "core/patches"}) {
+            QVERIFY(layer("core/map") < layer(subsystem));
+            QCOMPARE(layer(subsystem), layer("core/events"));
+            QVERIFY(layer(subsystem) < layer("core/document"));
+        }
         QHash<QString, QSet<QString>> circle{{"a", {"b"}}, {"b", {"a"}}};
         QSet<QString> done;
         QStringList path;
