@@ -26,6 +26,13 @@ using Kind = ScriptedPrompts::Kind;
 using Answer = Prompts::Answer;
 
 namespace {
+// The refusal of an address field whose text, with "$" put in front, is not a number.
+QString notHex(const QString& field, const QString& dollarText) {
+    return field + QStringLiteral(": '") + dollarText +
+           QStringLiteral(
+               "' is not a valid integer value; type the address in hexadecimal digits, without a prefix.");
+}
+
 QStringList items(const QListWidget* list) {
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
@@ -56,7 +63,9 @@ class TestIniEditor : public IniEditorFixture {
         QTest::keyClicks(field, text);
     }
     // A number field's text set as it is, unclamped, as while it is typed.
-    static void setText(SpinEdit* field, const QString& text) { field->findChild<QLineEdit*>()->setText(text); }
+    static void setText(SpinEdit* field, const QString& text) {
+        field->findChild<QLineEdit*>()->setText(text);
+    }
     QPoint entryCentre(QListWidget* l, const QString& text) {
         const auto found = l->findItems(text, Qt::MatchExactly);
         if (found.isEmpty()) qFatal("no entry %s", qPrintable(text));
@@ -294,7 +303,8 @@ private slots:
         QTest::newRow("wide, tileset 0") << 80 << 61 << 0 << "";
         QTest::newRow("72 rows") << 10 << 72 << 17 << "";
         QTest::newRow("largest") << 255 << 255 << 255 << "";
-        QTest::newRow("too wide") << 300 << 9 << 1 << "X Size: 300 is out of range, it must be from 1 to 255.";
+        QTest::newRow("too wide") << 300 << 9 << 1
+                                  << "X Size: 300 is out of range, it must be from 1 to 255.";
         QTest::newRow("no rows") << 10 << 0 << 1 << "Y Size: 0 is out of range, it must be from 1 to 255.";
         QTest::newRow("tileset past a byte")
             << 10 << 9 << 256 << "Tileset Number: 256 is out of range, it must be from 0 to 255.";
@@ -351,18 +361,18 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("start with $") << "StartAddressEdit" << "$5000"
-                                      << "Start Address: '$$5000' is not a valid integer value.";
-        QTest::newRow("start empty") << "StartAddressEdit" << ""
-                                     << "Start Address: '$' is not a valid integer value.";
-        QTest::newRow("start with 0x") << "StartAddressEdit" << "0x4A10"
-                                       << "Start Address: '$0x4A10' is not a valid integer value.";
-        QTest::newRow("warps with $") << "WarpsAddressEdit" << "$1000"
-                                      << "Warp offset: '$$1000' is not a valid integer value.";
-        QTest::newRow("signposts not hex") << "SingpostsAddressEdit" << "20G0"
-                                           << "Signpost offset: '$20G0' is not a valid integer value.";
-        QTest::newRow("people empty") << "PeopleAddressEdit" << ""
-                                      << "People offset: '$' is not a valid integer value.";
+        QTest::newRow("start with $") << "StartAddressEdit"
+                                      << "$5000" << notHex("Start Address", "$$5000");
+        QTest::newRow("start empty") << "StartAddressEdit"
+                                     << "" << notHex("Start Address", "$");
+        QTest::newRow("start with 0x") << "StartAddressEdit"
+                                       << "0x4A10" << notHex("Start Address", "$0x4A10");
+        QTest::newRow("warps with $") << "WarpsAddressEdit"
+                                      << "$1000" << notHex("Warp offset", "$$1000");
+        QTest::newRow("signposts not hex") << "SingpostsAddressEdit"
+                                           << "20G0" << notHex("Signpost offset", "$20G0");
+        QTest::newRow("people empty") << "PeopleAddressEdit"
+                                      << "" << notHex("People offset", "$");
     }
     void saveRefusesAFieldItCannotStore() {
         QFETCH(QString, field);
@@ -393,7 +403,7 @@ private slots:
         const QByteArray before = file("Pokémons.ini");
         type(edit("PokemonAddress"), "$500");
         click("SavePokemonButton");
-        expectPlatformError(QStringLiteral("Pokémon Address: '$$500' is not a valid integer value."));
+        expectPlatformError(notHex("Pokémon Address", "$$500"));
         QCOMPARE(file("Pokémons.ini"), before);
         type(edit("PokemonAddress"), "6A0");
         click("SavePokemonButton");
@@ -458,17 +468,36 @@ private slots:
         QTest::addColumn<QString>("saveButton");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("area") << "CategoryList" << "West" << "CategoryNameEdit" << "SaveCategotyButton" << "east"
+        QTest::newRow("area") << "CategoryList"
+                              << "West"
+                              << "CategoryNameEdit"
+                              << "SaveCategotyButton"
+                              << "east"
                               << "Category \"east\" already exists.";
-        QTest::newRow("area, other case and blanks") << "CategoryList" << "east" << "CategoryNameEdit"
-                                                     << "SaveCategotyButton" << " WEST "
+        QTest::newRow("area, other case and blanks") << "CategoryList"
+                                                     << "east"
+                                                     << "CategoryNameEdit"
+                                                     << "SaveCategotyButton"
+                                                     << " WEST "
                                                      << "Category \"WEST\" already exists.";
-        QTest::newRow("map") << "MapList" << "Route" << "NameEdit" << "SaveMapButton" << "Town"
+        QTest::newRow("map") << "MapList"
+                             << "Route"
+                             << "NameEdit"
+                             << "SaveMapButton"
+                             << "Town"
                              << "Map \"Town\" already exists.";
-        QTest::newRow("map, other case") << "MapList" << "Town" << "NameEdit" << "SaveMapButton" << "cave "
+        QTest::newRow("map, other case") << "MapList"
+                                         << "Town"
+                                         << "NameEdit"
+                                         << "SaveMapButton"
+                                         << "cave "
                                          << "Map \"cave\" already exists.";
-        QTest::newRow("map onto another event entry") << "MapList" << "Town" << "NameEdit" << "SaveMapButton"
-                                                      << "Ghost" << "Events for \"Ghost\" already exist.";
+        QTest::newRow("map onto another event entry") << "MapList"
+                                                      << "Town"
+                                                      << "NameEdit"
+                                                      << "SaveMapButton"
+                                                      << "Ghost"
+                                                      << "Events for \"Ghost\" already exist.";
     }
     void renameOntoAnExistingName() {
         QFETCH(QString, list);
@@ -912,7 +941,7 @@ private slots:
         click("NewMapButton");
         QVERIFY(items(list("MapList")).contains("Lake"));
         if (stored.isEmpty()) {
-            expectPlatformError(QStringLiteral("Start Address: '$%1' is not a valid integer value.").arg(address));
+            expectPlatformError(notHex("Start Address", "$" + address));
             QVERIFY(!ini("Maps.Ini").ReadSections().contains("Lake"));
         } else {
             QCOMPARE(ini("Maps.Ini").ReadString("Lake", "Start Offset", {}), stored);
@@ -1078,15 +1107,16 @@ private slots:
             << head + "Harbor\r\n100\r\n4\r\nabc\r\n1\r\n\r\nno events\r\n"
             << "Y Size: 'abc' is not a valid integer value.";
         QTest::newRow("new map, start with $") << head + "Harbor\r\n$100\r\n4\r\n4\r\n1\r\n\r\nno events\r\n"
-                                               << "Start Address: '$$100' is not a valid integer value.";
-        QTest::newRow("existing map, tileset") << head + "Route\r\n200\r\n4\r\n4\r\n300\r\n\r\nno events\r\n"
-                                               << "Tileset Number: 300 is out of range, it must be from 0 to 255.";
+                                               << notHex("Start Address", "$$100");
+        QTest::newRow("existing map, tileset")
+            << head + "Route\r\n200\r\n4\r\n4\r\n300\r\n\r\nno events\r\n"
+            << "Tileset Number: 300 is out of range, it must be from 0 to 255.";
         QTest::newRow("existing map, warps")
             << head + "Town\r\n4A10\r\n10\r\n9\r\n1\r\nhome\r\n256\r\n1\r\n1\r\n10\r\n20\r\n30\r\n"
             << "Warps: 256 is out of range, it must be from 0 to 255.";
         QTest::newRow("existing map, people offset")
             << head + "Town\r\n4A10\r\n10\r\n9\r\n1\r\nhome\r\n1\r\n1\r\n1\r\n10\r\n20\r\n$30\r\n"
-            << "People offset: '$$30' is not a valid integer value.";
+            << notHex("People offset", "$$30");
     }
     void pastedValueOutsideTheFieldsRefused() {
         QFETCH(QString, clipboard);

@@ -160,7 +160,8 @@ private slots:
     void longNamesStillFitA1280By720Screen() {
         close();
         startWorld();
-        const QString longName = QStringLiteral("Celadon Mansion Roof House 2F East Wing and Back Garden Annex");
+        const QString longName =
+            QStringLiteral("Celadon Mansion Roof House 2F East Wing and Back Garden Annex");
         world->defineMap(longName, 1, 0x400, 4, 4);
         world->defineMap(QStringLiteral("Town"), 1, 0x500, 4, 4);
         world->defineArea(longName + QStringLiteral(" Area"), {longName});
@@ -169,16 +170,18 @@ private slots:
         world->addSection(QStringLiteral("HideShow.ini"), QStringLiteral("Hidden/Shown"), {{"0", longName}});
         QVERIFY(openExposed());
         const QSize frame(40, 60); // window borders and title bar
-        QVERIFY2(form->minimumWidth() + frame.width() <= 1280, qPrintable(QString::number(form->minimumWidth())));
-        QVERIFY2(form->minimumHeight() + frame.height() <= 720, qPrintable(QString::number(form->minimumHeight())));
+        QVERIFY2(form->minimumWidth() + frame.width() <= 1280,
+                 qPrintable(QString::number(form->minimumWidth())));
+        QVERIFY2(form->minimumHeight() + frame.height() <= 720,
+                 qPrintable(QString::number(form->minimumHeight())));
         for (QPushButton* button : form->findChildren<QPushButton*>())
             QVERIFY2(button->width() >= QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8,
                      qPrintable(button->objectName()));
         for (QLabel* label : form->findChildren<QLabel*>())
             QVERIFY2(label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->text()),
                      qPrintable(label->objectName()));
-        for (const char* name : {"CategoryList", "ContentsList", "MapList", "EventList", "PokemonList",
-                                 "ShowHideList"}) {
+        for (const char* name :
+             {"CategoryList", "ContentsList", "MapList", "EventList", "PokemonList", "ShowHideList"}) {
             QListWidget* list = control<QListWidget>(name);
             const QFontMetrics metrics(list->font());
             bool cut = false;

@@ -66,18 +66,20 @@ int checkedHexField(const QString& field, const QString& text) {
     try {
         return parseHexField(text);
     } catch (const TolvaneError& e) {
-        throw TolvaneError(field + QStringLiteral(": ") + e.text());
+        // The doubled "$" of the platform's text puzzles: say what the field takes.
+        throw TolvaneError(field + QStringLiteral(": ") + e.text() +
+                           QStringLiteral("; type the address in hexadecimal digits, without a prefix"));
     }
 }
 
 int checkedNumberField(const QString& field, const QString& text, int minimum, int maximum) {
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok, 10);
-    if (!ok)
-        throw TolvaneError(QStringLiteral("%1: '%2' is not a valid integer value").arg(field, text));
+    if (!ok) throw TolvaneError(QStringLiteral("%1: '%2' is not a valid integer value").arg(field, text));
     if (value < minimum || value > maximum)
-        throw TolvaneError(QStringLiteral("%1: %2 is out of range, it must be from %3 to %4")
-                               .arg(field, text.trimmed(), QString::number(minimum), QString::number(maximum)));
+        throw TolvaneError(
+            QStringLiteral("%1: %2 is out of range, it must be from %3 to %4")
+                .arg(field, text.trimmed(), QString::number(minimum), QString::number(maximum)));
     return int(value);
 }
 
@@ -88,7 +90,8 @@ MapDefinition checkedMapDefinition(const MapFieldTexts& fields, StartOffsetForm 
         form == StartOffsetForm::Decimal ? QString::number(start) : QStringLiteral("$") + fields.startAddress;
     map.xSize = checkedNumberField(QStringLiteral("X Size"), fields.xSize, kMapSideMin, kMapSideMax);
     map.ySize = checkedNumberField(QStringLiteral("Y Size"), fields.ySize, kMapSideMin, kMapSideMax);
-    map.tileset = checkedNumberField(QStringLiteral("Tileset Number"), fields.tileset, kTilesetMin, kTilesetMax);
+    map.tileset =
+        checkedNumberField(QStringLiteral("Tileset Number"), fields.tileset, kTilesetMin, kTilesetMax);
     map.comment = fields.comment;
     return map;
 }

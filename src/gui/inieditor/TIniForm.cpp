@@ -197,8 +197,7 @@ void TIniForm::buildMapsGroup() {
     YSizeSpin = addSpin(GroupBox2, "YSizeSpin", {104, 240, 73, 22}, kMapSideMin, kMapSideMax);
     EndAddressLabel = addLabel(GroupBox2, "EndAddressLabel", QStringLiteral("End Address:"), 16, 264);
     addLabel(GroupBox2, "Label6", QStringLiteral("Tileset Number:"), 16, 288);
-    TilesetNumberSpin =
-        addSpin(GroupBox2, "TilesetNumberSpin", {104, 288, 73, 22}, kTilesetMin, kTilesetMax);
+    TilesetNumberSpin = addSpin(GroupBox2, "TilesetNumberSpin", {104, 288, 73, 22}, kTilesetMin, kTilesetMax);
     TilesetNumberSpin->setValue(1);
     addLabel(GroupBox2, "Label7", QStringLiteral("Comment:"), 16, 320);
     CommentEdit = addEdit(GroupBox2, "CommentEdit", {72, 320, 105, 21});
@@ -330,8 +329,9 @@ void TIniForm::applyLayout() {
     for (const Placed& p : m_placed)
         if (const auto* list = qobject_cast<const QListWidget*>(p.widget))
             for (int row = 0; row < list->count(); ++row)
-                listsSx = std::max(listsSx, (fm.horizontalAdvance(list->item(row)->text()) + entryMargin(list)) /
-                                                p.design.width());
+                listsSx =
+                    std::max(listsSx, (fm.horizontalAdvance(list->item(row)->text()) + entryMargin(list)) /
+                                          p.design.width());
     sx = std::max(sx, std::min(listsSx, double(kWidestWidth) / kDesignSize.width()));
     const double sy = std::max(1.0, (fm.height() + 8.0) / 21.0);
     const auto scaled = [&](QRect r) {
@@ -490,7 +490,8 @@ void TIniForm::MapListClick() {
     setFieldText(YSizeSpin, QString::number(height));
     EndAddressLabel->setText(endOffsetCaption(start, width, height));
     EndAddressLabel->adjustSize();
-    setFieldText(TilesetNumberSpin, QString::number(mapsIni.ReadInteger(section, QStringLiteral("Tileset"), 0)));
+    setFieldText(TilesetNumberSpin,
+                 QString::number(mapsIni.ReadInteger(section, QStringLiteral("Tileset"), 0)));
     CommentEdit->setText(mapsIni.ReadString(section, QStringLiteral("Comment"), QString()));
 
     const int eventRow = findRow(EventList, section);
@@ -512,8 +513,9 @@ QStringList TIniForm::eventFieldTexts() const {
 }
 
 EventEntry TIniForm::eventFields() const {
-    return checkedEventEntry(NumberOfWarpsSpin->text(), WarpsAddressEdit->text(), NumberOfSingpostsSpin->text(),
-                             SingpostsAddressEdit->text(), NumberOfPeopleSpin->text(), PeopleAddressEdit->text());
+    return checkedEventEntry(NumberOfWarpsSpin->text(), WarpsAddressEdit->text(),
+                             NumberOfSingpostsSpin->text(), SingpostsAddressEdit->text(),
+                             NumberOfPeopleSpin->text(), PeopleAddressEdit->text());
 }
 
 MapDefinition TIniForm::mapFields(StartOffsetForm form) const {
@@ -746,8 +748,8 @@ void TIniForm::PasteMapButtonClick() {
     static_cast<void>(checkedMapDefinition({lines.at(2), lines.at(3), lines.at(4), lines.at(5), lines.at(6)},
                                            StartOffsetForm::DollarText));
     if (hasEvents(lines))
-        static_cast<void>(
-            checkedEventEntry(lines.at(7), lines.at(10), lines.at(8), lines.at(11), lines.at(9), lines.at(12)));
+        static_cast<void>(checkedEventEntry(lines.at(7), lines.at(10), lines.at(8), lines.at(11), lines.at(9),
+                                            lines.at(12)));
     const QString name = lines.at(kNameLine);
     selectRow(MapList, findRow(MapList, name));
     NameEdit->setText(name);
