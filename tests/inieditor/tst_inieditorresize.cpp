@@ -212,6 +212,19 @@ private slots:
         QVERIFY(form->minimumWidth() > start.width());
         QCOMPARE(form->size(), form->minimumSize());
     }
+
+    // A flag renamed as the user types keeps a tool tip only while its name is cut off.
+    void aRenamedFlagsToolTipFollowsItsName() {
+        QListWidget* flags = control<QListWidget>("ShowHideList");
+        const QRect entry = flags->visualItemRect(flags->item(2));
+        QTest::mouseClick(flags->viewport(), Qt::LeftButton, {}, entry.center());
+        auto* field = control<QLineEdit>("ShowHideDescriptionEdit");
+        const QString longName = kLongMap + QStringLiteral(" and the rival waiting on the roof at night");
+        field->setText(longName);
+        QCOMPARE(flags->item(2)->toolTip(), longName);
+        field->setText(QStringLiteral("rival"));
+        QCOMPARE(flags->item(2)->toolTip(), QString());
+    }
 };
 
 QTEST_MAIN(TestIniEditorResize)

@@ -128,13 +128,16 @@ double entryMargin(const QListWidget* list) {
     return 8.0 + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
+// An entry longer than its list shows itself whole in a tool tip.
+void showIfCut(QListWidget* list, QListWidgetItem* item) {
+    const bool cut =
+        QFontMetrics(list->font()).horizontalAdvance(item->text()) > list->width() - entryMargin(list);
+    item->setToolTip(cut ? item->text() : QString());
+}
+
 void showCutEntriesInToolTips(QListWidget* list) {
-    const QFontMetrics fm(list->font());
-    const double room = list->width() - entryMargin(list);
-    for (int row = 0; row < list->count(); ++row) {
-        QListWidgetItem* item = list->item(row);
-        item->setToolTip(fm.horizontalAdvance(item->text()) > room ? item->text() : QString());
-    }
+    for (int row = 0; row < list->count(); ++row)
+        showIfCut(list, list->item(row));
 }
 } // namespace
 
@@ -713,6 +716,7 @@ void TIniForm::ShowHideDescriptionEditChange() {
         throw;
     }
     ShowHideList->currentItem()->setText(name);
+    showIfCut(ShowHideList, ShowHideList->currentItem());
     m_host.document().notifyHideShowNamesChanged();
 }
 
