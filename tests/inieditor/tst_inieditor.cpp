@@ -26,6 +26,13 @@ using Kind = ScriptedPrompts::Kind;
 using Answer = Prompts::Answer;
 
 namespace {
+// The refusal of an address field whose text, with "$" put in front, is not a number.
+QString notHex(const QString& field, const QString& dollarText) {
+    return field + QStringLiteral(": '") + dollarText +
+           QStringLiteral(
+               "' is not a valid integer value; type the address in hexadecimal digits, without a prefix.");
+}
+
 QStringList items(const QListWidget* list) {
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
@@ -54,6 +61,10 @@ class TestIniEditor : public IniEditorFixture {
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
+    }
+    // A number field's text set as it is, unclamped, as while it is typed.
+    static void setText(SpinEdit* field, const QString& text) {
+        field->findChild<QLineEdit*>()->setText(text);
     }
     QPoint entryCentre(QListWidget* l, const QString& text) {
         const auto found = l->findItems(text, Qt::MatchExactly);
@@ -282,17 +293,245 @@ private slots:
         QCOMPARE(items(list("ContentsList")), (QStringList{"Route", "Town"}));
     }
 
-    void clampedValuesSaved() {
+    // The fields hold every size and tileset the map loader takes, shown and saved as stored; a
+    // stored value beyond them is refused by Save by name, never changed.
+    void storedSizesAndTilesetsKept_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("tileset");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("wide, tileset 0") << 80 << 61 << 0 << "";
+        QTest::newRow("72 rows") << 10 << 72 << 17 << "";
+        QTest::newRow("largest") << 255 << 255 << 255 << "";
+        QTest::newRow("too wide") << 300 << 9 << 1
+                                  << "X Size: 300 is out of range, it must be from 1 to 255.";
+        QTest::newRow("no rows") << 10 << 0 << 1 << "Y Size: 0 is out of range, it must be from 1 to 255.";
+        QTest::newRow("tileset past a byte")
+            << 10 << 9 << 256 << "Tileset Number: 256 is out of range, it must be from 0 to 255.";
+    }
+    void storedSizesAndTilesetsKept() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, tileset);
+        QFETCH(QString, refusal);
+        world->defineMap(QStringLiteral("Hall"), tileset, 0x100, width, height);
         open();
-        clickEntry("MapList", "Cave");
-        QCOMPARE(spin("TilesetNumberSpin")->value(), 1);
-        QCOMPARE(spin("XSizeSpin")->value(), 60);
-        QCOMPARE(spin("YSizeSpin")->value(), 60);
+        clickEntry("MapList", "Hall");
+        QCOMPARE(spin("XSizeSpin")->value(), width);
+        QCOMPARE(spin("YSizeSpin")->value(), height);
+        QCOMPARE(spin("TilesetNumberSpin")->value(), tileset);
+        QCOMPARE(control<QLabel>("EndAddressLabel")->text(),
+                 QStringLiteral("End Offset: ") + QString::number(0x100 + width * height - 1, 16).toUpper());
+        const QByteArray before = file("Maps.Ini") + file("Events.ini");
+        click("SaveMapButton");
+        if (!refusal.isEmpty()) {
+            expectPlatformError(refusal);
+            QCOMPARE(file("Maps.Ini") + file("Events.ini"), before);
+            return;
+        }
+        const IniFile maps = ini("Maps.Ini");
+        QCOMPARE(maps.ReadInteger("Hall", "X Size", -1), width);
+        QCOMPARE(maps.ReadInteger("Hall", "Y Size", -1), height);
+        QCOMPARE(maps.ReadInteger("Hall", "Tileset", -1), tileset);
+    }
+
+    // A value typed beyond a field's range is clamped, visibly, as the field is left; one still
+    // being typed when Save is pressed is refused by name, not changed.
+    void typedSizesClampedOrRefused() {
+        open();
+        activate();
+        clickEntry("MapList", "Route");
+        type(spin("XSizeSpin"), "300");
+        type(spin("TilesetNumberSpin"), "0");
+        edit("CommentEdit")->setFocus();
+        QCOMPARE(spin("XSizeSpin")->text(), QStringLiteral("255"));
+        click("SaveMapButton");
+        QCOMPARE(ini("Maps.Ini").ReadInteger("Route", "X Size", -1), 255);
+        QCOMPARE(ini("Maps.Ini").ReadInteger("Route", "Tileset", -1), 0);
+
+        const QByteArray before = file("Maps.Ini");
+        setText(spin("YSizeSpin"), "256");
+        click("SaveMapButton");
+        expectPlatformError(QStringLiteral("Y Size: 256 is out of range, it must be from 1 to 255."));
+        QCOMPARE(file("Maps.Ini"), before);
+    }
+
+    // Save checks every field as New does, and refuses naming the field before anything is written.
+    void saveRefusesAFieldItCannotStore_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("start with $") << "StartAddressEdit"
+                                      << "$5000" << notHex("Start Address", "$$5000");
+        QTest::newRow("start empty") << "StartAddressEdit"
+                                     << "" << notHex("Start Address", "$");
+        QTest::newRow("start with 0x") << "StartAddressEdit"
+                                       << "0x4A10" << notHex("Start Address", "$0x4A10");
+        QTest::newRow("warps with $") << "WarpsAddressEdit"
+                                      << "$1000" << notHex("Warp offset", "$$1000");
+        QTest::newRow("signposts not hex") << "SingpostsAddressEdit"
+                                           << "20G0" << notHex("Signpost offset", "$20G0");
+        QTest::newRow("people empty") << "PeopleAddressEdit"
+                                      << "" << notHex("People offset", "$");
+    }
+    void saveRefusesAFieldItCannotStore() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        open();
+        clickEntry("MapList", "Town");
+        const QByteArray mapsBefore = file("Maps.Ini");
+        const QByteArray eventsBefore = file("Events.ini");
+        type(edit(qPrintable(field)), text);
+        click("SaveMapButton");
+        expectPlatformError(refusal);
+        QCOMPARE(file("Maps.Ini"), mapsBefore);
+        QCOMPARE(file("Events.ini"), eventsBefore);
+        QCOMPARE(items(list("MapList")), (QStringList{"Cave", "Route", "Town"}));
+        QCOMPARE(items(list("EventList")), QStringList{"Town"});
+        // The event group's own Save refuses its fields the same way.
+        if (field != "StartAddressEdit") {
+            click("SaveEventButton");
+            expectPlatformError(refusal);
+            QCOMPARE(file("Events.ini"), eventsBefore);
+        }
+    }
+
+    void wildSaveRefusesAnAddressItCannotStore() {
+        open();
+        clickEntry("PokemonList", "Town");
+        const QByteArray before = file("Pokémons.ini");
+        type(edit("PokemonAddress"), "$500");
+        click("SavePokemonButton");
+        expectPlatformError(notHex("Pokémon Address", "$$500"));
+        QCOMPARE(file("Pokémons.ini"), before);
+        type(edit("PokemonAddress"), "6A0");
+        click("SavePokemonButton");
+        QCOMPARE(ini("Pokémons.ini").ReadInteger("Town", "Start Offset", 0), 0x6A0);
+    }
+
+    // After a delete the fields show the entry now highlighted, so Save rewrites that map alone:
+    // the deleted map is not re-created, and no event entry moves to another name.
+    void deleteThenSaveWritesTheHighlightedMap() {
+        world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Cave"),
+                          {{"Warps", "2"}, {"Warp Offset", "$700"}});
+        open();
+        clickEntry("MapList", "Town");
+        prompts->answerConfirm(Answer::Yes);
+        click("DeleteMapButton");
+        QCOMPARE(list("MapList")->currentItem()->text(), QStringLiteral("Cave"));
+        QCOMPARE(edit("NameEdit")->text(), QStringLiteral("Cave"));
+        QCOMPARE(edit("StartAddressEdit")->text(), QStringLiteral("100"));
+        QCOMPARE(spin("XSizeSpin")->value(), 80);
+        QCOMPARE(spin("NumberOfWarpsSpin")->value(), 2);
         click("SaveMapButton");
         const IniFile maps = ini("Maps.Ini");
-        QCOMPARE(maps.ReadInteger("Cave", "Tileset", -1), 1);
-        QCOMPARE(maps.ReadInteger("Cave", "X Size", -1), 60);
-        QCOMPARE(maps.ReadInteger("Cave", "Y Size", -1), 60);
+        QCOMPARE(maps.ReadSections(), (QStringList{"Route", "Cave"}));
+        QCOMPARE(maps.ReadInteger("Cave", "Start Offset", 0), 0x100);
+        QCOMPARE(maps.ReadInteger("Cave", "X Size", 0), 80);
+        QCOMPARE(maps.ReadInteger("Cave", "Y Size", 0), 61);
+        const IniFile events = ini("Events.ini");
+        QCOMPARE(events.ReadInteger("Cave", "Warps", 0), 2);
+        QCOMPARE(events.ReadInteger("Cave", "Warp Offset", 0), 0x700);
+        // The deleted map's entry stays as it was stored, unknown key and all.
+        QCOMPARE(events.ReadInteger("Town", "Singposts", 0), 300);
+        QCOMPARE(events.ReadString("Town", "Extra", {}), QStringLiteral("x"));
+    }
+
+    void deletingTheLastMapClearsTheFields() {
+        startWorld();
+        world->defineMap(QStringLiteral("Lone"), 3, 0x300, 7, 8, QStringLiteral("only"));
+        open();
+        clickEntry("MapList", "Lone");
+        prompts->answerConfirm(Answer::Yes);
+        click("DeleteMapButton");
+        QCOMPARE(list("MapList")->count(), 0);
+        QCOMPARE(edit("NameEdit")->text(), QString());
+        QCOMPARE(edit("StartAddressEdit")->text(), QStringLiteral("0"));
+        QCOMPARE(spin("XSizeSpin")->value(), 1);
+        QCOMPARE(spin("YSizeSpin")->value(), 1);
+        QCOMPARE(spin("TilesetNumberSpin")->value(), 1);
+        QCOMPARE(edit("CommentEdit")->text(), QString());
+        QCOMPARE(control<QLabel>("EndAddressLabel")->text(), QStringLiteral("End Address:"));
+        const QByteArray before = file("Maps.Ini");
+        click("SaveMapButton");
+        expectPlatformError(QStringLiteral("List index out of bounds (-1)"));
+        QCOMPARE(file("Maps.Ini"), before);
+    }
+
+    // A rename onto a name the files already hold (letter case and blanks aside) is refused, as
+    // New refuses it, and changes nothing.
+    void renameOntoAnExistingName_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("nameField");
+        QTest::addColumn<QString>("saveButton");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("area") << "CategoryList"
+                              << "West"
+                              << "CategoryNameEdit"
+                              << "SaveCategotyButton"
+                              << "east"
+                              << "Category \"east\" already exists.";
+        QTest::newRow("area, other case and blanks") << "CategoryList"
+                                                     << "east"
+                                                     << "CategoryNameEdit"
+                                                     << "SaveCategotyButton"
+                                                     << " WEST "
+                                                     << "Category \"WEST\" already exists.";
+        QTest::newRow("map") << "MapList"
+                             << "Route"
+                             << "NameEdit"
+                             << "SaveMapButton"
+                             << "Town"
+                             << "Map \"Town\" already exists.";
+        QTest::newRow("map, other case") << "MapList"
+                                         << "Town"
+                                         << "NameEdit"
+                                         << "SaveMapButton"
+                                         << "cave "
+                                         << "Map \"cave\" already exists.";
+        QTest::newRow("map onto another event entry") << "MapList"
+                                                      << "Town"
+                                                      << "NameEdit"
+                                                      << "SaveMapButton"
+                                                      << "Ghost"
+                                                      << "Events for \"Ghost\" already exist.";
+    }
+    void renameOntoAnExistingName() {
+        QFETCH(QString, list);
+        QFETCH(QString, entry);
+        QFETCH(QString, nameField);
+        QFETCH(QString, saveButton);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Ghost"), {{"Warps", "1"}});
+        open();
+        const auto allFiles = [this] { return file("Main.Ini") + file("Maps.Ini") + file("Events.ini"); };
+        const QByteArray before = allFiles();
+        const QStringList listed = items(this->list(qPrintable(list)));
+        clickEntry(qPrintable(list), entry);
+        edit(qPrintable(nameField))->setText(typed);
+        click(qPrintable(saveButton));
+        QCOMPARE(prompts->texts(Kind::Error), QStringList{refusal});
+        QCOMPARE(allFiles(), before);
+        QCOMPARE(items(this->list(qPrintable(list))), listed);
+    }
+
+    // A rename that only changes the letter case is no clash with the entry itself.
+    void renameToOtherLetterCaseOfItself() {
+        open();
+        clickEntry("CategoryList", "West");
+        edit("CategoryNameEdit")->setText("WEST");
+        click("SaveCategotyButton");
+        QCOMPARE(ini("Main.Ini").ReadSections(), (QStringList{"east", "WEST"}));
+        clickEntry("MapList", "Route");
+        edit("NameEdit")->setText("ROUTE");
+        click("SaveMapButton");
+        QVERIFY(prompts->texts(Kind::Error).isEmpty());
+        QCOMPARE(ini("Maps.Ini").ReadInteger("ROUTE", "Start Offset", 0), 0x200);
+        QCOMPARE(items(list("MapList")), (QStringList{"Cave", "ROUTE", "Town"}));
     }
 
     void removingAndSavingRenumbers() {
@@ -702,7 +941,7 @@ private slots:
         click("NewMapButton");
         QVERIFY(items(list("MapList")).contains("Lake"));
         if (stored.isEmpty()) {
-            expectPlatformError(QStringLiteral("'$%1' is not a valid integer value.").arg(address));
+            expectPlatformError(notHex("Start Address", "$" + address));
             QVERIFY(!ini("Maps.Ini").ReadSections().contains("Lake"));
         } else {
             QCOMPARE(ini("Maps.Ini").ReadString("Lake", "Start Offset", {}), stored);
@@ -856,6 +1095,42 @@ private slots:
         QCOMPARE(ini("Maps.Ini").ReadInteger("Route", "Tileset", -1), 0);
     }
 
+    // A pasted value the fields cannot hold is refused by name before any question or write,
+    // never changed into one they can.
+    void pastedValueOutsideTheFieldsRefused_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("refusal");
+        const QString head = QStringLiteral("Querrel Clipboard Data\r\n");
+        QTest::newRow("new map, wide") << head + "Harbor\r\n100\r\n256\r\n2\r\n1\r\n\r\nno events\r\n"
+                                       << "X Size: 256 is out of range, it must be from 1 to 255.";
+        QTest::newRow("new map, size not a number")
+            << head + "Harbor\r\n100\r\n4\r\nabc\r\n1\r\n\r\nno events\r\n"
+            << "Y Size: 'abc' is not a valid integer value.";
+        QTest::newRow("new map, start with $") << head + "Harbor\r\n$100\r\n4\r\n4\r\n1\r\n\r\nno events\r\n"
+                                               << notHex("Start Address", "$$100");
+        QTest::newRow("existing map, tileset")
+            << head + "Route\r\n200\r\n4\r\n4\r\n300\r\n\r\nno events\r\n"
+            << "Tileset Number: 300 is out of range, it must be from 0 to 255.";
+        QTest::newRow("existing map, warps")
+            << head + "Town\r\n4A10\r\n10\r\n9\r\n1\r\nhome\r\n256\r\n1\r\n1\r\n10\r\n20\r\n30\r\n"
+            << "Warps: 256 is out of range, it must be from 0 to 255.";
+        QTest::newRow("existing map, people offset")
+            << head + "Town\r\n4A10\r\n10\r\n9\r\n1\r\nhome\r\n1\r\n1\r\n1\r\n10\r\n20\r\n$30\r\n"
+            << notHex("People offset", "$$30");
+    }
+    void pastedValueOutsideTheFieldsRefused() {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, refusal);
+        open();
+        const QByteArray before = file("Maps.Ini") + file("Events.ini");
+        prompts->setClipboardText(clipboard);
+        click("PasteMapButton");
+        expectPlatformError(refusal);
+        QVERIFY(prompts->texts(Kind::Confirm).isEmpty());
+        QCOMPARE(file("Maps.Ini") + file("Events.ini"), before);
+        QCOMPARE(items(list("MapList")), (QStringList{"Cave", "Route", "Town"}));
+    }
+
     void pasteYesThenNoKeepsOldEvents() {
         open();
         clickEntry("MapList", "Route"); // the event fields show nothing of Town
@@ -933,6 +1208,48 @@ private slots:
         const QString reason = QString::fromLocal8Bit(std::strerror(immutable ? EPERM : EACCES));
         expectPlatformError(QStringLiteral("Unable to write to %1. %2.").arg(ini("Maps.Ini").displayPath(), reason));
         QCOMPARE(file("Maps.Ini"), before);
+    }
+
+    // The editor hands its area list over as it closes; the main window's lists then name the
+    // loaded map again, as Main.Ini now lists it.
+    void closingNamesTheLoadedMapAgain_data() {
+        QTest::addColumn<bool>("saveMap");
+        QTest::addColumn<bool>("addToArea");
+        QTest::newRow("opened and closed") << false << false;
+        QTest::newRow("after its map Save") << true << false;
+        QTest::newRow("after the area changed") << false << true;
+    }
+    void closingNamesTheLoadedMapAgain() {
+        QFETCH(bool, saveMap);
+        QFETCH(bool, addToArea);
+        world->addStandardTileset();
+        world->addMap(QStringLiteral("Pond"), 0x300, 2, 2, filled(4, 1));
+        world->defineArea(QStringLiteral("Lake"), {QStringLiteral("Pond")});
+        open();
+        form->close();
+        main->openRomPath(world->romPath());
+        main->MainBox->setCurrentIndex(main->MainBox->findText("Lake"));
+        main->SubBox->setCurrentIndex(main->SubBox->findText("Pond"));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Tolvane - Pond"));
+
+        form = std::make_unique<TIniForm>(*main);
+        form->show();
+        if (saveMap) {
+            clickEntry("MapList", "Pond");
+            click("SaveMapButton");
+        }
+        if (addToArea) {
+            clickEntry("CategoryList", "Lake");
+            clickEntry("MapList", "Route");
+            click("AddContentButton");
+            click("SaveCategotyButton");
+        }
+        form->close();
+        QCOMPARE(main->MainBox->currentText(), QStringLiteral("Lake"));
+        QCOMPARE(main->SubBox->currentText(), QStringLiteral("Pond"));
+        QCOMPARE(main->SubBox->count(), addToArea ? 2 : 1);
+        QCOMPARE(main->state().map.CurrentMapName, QStringLiteral("Pond"));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Tolvane - Pond"));
     }
 
     void mapDefinedInEditorCanBeChosen() {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -147,8 +148,52 @@ private slots:
         QCOMPARE(form->size(), enlarged.expandedTo(form->minimumSize()));
         QListWidget* maps = control<QListWidget>("MapList");
         const QFontMetrics metrics(maps->font());
+        // Whole in the list, or, beyond what a window fitting the screen can show, in a tool tip.
         for (int row = 0; row < maps->count(); ++row)
-            QVERIFY(metrics.horizontalAdvance(maps->item(row)->text()) < maps->viewport()->width());
+            QVERIFY(metrics.horizontalAdvance(maps->item(row)->text()) < maps->viewport()->width() ||
+                    maps->item(row)->toolTip() == maps->item(row)->text());
+    }
+
+    // A configuration of long names: the window still fits a 1280 x 720 screen with its frame and
+    // every caption stays whole; a list scrolls an entry too long for it, which shows itself whole in
+    // a tool tip, while the entries that fit have none.
+    void longNamesStillFitA1280By720Screen() {
+        close();
+        startWorld();
+        const QString longName =
+            QStringLiteral("Celadon Mansion Roof House 2F East Wing and Back Garden Annex");
+        world->defineMap(longName, 1, 0x400, 4, 4);
+        world->defineMap(QStringLiteral("Town"), 1, 0x500, 4, 4);
+        world->defineArea(longName + QStringLiteral(" Area"), {longName});
+        world->addSection(QStringLiteral("Events.ini"), longName, {{"Warps", "1"}});
+        world->addSection(QStringLiteral("Pokémons.ini"), longName, {{"Start Offset", "$600"}});
+        world->addSection(QStringLiteral("HideShow.ini"), QStringLiteral("Hidden/Shown"), {{"0", longName}});
+        QVERIFY(openExposed());
+        const QSize frame(40, 60); // window borders and title bar
+        QVERIFY2(form->minimumWidth() + frame.width() <= 1280,
+                 qPrintable(QString::number(form->minimumWidth())));
+        QVERIFY2(form->minimumHeight() + frame.height() <= 720,
+                 qPrintable(QString::number(form->minimumHeight())));
+        for (QPushButton* button : form->findChildren<QPushButton*>())
+            QVERIFY2(button->width() >= QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8,
+                     qPrintable(button->objectName()));
+        for (QLabel* label : form->findChildren<QLabel*>())
+            QVERIFY2(label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->text()),
+                     qPrintable(label->objectName()));
+        for (const char* name :
+             {"CategoryList", "ContentsList", "MapList", "EventList", "PokemonList", "ShowHideList"}) {
+            QListWidget* list = control<QListWidget>(name);
+            const QFontMetrics metrics(list->font());
+            bool cut = false;
+            for (int row = 0; row < list->count(); ++row) {
+                QListWidgetItem* item = list->item(row);
+                const bool fits = metrics.horizontalAdvance(item->text()) < list->viewport()->width();
+                QCOMPARE(item->toolTip(), fits ? QString() : item->text());
+                cut = cut || !fits;
+            }
+            QVERIFY2(cut, name);
+            QVERIFY2(list->horizontalScrollBar()->maximum() > 0, name);
+        }
     }
 
     // Without the user's resizing the window follows what its lists need, as it did when fixed:
@@ -166,6 +211,19 @@ private slots:
         QTest::mouseClick(control<QPushButton>("NewMapButton"), Qt::LeftButton);
         QVERIFY(form->minimumWidth() > start.width());
         QCOMPARE(form->size(), form->minimumSize());
+    }
+
+    // A flag renamed as the user types keeps a tool tip only while its name is cut off.
+    void aRenamedFlagsToolTipFollowsItsName() {
+        QListWidget* flags = control<QListWidget>("ShowHideList");
+        const QRect entry = flags->visualItemRect(flags->item(2));
+        QTest::mouseClick(flags->viewport(), Qt::LeftButton, {}, entry.center());
+        auto* field = control<QLineEdit>("ShowHideDescriptionEdit");
+        const QString longName = kLongMap + QStringLiteral(" and the rival waiting on the roof at night");
+        field->setText(longName);
+        QCOMPARE(flags->item(2)->toolTip(), longName);
+        field->setText(QStringLiteral("rival"));
+        QCOMPARE(flags->item(2)->toolTip(), QString());
     }
 };
 

@@ -416,6 +416,29 @@ private slots:
         QCOMPARE(state().map.MapOffset == kTest, !shownAfter);
     }
 
+    // A test that does not go ahead leaves the map shown, and the lists go on naming it.
+    void aTestNotShownKeepsTheListsNamingTheMap_data() {
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<int>("tileset");
+        QTest::newRow("not hexadecimal") << "XYZ" << 1;
+        QTest::newRow("too big") << "4FFF" << 1;
+        QTest::newRow("tileset not defined") << "4A10" << 9;
+    }
+    void aTestNotShownKeepsTheListsNamingTheMap() {
+        QFETCH(QString, offset);
+        QFETCH(int, tileset);
+        openTown();
+        TTryForm* tester = openTester();
+        fill(tester, offset, 2, 2, tileset);
+        clickTry(tester);
+        QCOMPARE(prompts->texts(Kind::Warning).size() + prompts->texts(Kind::Error).size(), 1);
+        QCOMPARE(control<QComboBox>("MainBox")->currentText(), QStringLiteral("Valley"));
+        QCOMPARE(control<QComboBox>("SubBox")->currentText(), QStringLiteral("Town"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
+        QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
+        prompts->clear();
+    }
+
     void theWindowFitsItsTextsAndTheScreen() {
         TTryForm* tester = openTester();
         for (QWidget* child : tester->findChildren<QWidget*>()) {

@@ -438,15 +438,16 @@ private slots:
         QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Cave"));
     }
 
-    // The area list replaced (by the configuration editor) selects no area; Cancel then names
-    // the loaded map again in its own area.
+    // The area list replaced (by the configuration editor) names the loaded map again in its own
+    // area; Cancel then keeps it named there.
     void cancelAfterTheAreaListWasReplaced() {
         openTown();
         QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 2 + 5));
         QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
         QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(0, 0));
         form->fillAreaList(state().config.MainIni.ReadSections());
-        QCOMPARE(box("MainBox")->currentIndex(), -1);
+        QCOMPARE(box("MainBox")->currentText(), QStringLiteral("Valley"));
+        QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
         prompts->answerConfirm(Answer::Cancel);
         chooseMap("Cave");
         QCOMPARE(box("MainBox")->currentText(), QStringLiteral("Valley"));

@@ -62,6 +62,60 @@ int parseHexField(const QString& fieldText) {
     return *value;
 }
 
+int checkedHexField(const QString& field, const QString& text) {
+    try {
+        return parseHexField(text);
+    } catch (const TolvaneError& e) {
+        // The doubled "$" of the platform's text puzzles: say what the field takes.
+        throw TolvaneError(field + QStringLiteral(": ") + e.text() +
+                           QStringLiteral("; type the address in hexadecimal digits, without a prefix"));
+    }
+}
+
+int checkedNumberField(const QString& field, const QString& text, int minimum, int maximum) {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok, 10);
+    if (!ok) throw TolvaneError(QStringLiteral("%1: '%2' is not a valid integer value").arg(field, text));
+    if (value < minimum || value > maximum)
+        throw TolvaneError(
+            QStringLiteral("%1: %2 is out of range, it must be from %3 to %4")
+                .arg(field, text.trimmed(), QString::number(minimum), QString::number(maximum)));
+    return int(value);
+}
+
+MapDefinition checkedMapDefinition(const MapFieldTexts& fields, StartOffsetForm form) {
+    const int start = checkedHexField(QStringLiteral("Start Address"), fields.startAddress);
+    MapDefinition map;
+    map.startOffset =
+        form == StartOffsetForm::Decimal ? QString::number(start) : QStringLiteral("$") + fields.startAddress;
+    map.xSize = checkedNumberField(QStringLiteral("X Size"), fields.xSize, kMapSideMin, kMapSideMax);
+    map.ySize = checkedNumberField(QStringLiteral("Y Size"), fields.ySize, kMapSideMin, kMapSideMax);
+    map.tileset =
+        checkedNumberField(QStringLiteral("Tileset Number"), fields.tileset, kTilesetMin, kTilesetMax);
+    map.comment = fields.comment;
+    return map;
+}
+
+EventEntry checkedEventEntry(const QString& warps, const QString& warpsAddress, const QString& signposts,
+                             const QString& signpostsAddress, const QString& people,
+                             const QString& peopleAddress) {
+    const auto count = [](const char* field, const QString& text) {
+        return checkedNumberField(QLatin1String(field), text, kEventCountMin, kEventCountMax);
+    };
+    const auto address = [](const char* field, const QString& text) {
+        checkedHexField(QLatin1String(field), text);
+        return text;
+    };
+    EventEntry entry;
+    entry.warps = count("Warps", warps);
+    entry.warpsAddress = address("Warp offset", warpsAddress);
+    entry.signposts = count("Signposts", signposts);
+    entry.signpostsAddress = address("Signpost offset", signpostsAddress);
+    entry.people = count("People", people);
+    entry.peopleAddress = address("People offset", peopleAddress);
+    return entry;
+}
+
 QString storedName(const QString& name) {
     // Latin-1 gives one byte a character, so the trimmed bytes mark the characters kept.
     const QByteArray bytes = name.toLatin1();

@@ -20,6 +20,19 @@ QString endOffsetCaption(qint64 start, int width, int height);
 // The field's text read as "$" + text; throws the platform's conversion error otherwise.
 int parseHexField(const QString& fieldText);
 
+// What the map loader takes: a side of 1 to 255 blocks and a tileset number of 0 to 255.
+inline constexpr int kMapSideMin = 1;
+inline constexpr int kMapSideMax = 255;
+inline constexpr int kTilesetMin = 0;
+inline constexpr int kTilesetMax = 255;
+inline constexpr int kEventCountMin = 0;
+inline constexpr int kEventCountMax = 255;
+
+// A field's text checked before anything is written; a refusal names the field, so the user
+// knows which one to correct. An address is hexadecimal digits without prefix.
+int checkedHexField(const QString& field, const QString& text);
+int checkedNumberField(const QString& field, const QString& text, int minimum, int maximum);
+
 // A name as the INI files store it: without the blanks around it.
 QString storedName(const QString& name);
 // Whether two names are one section of the INI files: the blanks around them and the letter case
@@ -40,6 +53,15 @@ struct MapDefinition {
 };
 void writeMapDefinition(IniFile& mapsIni, const QString& section, const MapDefinition& map);
 
+// The map fields' texts as they stand, in the window's order.
+struct MapFieldTexts {
+    QString startAddress, xSize, ySize, tileset, comment;
+};
+// How the start offset is written: "$" + the field's text (Save), or the number in decimal (New).
+enum class StartOffsetForm { DollarText, Decimal };
+// Every field checked in the window's order; throws naming the first field that cannot be stored.
+MapDefinition checkedMapDefinition(const MapFieldTexts& fields, StartOffsetForm form);
+
 // An Events.ini entry as the editor holds it: counts and the address fields' texts.
 struct EventEntry {
     int warps = 0;
@@ -47,6 +69,11 @@ struct EventEntry {
     int people = 0;
     QString warpsAddress, signpostsAddress, peopleAddress;
 };
+// The event fields' texts in the window's order (warps, warp offset, signposts, signpost offset,
+// people, people offset), each checked; throws naming the first field that cannot be stored.
+EventEntry checkedEventEntry(const QString& warps, const QString& warpsAddress, const QString& signposts,
+                             const QString& signpostsAddress, const QString& people,
+                             const QString& peopleAddress);
 // Counts clamped into 0..255, offsets in hexadecimal.
 EventEntry readEventEntry(const IniFile& eventsIni, const QString& section);
 // Erases the section and writes it anew under the editor's key spellings, addresses as "$" + text.

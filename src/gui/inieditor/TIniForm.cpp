@@ -118,6 +118,27 @@ QString quoted(const QString& name) {
 }
 
 const QString kBlank = QStringLiteral(" ");
+
+const QSize kDesignSize(808, 400);
+// The widest the window lays itself out: a 1280-pixel screen with room for the window's frame.
+constexpr int kWidestWidth = 1240;
+
+// The room beside an entry's text: its margins, the list's frame and a vertical scroll bar.
+double entryMargin(const QListWidget* list) {
+    return 8.0 + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+// An entry longer than its list shows itself whole in a tool tip.
+void showIfCut(QListWidget* list, QListWidgetItem* item) {
+    const bool cut =
+        QFontMetrics(list->font()).horizontalAdvance(item->text()) > list->width() - entryMargin(list);
+    item->setToolTip(cut ? item->text() : QString());
+}
+
+void showCutEntriesInToolTips(QListWidget* list) {
+    for (int row = 0; row < list->count(); ++row)
+        showIfCut(list, list->item(row));
+}
 } // namespace
 
 TIniForm::TIniForm(ToolHost& host, QWidget* parent) : QDialog(parent), m_host(host) {
@@ -174,12 +195,13 @@ void TIniForm::buildMapsGroup() {
     StartAddressEdit = addEdit(GroupBox2, "StartAddressEdit", {104, 192, 73, 21});
     StartAddressEdit->setText(QStringLiteral("0"));
     addLabel(GroupBox2, "Label5", QStringLiteral("X Size:"), 16, 216);
-    XSizeSpin = addSpin(GroupBox2, "XSizeSpin", {104, 216, 73, 22}, 1, 60);
+    XSizeSpin = addSpin(GroupBox2, "XSizeSpin", {104, 216, 73, 22}, kMapSideMin, kMapSideMax);
     addLabel(GroupBox2, "Label4", QStringLiteral("Y Size:"), 16, 240);
-    YSizeSpin = addSpin(GroupBox2, "YSizeSpin", {104, 240, 73, 22}, 1, 60);
+    YSizeSpin = addSpin(GroupBox2, "YSizeSpin", {104, 240, 73, 22}, kMapSideMin, kMapSideMax);
     EndAddressLabel = addLabel(GroupBox2, "EndAddressLabel", QStringLiteral("End Address:"), 16, 264);
     addLabel(GroupBox2, "Label6", QStringLiteral("Tileset Number:"), 16, 288);
-    TilesetNumberSpin = addSpin(GroupBox2, "TilesetNumberSpin", {104, 288, 73, 22}, 1, 60);
+    TilesetNumberSpin = addSpin(GroupBox2, "TilesetNumberSpin", {104, 288, 73, 22}, kTilesetMin, kTilesetMax);
+    TilesetNumberSpin->setValue(1);
     addLabel(GroupBox2, "Label7", QStringLiteral("Comment:"), 16, 320);
     CommentEdit = addEdit(GroupBox2, "CommentEdit", {72, 320, 105, 21});
     SaveMapButton = addButton(GroupBox2, "SaveMapButton", QStringLiteral("Save"), {16, 352, 49, 23},
@@ -304,14 +326,16 @@ void TIniForm::applyLayout() {
           std::pair{QStringLiteral("Add Map <<  "), 81}, std::pair{QStringLiteral("Remove  "), 73},
           std::pair{QStringLiteral("Delete  "), 49}, std::pair{QStringLiteral(">>New  "), 49}})
         sx = std::max(sx, need(text, room));
-    // The lists' longest entries whole beside a scroll bar.
+    // The lists' longest entries whole beside a scroll bar, as far as the window still fits a
+    // 1280-pixel screen with its frame; a longer entry scrolls and shows itself in a tool tip.
+    double listsSx = 1.0;
     for (const Placed& p : m_placed)
         if (const auto* list = qobject_cast<const QListWidget*>(p.widget))
             for (int row = 0; row < list->count(); ++row)
-                sx = std::max(sx,
-                              (fm.horizontalAdvance(list->item(row)->text()) + 8.0 + 2 * list->frameWidth() +
-                               list->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) /
-                                  p.design.width());
+                listsSx =
+                    std::max(listsSx, (fm.horizontalAdvance(list->item(row)->text()) + entryMargin(list)) /
+                                          p.design.width());
+    sx = std::max(sx, std::min(listsSx, double(kWidestWidth) / kDesignSize.width()));
     const double sy = std::max(1.0, (fm.height() + 8.0) / 21.0);
     const auto scaled = [&](QRect r) {
         return QRect(int(std::lround(r.x() * sx)), int(std::lround(r.y() * sy)),
@@ -321,8 +345,9 @@ void TIniForm::applyLayout() {
         QRect r = scaled(p.design);
         if (p.design.width() == 0) r.setSize(p.widget->sizeHint());
         p.widget->setGeometry(r);
+        if (auto* list = qobject_cast<QListWidget*>(p.widget)) showCutEntriesInToolTips(list);
     }
-    letGrow(scaled({0, 0, 808, 400}).size());
+    letGrow(scaled(QRect(QPoint(0, 0), kDesignSize)).size());
 }
 
 // The four columns share the extra width; the lists take the extra height, the two lists of a
@@ -414,6 +439,12 @@ void TIniForm::NewCategoryButtonClick() {
 
 void TIniForm::SaveCategotyButtonClick() {
     const QString oldName = selectedText(CategoryList);
+    const QString newName = CategoryNameEdit->text();
+    if (!sameStoredName(oldName, newName) && findRow(CategoryList, newName) >= 0) {
+        m_host.prompts().error(QStringLiteral("Category ") + quoted(newName) +
+                               QStringLiteral(" already exists."));
+        return;
+    }
     QStringList maps;
     for (int row = 0; row < ContentsList->count(); ++row)
         maps.append(ContentsList->item(row)->text());
@@ -454,11 +485,16 @@ void TIniForm::MapListClick() {
     const QString section = NameEdit->text();
     const int start = mapsIni.ReadInteger(section, QStringLiteral("Start Offset"), 0);
     StartAddressEdit->setText(hexDisplay(start));
-    XSizeSpin->setValue(mapsIni.ReadInteger(section, QStringLiteral("X Size"), 0));
-    YSizeSpin->setValue(mapsIni.ReadInteger(section, QStringLiteral("Y Size"), 0));
-    EndAddressLabel->setText(endOffsetCaption(start, XSizeSpin->value(), YSizeSpin->value()));
+    // Shown as stored, never clamped: a value the fields cannot hold is refused by Save by name
+    // instead of being changed without a word.
+    const int width = mapsIni.ReadInteger(section, QStringLiteral("X Size"), 0);
+    const int height = mapsIni.ReadInteger(section, QStringLiteral("Y Size"), 0);
+    setFieldText(XSizeSpin, QString::number(width));
+    setFieldText(YSizeSpin, QString::number(height));
+    EndAddressLabel->setText(endOffsetCaption(start, width, height));
     EndAddressLabel->adjustSize();
-    TilesetNumberSpin->setValue(mapsIni.ReadInteger(section, QStringLiteral("Tileset"), 0));
+    setFieldText(TilesetNumberSpin,
+                 QString::number(mapsIni.ReadInteger(section, QStringLiteral("Tileset"), 0)));
     CommentEdit->setText(mapsIni.ReadString(section, QStringLiteral("Comment"), QString()));
 
     const int eventRow = findRow(EventList, section);
@@ -480,8 +516,26 @@ QStringList TIniForm::eventFieldTexts() const {
 }
 
 EventEntry TIniForm::eventFields() const {
-    return EventEntry{NumberOfWarpsSpin->value(), NumberOfSingpostsSpin->value(), NumberOfPeopleSpin->value(),
-                      WarpsAddressEdit->text(),   SingpostsAddressEdit->text(),   PeopleAddressEdit->text()};
+    return checkedEventEntry(NumberOfWarpsSpin->text(), WarpsAddressEdit->text(),
+                             NumberOfSingpostsSpin->text(), SingpostsAddressEdit->text(),
+                             NumberOfPeopleSpin->text(), PeopleAddressEdit->text());
+}
+
+MapDefinition TIniForm::mapFields(StartOffsetForm form) const {
+    return checkedMapDefinition({StartAddressEdit->text(), XSizeSpin->text(), YSizeSpin->text(),
+                                 TilesetNumberSpin->text(), CommentEdit->text()},
+                                form);
+}
+
+void TIniForm::clearMapFields() {
+    NameEdit->clear();
+    StartAddressEdit->setText(QStringLiteral("0"));
+    XSizeSpin->setValue(1);
+    YSizeSpin->setValue(1);
+    EndAddressLabel->setText(QStringLiteral("End Address:"));
+    EndAddressLabel->adjustSize();
+    TilesetNumberSpin->setValue(1);
+    CommentEdit->clear();
 }
 
 void TIniForm::SaveMapButtonClick() {
@@ -492,20 +546,35 @@ void TIniForm::saveMap(bool moveEventEntry) {
     ConfigFiles& config = m_host.document().state().config;
     const QString oldName = selectedText(MapList);
     const QString newName = NameEdit->text();
-    const MapDefinition map{QStringLiteral("$") + StartAddressEdit->text(), XSizeSpin->value(),
-                            YSizeSpin->value(), TilesetNumberSpin->value(), CommentEdit->text()};
     // Refuse before the first erase, so that a refused name or value loses nothing.
+    const MapDefinition map = mapFields(StartOffsetForm::DollarText);
     requireStorable(config.MapsIni, newName, {map.startOffset, map.comment});
+    const bool renamed = !sameStoredName(oldName, newName);
+    if (renamed && findRow(MapList, newName) >= 0) {
+        m_host.prompts().error(QStringLiteral("Map ") + quoted(newName) + QStringLiteral(" already exists."));
+        return;
+    }
 
     const int eventRow = findRow(EventList, oldName);
-    if (eventRow >= 0 && moveEventEntry && !sameStoredName(m_eventFieldsEntry, oldName)) {
+    const bool movesEntry = eventRow >= 0 && moveEventEntry;
+    if (renamed && movesEntry && findRow(EventList, newName) >= 0) {
+        // Moving the entry would replace the one already stored under the new name.
+        m_host.prompts().error(QStringLiteral("Events for ") + quoted(newName) +
+                               QStringLiteral(" already exist."));
+        return;
+    }
+    const bool eventsFromFields = movesEntry && sameStoredName(m_eventFieldsEntry, oldName);
+    if (eventsFromFields) {
+        requireStorable(config.EventsIni, newName, eventFieldTexts());
+        static_cast<void>(eventFields());
+    }
+    if (movesEntry && !eventsFromFields) {
         // The event fields show another map's entry: this map's own entry keeps its own values,
         // and the event group goes on showing the other one.
         moveEventEntryAsStored(eventRow, newName);
     } else {
         selectRow(EventList, eventRow);
-        if (eventRow >= 0 && moveEventEntry) {
-            requireStorable(config.EventsIni, newName, eventFieldTexts());
+        if (eventsFromFields) {
             DeleteEventButtonClick();
             NewEventButtonClick();
             SaveEventButtonClick();
@@ -534,10 +603,7 @@ void TIniForm::NewMapButtonClick() {
     }
     requireStorable(m_host.document().state().config.MapsIni, name, {CommentEdit->text()});
     const int row = insertSorted(MapList, name);
-    const int start = parseHexField(StartAddressEdit->text());
-    writeMapDefinition(m_host.document().state().config.MapsIni, name,
-                       MapDefinition{QString::number(start), XSizeSpin->value(), YSizeSpin->value(),
-                                     TilesetNumberSpin->value(), CommentEdit->text()});
+    writeMapDefinition(m_host.document().state().config.MapsIni, name, mapFields(StartOffsetForm::Decimal));
     selectRow(MapList, row);
 }
 
@@ -547,9 +613,18 @@ void TIniForm::DeleteMapButtonClick() {
         QStringLiteral("Are you sure that you want to delete map ") + quoted(name) + u'?';
     if (m_host.prompts().confirm(question) != Prompts::Answer::Yes) return;
     m_host.document().state().config.MapsIni.EraseSection(name);
-    const QSignalBlocker blocker(MapList);
-    delete MapList->takeItem(MapList->currentRow());
-    selectRow(MapList, MapList->count() > 0 ? 0 : -1);
+    {
+        const QSignalBlocker blocker(MapList);
+        delete MapList->takeItem(MapList->currentRow());
+    }
+    // The fields follow the entry now highlighted, so a Save cannot write them under its name.
+    if (MapList->count() == 0) {
+        selectRow(MapList, -1);
+        clearMapFields();
+        return;
+    }
+    selectRow(MapList, 0);
+    MapListClick();
 }
 
 // --- Events ---
@@ -608,6 +683,7 @@ void TIniForm::NewPokemonButtonClick() {
 void TIniForm::SavePokemonButtonClick() {
     IniFile& pokemonsIni = m_host.document().state().config.PokemonsIni;
     const QString section = selectedText(PokemonList);
+    checkedHexField(QStringLiteral("Pokémon Address"), PokemonAddress->text());
     const QString value = QStringLiteral("$") + PokemonAddress->text();
     requireStorable(pokemonsIni, section, {value});
     pokemonsIni.WriteString(section, QStringLiteral("Start Offset"), value);
@@ -640,6 +716,7 @@ void TIniForm::ShowHideDescriptionEditChange() {
         throw;
     }
     ShowHideList->currentItem()->setText(name);
+    showIfCut(ShowHideList, ShowHideList->currentItem());
     m_host.document().notifyHideShowNamesChanged();
 }
 
@@ -670,8 +747,13 @@ void TIniForm::PasteMapButtonClick() {
         m_host.prompts().error(QStringLiteral("Clipboard does not contain valid map data."));
         return;
     }
-    // A short text is refused before any field or file changes.
+    // A short text, or a value the fields cannot hold, is refused before any field or file changes.
     requireComplete(lines);
+    static_cast<void>(checkedMapDefinition({lines.at(2), lines.at(3), lines.at(4), lines.at(5), lines.at(6)},
+                                           StartOffsetForm::DollarText));
+    if (hasEvents(lines))
+        static_cast<void>(checkedEventEntry(lines.at(7), lines.at(10), lines.at(8), lines.at(11), lines.at(9),
+                                            lines.at(12)));
     const QString name = lines.at(kNameLine);
     selectRow(MapList, findRow(MapList, name));
     NameEdit->setText(name);

@@ -14,6 +14,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 struct EventEntry;
+struct MapDefinition;
+enum class StartOffsetForm;
 
 // The configuration editor: areas, maps, event-table entries, wild-data entries and hide/show
 // names, written to the configuration files at every button; copy and paste of a map definition.
@@ -81,10 +83,13 @@ private:
     void saveMap(bool moveEventEntry);
     // Rewrites the event entry of the list's row under newName from what the file holds.
     void moveEventEntryAsStored(int row, const QString& newName);
+    // The event fields, each checked; throws naming the first one that cannot be stored.
     EventEntry eventFields() const;
+    // The map fields, each checked; throws naming the first one that cannot be stored.
+    MapDefinition mapFields(StartOffsetForm form) const;
+    void clearMapFields();
     QStringList mapFieldTexts() const;
     QStringList eventFieldTexts() const;
-    // Tells the main window when the loaded map's definition changed.
 
     ToolHost& m_host;
     // The event entry whose values the event fields were filled from (or last saved to).

@@ -18,11 +18,6 @@ void TMainForm::TryMap1Click() {
 }
 
 void TMainForm::testMap(const MapTestRequest& request) {
-    {
-        // The map list then names no map.
-        const QSignalBlocker blocker(SubBox);
-        SubBox->setCurrentIndex(-1);
-    }
     AcceptAnswer answer = AcceptAnswer::No;
     // Asked only for a test that will go ahead: a refused one leaves the map shown as it was.
     if (m_document.needsAcceptQuestion() && m_document.checkMapTest(request).shown()) {
@@ -44,6 +39,11 @@ void TMainForm::showMapTest(const MapTestReport& report) {
     if (!report.shown()) {
         m_prompts.warning(report.message);
         return;
+    }
+    {
+        // The map shown is no listed map; a refused test leaves the lists naming the map still shown.
+        const QSignalBlocker blocker(SubBox);
+        SubBox->setCurrentIndex(-1);
     }
     setCaption(QString::fromLatin1(kTestMapCaption));
     m_listedMap = -1;

@@ -407,6 +407,8 @@ bool TMainForm::event(QEvent* event) {
 
 void TMainForm::fillAreaList(const QStringList& areas) {
     setSortedItems(MainBox, areas);
+    // A replaced list selects nothing: a map still loaded from the lists is named there again.
+    if (m_listedMap >= 0) guarded([this] { showLoadedMapInLists(); });
 }
 
 void TMainForm::createPropertyWindows() {
