@@ -19,7 +19,7 @@ const QHash<QString, int>& layers() {
         for (const char* folder : {"core/config", "core/rom"})
             t.insert(QLatin1String(folder), 1);
         for (const char* folder : {"core/map", "core/blocks", "core/events", "core/wild", "core/tweaks",
-                                   "core/inieditor"})
+                                   "core/inieditor", "core/patches"})
             t.insert(QLatin1String(folder), 2);
         t.insert(QStringLiteral("core/document"), 3);
         t.insert(QStringLiteral("gui/widgets"), 4);
