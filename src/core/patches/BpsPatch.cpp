@@ -3,6 +3,7 @@
 #include "core/common/HexText.h"
 #include "core/common/TolvaneError.h"
 #include "core/patches/Crc32.h"
+#include "core/patches/FirstDifference.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,28 +90,26 @@ private:
     qsizetype sameRun(qsizetype pos) const {
         const qsizetype limit = std::min(m_source.size(), m_target.size());
         if (pos >= limit) return 0;
-        const auto* s = m_source.data() + pos;
-        const auto* t = m_target.data() + pos;
-        const auto mismatch = std::mismatch(t, m_target.data() + limit, s);
-        return mismatch.first - t;
+        return firstDifference(m_target.data() + pos, m_source.data() + pos, limit - pos);
     }
 
     // Where the changed bytes from pos end: at the next unchanged run long enough to read.
     qsizetype changedEnd(qsizetype pos) const {
-        while (pos < m_target.size()) {
-            const qsizetype same = sameRun(pos);
-            if (same >= kMinSourceRun) return pos;
-            pos += std::max<qsizetype>(same, 1);
-        }
+        const qsizetype limit = std::min(m_source.size(), m_target.size()) - (kMinSourceRun - 1);
+        const char* s = m_source.data();
+        const char* t = m_target.data();
+        for (; pos < limit; ++pos)
+            if (t[pos] == s[pos] && t[pos + 1] == s[pos + 1] && t[pos + 2] == s[pos + 2]) return pos;
         return m_target.size();
     }
 
     // The bytes of [pos, end) that repeat the byte before them, from pos on.
     qsizetype repeatRun(qsizetype pos, qsizetype end) const {
-        if (pos == 0) return 0;
-        const char byte = m_target[pos - 1];
+        const char* t = m_target.data();
+        if (pos == 0 || t[pos] != t[pos - 1]) return 0;
+        const char byte = t[pos - 1];
         qsizetype n = pos;
-        while (n < end && m_target[n] == byte)
+        while (n < end && t[n] == byte)
             ++n;
         return n - pos;
     }

@@ -2,6 +2,7 @@
 
 #include "core/common/HexText.h"
 #include "core/common/TolvaneError.h"
+#include "core/patches/FirstDifference.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,15 +51,12 @@ public:
 
 private:
     bool differs(qsizetype i) const {
-        return i >= m_source.size() || m_source[i] != m_target[i];
+        return i >= m_source.size() || m_source.data()[i] != m_target.data()[i];
     }
 
     qsizetype nextChange(qsizetype pos) const {
         const qsizetype limit = std::min(m_source.size(), m_target.size());
-        if (pos < limit) {
-            const auto* t = m_target.data();
-            pos = std::mismatch(t + pos, t + limit, m_source.data() + pos).first - t;
-        }
+        if (pos < limit) pos += firstDifference(m_target.data() + pos, m_source.data() + pos, limit - pos);
         return pos;
     }
 
@@ -88,7 +86,7 @@ private:
         qsizetype carried = pos;
         qsizetype at = pos;
         while (at < end) {
-            const qsizetype run = sameByteRun(at, end);
+            const qsizetype run = at + 1 < end && m_target[at + 1] == m_target[at] ? sameByteRun(at, end) : 1;
             // Against carrying the run: a run-length record, the header of the record that then
             // carries the bytes after it, less the header it spares when nothing is carried yet.
             const qsizetype worth =

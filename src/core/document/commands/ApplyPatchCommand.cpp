@@ -3,6 +3,7 @@
 #include "core/document/EditorDocument.h"
 #include "core/events/EventIo.h"
 #include "core/map/TilesetLoader.h"
+#include "core/patches/FirstDifference.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +13,7 @@ namespace {
 constexpr qsizetype kJoinGap = 16;
 
 qsizetype sameUpTo(const QByteArray& a, const QByteArray& b, qsizetype from, qsizetype end) {
-    return std::mismatch(a.constData() + from, a.constData() + end, b.constData() + from).first - a.constData();
+    return from + firstDifference(a.constData() + from, b.constData() + from, end - from);
 }
 } // namespace
 
