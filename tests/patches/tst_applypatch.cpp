@@ -22,7 +22,7 @@ void buildWorld(MapWorld& world) {
     world.addStandardTileset();
     world.addMap("Town", kTown, 6, 4, filled(24, 1), "Town comment");
     world.addEvents("Town", kWarps, QByteArray::fromHex("0201030405"), kSignposts, QByteArray::fromHex("0605040506"),
-                    kPeople, QByteArray::fromHex("11060712131415161718191A1B"));
+                    kPeople, QByteArray::fromHex("110C0D12131415161718191A1B"));
     QByteArray wild;
     for (int i = 0; i < 42; ++i)
         wild.append(char(i % 2 ? 10 + i : 5 + i));
@@ -224,6 +224,21 @@ private slots:
         QCOMPARE(state().map.MapData, held);
         QCOMPARE(state().rom.bytes(), romBefore);
         QVERIFY(state().MapChanged);
+    }
+
+    // A patch that cuts the ROM inside the people table: the bytes no longer in the image keep
+    // what they showed, the person's place included.
+    void cutInsideAnEventTable() {
+        const PersonRecord before = state().events.PeopleTable[0];
+        const QString patch = writePatch("cut.ips", world->rom().left(kPeople + 1));
+        prompts->answerFile(patch);
+        trigger("ApplyPatch1");
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Error), QStringList());
+        QCOMPARE(state().rom.size(), qint64(kPeople + 1));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(state().events.PeopleTable[0].bytes), 13),
+                 QByteArray(reinterpret_cast<const char*>(before.bytes), 13));
+        form->document().undo();
+        QCOMPARE(state().rom.bytes(), world->rom());
     }
 
     // A refused patch: its name and reason in an error box, nothing of the image or the history
