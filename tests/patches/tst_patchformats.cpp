@@ -20,11 +20,12 @@ enum Kind : std::uint64_t { SourceRead = 0, TargetRead = 1, SourceCopy = 2, Targ
 // Builds a BPS patch action by action, as another patcher would write it.
 class BpsBuilder {
 public:
-    BpsBuilder(std::uint64_t sourceSize, std::uint64_t targetSize) {
+    BpsBuilder(std::uint64_t sourceSize, std::uint64_t targetSize, const QByteArray& metadata = {}) {
         m_bytes = "BPS1";
         number(sourceSize);
         number(targetSize);
-        number(0);
+        number(std::uint64_t(metadata.size()));
+        m_bytes += metadata;
     }
     BpsBuilder& number(std::uint64_t v) {
         for (;;) {
@@ -192,6 +193,8 @@ private slots:
                    .finish(s, "wxyzyzwx")
             << QByteArray("wxyzyzwx");
         QTest::newRow("empty target") << BpsBuilder(8, 0).finish(s, "") << QByteArray("");
+        QTest::newRow("metadata is passed over")
+            << BpsBuilder(8, 2, "<notes>by someone</notes>").action(SourceRead, 2).finish(s, "AB") << QByteArray("AB");
     }
     void bpsActions() {
         QFETCH(QByteArray, patch);
@@ -208,6 +211,8 @@ private slots:
         QTest::newRow("bps cut") << QByteArray("BPS1\x88\x88") << "cut short";
         QTest::newRow("bps number over 64 bits")
             << BpsBuilder(8, 1).raw(QByteArray(10, '\x7F')).raw("\x80").finish(s, "A") << "overflows 64 bits";
+        QTest::newRow("bps metadata past the end")
+            << BpsBuilder(8, 1).raw("").finish(s, "A").replace(6, 1, "\xC0") << "metadata of 64 bytes runs past its end";
         QTest::newRow("bps source of another size")
             << BpsBuilder(9, 1).action(SourceRead, 1).finish(s, "A") << "made for another ROM (of 9 bytes";
         QTest::newRow("bps source of another crc")
