@@ -93,7 +93,8 @@ void editorApplyStep(benchmark::State& bench) {
     const QString romPath = dir.filePath("rom.gb");
     const QString patchPath = dir.filePath(format == PatchFormat::Ips ? "hack.ips" : "hack.bps");
     for (const auto& [path, bytes] :
-         {std::pair{romPath, original()}, std::pair{patchPath, makePatch(format, original(), edited(ScatteredRuns))}}) {
+         {std::pair{romPath, original()},
+          std::pair{patchPath, makePatch(format, original(), edited(ScatteredRuns))}}) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
             bench.SkipWithError("cannot write the files");
@@ -141,5 +142,9 @@ BENCHMARK(plainCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(crcOfTheRom)->Unit(benchmark::kMillisecond);
 BENCHMARK(makePatchOf)->Apply(shapes);
 BENCHMARK(applyPatchOf)->Apply(shapes);
-BENCHMARK(editorApplyStep)->Arg(int(PatchFormat::Bps))->Arg(int(PatchFormat::Ips))->ArgName("ips")->Unit(benchmark::kMillisecond);
+BENCHMARK(editorApplyStep)
+    ->Arg(int(PatchFormat::Bps))
+    ->Arg(int(PatchFormat::Ips))
+    ->ArgName("ips")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

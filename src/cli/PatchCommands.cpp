@@ -16,7 +16,8 @@ bool sameFile(const QString& a, const QString& b) {
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
-std::optional<int> refuseOverwriting(CliContext& context, const QString& out, const QString& input, const QString& what) {
+std::optional<int> refuseOverwriting(CliContext& context, const QString& out, const QString& input,
+                                     const QString& what) {
     if (!sameFile(out, input)) return std::nullopt;
     context.error(QStringLiteral("\"%1\" is the %2 itself: choose another file to write").arg(out, what));
     return kExitCannotRun;
@@ -27,11 +28,12 @@ int runMakePatch(CliContext& context) {
     const QString original = context.arguments.at(0);
     const QString out = context.arguments.at(1);
     if (const auto refused = refuseRomAsOutput(context, out)) return *refused;
-    if (const auto refused = refuseOverwriting(context, out, original, QStringLiteral("original ROM"))) return *refused;
+    if (const auto refused = refuseOverwriting(context, out, original, QStringLiteral("original ROM")))
+        return *refused;
     const PatchWritten written = createPatch(context.state, original, out);
     context.out << "Wrote the " << formatName(written.format) << " patch \"" << out << "\" ("
-                << written.patchBytes << (written.patchBytes == 1 ? " byte" : " bytes") << ") from \"" << original
-                << "\" to \"" << context.romPath << "\".\n";
+                << written.patchBytes << (written.patchBytes == 1 ? " byte" : " bytes") << ") from \""
+                << original << "\" to \"" << context.romPath << "\".\n";
     return kExitOk;
 }
 
@@ -40,7 +42,8 @@ int runApplyPatch(CliContext& context) {
     const QString patch = context.arguments.at(0);
     const QString output = context.value(QStringLiteral("--output"));
     if (!output.isEmpty())
-        if (const auto refused = refuseOverwriting(context, output, patch, QStringLiteral("patch"))) return *refused;
+        if (const auto refused = refuseOverwriting(context, output, patch, QStringLiteral("patch")))
+            return *refused;
     const QByteArray before = context.state.rom.bytes();
     try {
         applyPatch(context.document, patch);

@@ -76,7 +76,8 @@ private slots:
         QCOMPARE(readFile(w.original), w.world.rom());
 
         const QString out = w.path(QStringLiteral("out.gb"));
-        const Result copied = runTool(QStringList{"apply-patch", w.original, patch, "--output", out} + w.config());
+        const Result copied =
+            runTool(QStringList{"apply-patch", w.original, patch, "--output", out} + w.config());
         QCOMPARE(copied.exitCode, 0);
         QCOMPARE(readFile(out), w.editedBytes);
         QCOMPARE(readFile(w.original), w.world.rom());
@@ -91,8 +92,10 @@ private slots:
         QTest::addColumn<QByteArray>("patch");
         QTest::addColumn<QString>("madeFrom"); // a patch made from this file to the edited ROM instead
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not a patch") << QByteArray("hello") << "" << "it is not a BPS or IPS patch";
-        QTest::newRow("empty") << QByteArray() << "" << "the file is empty";
+        QTest::newRow("not a patch") << QByteArray("hello") << ""
+                                     << "it is not a BPS or IPS patch";
+        QTest::newRow("empty") << QByteArray() << ""
+                               << "the file is empty";
         QTest::newRow("ips without eof") << QByteArray("PATCH\x00\x00\x01\x00\x01x", 11) << ""
                                          << "the patch is cut short at offset $00000B: it has no \"EOF\"";
         QTest::newRow("bps of a rom of another size") << QByteArray() << "edited.gb"
@@ -112,10 +115,13 @@ private slots:
         if (madeFrom.isEmpty())
             w.world.files().writeBytes(QStringLiteral("bad.bps"), patch);
         else
-            QCOMPARE(runTool(QStringList{"make-patch", w.path(madeFrom), w.edited, patchPath} + w.config()).exitCode, 0);
+            QCOMPARE(runTool(QStringList{"make-patch", w.path(madeFrom), w.edited, patchPath} + w.config())
+                         .exitCode,
+                     0);
         const QString out = w.path(QStringLiteral("out.gb"));
         for (const QStringList& write : {QStringList{"--write"}, QStringList{"--output", out}}) {
-            const Result result = runTool(QStringList{"apply-patch", w.original, patchPath} + write + w.config());
+            const Result result =
+                runTool(QStringList{"apply-patch", w.original, patchPath} + write + w.config());
             QCOMPARE(result.exitCode, 1);
             QVERIFY2(result.err.contains(QStringLiteral("Cannot apply the patch \"bad.bps\": ") + reason) &&
                          result.err.contains(QStringLiteral("Nothing was changed.")),
@@ -159,8 +165,9 @@ private slots:
         const Result result = runTool(QStringList{"make-patch", w.original, w.edited} + w.config());
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(QStringLiteral("missing OUT.bps|OUT.ips")), qPrintable(result.err));
-        QVERIFY2(result.err.contains(QStringLiteral("Usage: tolvane-cli make-patch ORIGINAL ROM OUT.bps|OUT.ips")),
-                 qPrintable(result.err));
+        QVERIFY2(
+            result.err.contains(QStringLiteral("Usage: tolvane-cli make-patch ORIGINAL ROM OUT.bps|OUT.ips")),
+            qPrintable(result.err));
     }
 };
 

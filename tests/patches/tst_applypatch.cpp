@@ -21,8 +21,9 @@ constexpr int kWild = 0x600;
 void buildWorld(MapWorld& world) {
     world.addStandardTileset();
     world.addMap("Town", kTown, 6, 4, filled(24, 1), "Town comment");
-    world.addEvents("Town", kWarps, QByteArray::fromHex("0201030405"), kSignposts, QByteArray::fromHex("0605040506"),
-                    kPeople, QByteArray::fromHex("110C0D12131415161718191A1B"));
+    world.addEvents("Town", kWarps, QByteArray::fromHex("0201030405"), kSignposts,
+                    QByteArray::fromHex("0605040506"), kPeople,
+                    QByteArray::fromHex("110C0D12131415161718191A1B"));
     QByteArray wild;
     for (int i = 0; i < 42; ++i)
         wild.append(char(i % 2 ? 10 + i : 5 + i));
@@ -267,7 +268,8 @@ private slots:
         trigger("ApplyPatch1");
         const QStringList errors = prompts->texts(ScriptedPrompts::Kind::Error);
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].startsWith("Cannot apply the patch \"bad.bps\": " + reason), qPrintable(errors[0]));
+        QVERIFY2(errors[0].startsWith("Cannot apply the patch \"bad.bps\": " + reason),
+                 qPrintable(errors[0]));
         QVERIFY(errors[0].endsWith("Nothing was changed."));
         QCOMPARE(state().rom.bytes(), romBefore);
         QCOMPARE(state().map.MapData, mapBefore);

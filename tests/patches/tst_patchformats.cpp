@@ -40,7 +40,9 @@ public:
         }
     }
     BpsBuilder& action(Kind kind, std::uint64_t length) { return number(((length - 1) << 2) | kind); }
-    BpsBuilder& distance(std::int64_t d) { return number(d < 0 ? (std::uint64_t(-d) << 1) | 1 : std::uint64_t(d) << 1); }
+    BpsBuilder& distance(std::int64_t d) {
+        return number(d < 0 ? (std::uint64_t(-d) << 1) | 1 : std::uint64_t(d) << 1);
+    }
     BpsBuilder& raw(const QByteArray& bytes) {
         m_bytes.append(bytes);
         return *this;
@@ -142,9 +144,7 @@ QByteArray randomEdit(const QByteArray& rom, quint32 seed) {
 class TestPatchFormats : public QObject {
     Q_OBJECT
 private slots:
-    void crcIsTheStandardOne() {
-        QCOMPARE(crc32Of("123456789"), 0xCBF43926u);
-    }
+    void crcIsTheStandardOne() { QCOMPARE(crc32Of("123456789"), 0xCBF43926u); }
 
     // Each number has one form: 7 bits a byte, the last marked, one taken off between.
     void bpsNumbers_data() {
@@ -170,31 +170,40 @@ private slots:
         QTest::addColumn<QByteArray>("patch");
         QTest::addColumn<QByteArray>("target");
         const QByteArray s = kSource;
-        QTest::newRow("source read") << BpsBuilder(8, 4).action(SourceRead, 4).finish(s, "ABCD") << QByteArray("ABCD");
+        QTest::newRow("source read") << BpsBuilder(8, 4).action(SourceRead, 4).finish(s, "ABCD")
+                                     << QByteArray("ABCD");
         QTest::newRow("target read") << BpsBuilder(8, 3).action(TargetRead, 3).raw("xyz").finish(s, "xyz")
                                      << QByteArray("xyz");
         QTest::newRow("source read follows the output")
             << BpsBuilder(8, 5).action(TargetRead, 2).raw("xy").action(SourceRead, 3).finish(s, "xyCDE")
             << QByteArray("xyCDE");
-        QTest::newRow("source copy forward and back")
-            << BpsBuilder(8, 4).action(SourceCopy, 2).distance(4).action(SourceCopy, 2).distance(-6).finish(s, "EFAB")
-            << QByteArray("EFAB");
-        QTest::newRow("target copy repeats what it writes")
-            << BpsBuilder(8, 5).action(TargetRead, 1).raw("z").action(TargetCopy, 4).distance(0).finish(s, "zzzzz")
-            << QByteArray("zzzzz");
-        QTest::newRow("target copy moves its own position")
-            << BpsBuilder(8, 8)
-                   .action(TargetRead, 4)
-                   .raw("wxyz")
-                   .action(TargetCopy, 2)
-                   .distance(2)
-                   .action(TargetCopy, 2)
-                   .distance(-4)
-                   .finish(s, "wxyzyzwx")
-            << QByteArray("wxyzyzwx");
+        QTest::newRow("source copy forward and back") << BpsBuilder(8, 4)
+                                                             .action(SourceCopy, 2)
+                                                             .distance(4)
+                                                             .action(SourceCopy, 2)
+                                                             .distance(-6)
+                                                             .finish(s, "EFAB")
+                                                      << QByteArray("EFAB");
+        QTest::newRow("target copy repeats what it writes") << BpsBuilder(8, 5)
+                                                                   .action(TargetRead, 1)
+                                                                   .raw("z")
+                                                                   .action(TargetCopy, 4)
+                                                                   .distance(0)
+                                                                   .finish(s, "zzzzz")
+                                                            << QByteArray("zzzzz");
+        QTest::newRow("target copy moves its own position") << BpsBuilder(8, 8)
+                                                                   .action(TargetRead, 4)
+                                                                   .raw("wxyz")
+                                                                   .action(TargetCopy, 2)
+                                                                   .distance(2)
+                                                                   .action(TargetCopy, 2)
+                                                                   .distance(-4)
+                                                                   .finish(s, "wxyzyzwx")
+                                                            << QByteArray("wxyzyzwx");
         QTest::newRow("empty target") << BpsBuilder(8, 0).finish(s, "") << QByteArray("");
         QTest::newRow("metadata is passed over")
-            << BpsBuilder(8, 2, "<notes>by someone</notes>").action(SourceRead, 2).finish(s, "AB") << QByteArray("AB");
+            << BpsBuilder(8, 2, "<notes>by someone</notes>").action(SourceRead, 2).finish(s, "AB")
+            << QByteArray("AB");
     }
     void bpsActions() {
         QFETCH(QByteArray, patch);
@@ -212,46 +221,56 @@ private slots:
         QTest::newRow("bps number over 64 bits")
             << BpsBuilder(8, 1).raw(QByteArray(10, '\x7F')).raw("\x80").finish(s, "A") << "overflows 64 bits";
         QTest::newRow("bps metadata past the end")
-            << BpsBuilder(8, 1).raw("").finish(s, "A").replace(6, 1, "\xC0") << "metadata of 64 bytes runs past its end";
+            << BpsBuilder(8, 1).raw("").finish(s, "A").replace(6, 1, "\xC0")
+            << "metadata of 64 bytes runs past its end";
         QTest::newRow("bps source of another size")
             << BpsBuilder(9, 1).action(SourceRead, 1).finish(s, "A") << "made for another ROM (of 9 bytes";
         QTest::newRow("bps source of another crc")
             << BpsBuilder(8, 1).action(SourceRead, 1).finish("ABCDEFGX", "A")
             << QStringLiteral("this patch was made for another ROM (CRC-32 %1, this file's is %2)")
                    .arg(crcHex(crc32Of("ABCDEFGX")), crcHex(crc32Of(s)));
-        QTest::newRow("bps target over 8 MiB") << BpsBuilder(8, RomImage::kMaxSize + 1).finish(s, "")
-                                               << "more than the 8388608 bytes (8 MiB)";
+        QTest::newRow("bps target over 8 MiB")
+            << BpsBuilder(8, RomImage::kMaxSize + 1).finish(s, "") << "more than the 8388608 bytes (8 MiB)";
         QTest::newRow("bps source read past the source")
             << BpsBuilder(8, 10).action(SourceRead, 10).finish(s, "") << "reads past the end of the source";
         QTest::newRow("bps source copy before the start")
-            << BpsBuilder(8, 1).action(SourceCopy, 1).distance(-1).finish(s, "") << "before the start of the source";
+            << BpsBuilder(8, 1).action(SourceCopy, 1).distance(-1).finish(s, "")
+            << "before the start of the source";
         QTest::newRow("bps source copy past the end")
-            << BpsBuilder(8, 2).action(SourceCopy, 2).distance(7).finish(s, "") << "past the end of the source";
+            << BpsBuilder(8, 2).action(SourceCopy, 2).distance(7).finish(s, "")
+            << "past the end of the source";
         QTest::newRow("bps target copy of nothing written")
-            << BpsBuilder(8, 2).action(TargetCopy, 2).distance(0).finish(s, "") << "past the end of the output";
+            << BpsBuilder(8, 2).action(TargetCopy, 2).distance(0).finish(s, "")
+            << "past the end of the output";
         QTest::newRow("bps target copy at the output's end")
             << BpsBuilder(8, 3).action(TargetRead, 1).raw("z").action(TargetCopy, 2).distance(1).finish(s, "")
             << "past the end of the output";
-        QTest::newRow("bps target copy before the start")
-            << BpsBuilder(8, 3).action(TargetRead, 1).raw("z").action(TargetCopy, 2).distance(-1).finish(s, "")
-            << "before the start of the output";
+        QTest::newRow("bps target copy before the start") << BpsBuilder(8, 3)
+                                                                 .action(TargetRead, 1)
+                                                                 .raw("z")
+                                                                 .action(TargetCopy, 2)
+                                                                 .distance(-1)
+                                                                 .finish(s, "")
+                                                          << "before the start of the output";
         QTest::newRow("bps action past the target")
             << BpsBuilder(8, 2).action(TargetRead, 3).raw("xyz").finish(s, "xy") << "runs past the 2 bytes";
         QTest::newRow("bps target read into the checksums")
             << BpsBuilder(8, 20).action(TargetRead, 20).raw("xyz").finish(s, "") << "run into the checksums";
-        QTest::newRow("bps ends early") << BpsBuilder(8, 4).action(SourceRead, 2).finish(s, "AB")
-                                        << "ends after 2 of the 4 bytes";
-        QTest::newRow("bps wrong result")
-            << BpsBuilder(8, 2).action(SourceRead, 2).finish(s, "XY") << "its result is not what the patch was made";
+        QTest::newRow("bps ends early")
+            << BpsBuilder(8, 4).action(SourceRead, 2).finish(s, "AB") << "ends after 2 of the 4 bytes";
+        QTest::newRow("bps wrong result") << BpsBuilder(8, 2).action(SourceRead, 2).finish(s, "XY")
+                                          << "its result is not what the patch was made";
         QTest::newRow("bps damaged") << BpsBuilder(8, 2).action(SourceRead, 2).finish(s, "AB", true)
                                      << "the patch is damaged";
         QTest::newRow("ips without eof") << ips({record(1, "x")}) << "has no \"EOF\"";
         QTest::newRow("ips cut in a header") << ips({QByteArray("\x00\x00", 2)}) << "has no \"EOF\"";
-        QTest::newRow("ips cut in data") << ips({be(1, 3) + be(4, 2) + "xy"}) << "cut short inside the record at offset $000005";
-        QTest::newRow("ips cut in a run") << ips({be(1, 3) + be(0, 2) + be(4, 2)}) << "cut short inside the record";
+        QTest::newRow("ips cut in data")
+            << ips({be(1, 3) + be(4, 2) + "xy"}) << "cut short inside the record at offset $000005";
+        QTest::newRow("ips cut in a run")
+            << ips({be(1, 3) + be(0, 2) + be(4, 2)}) << "cut short inside the record";
         QTest::newRow("ips past 16 MiB") << ips({record(0xFFFFFF, "xy"), "EOF"}) << "writes past 16 MiB";
-        QTest::newRow("ips past 8 MiB") << ips({runRecord(RomImage::kMaxSize, 1, 'x'), "EOF"})
-                                        << "grow the ROM to 8388609 bytes";
+        QTest::newRow("ips past 8 MiB")
+            << ips({runRecord(RomImage::kMaxSize, 1, 'x'), "EOF"}) << "grow the ROM to 8388609 bytes";
         QTest::newRow("ips bytes after eof") << ips({"EOF", "xy"}) << "2 bytes follow its \"EOF\"";
     }
     void refusals() {
@@ -266,7 +285,8 @@ private slots:
         QTest::addColumn<QByteArray>("target");
         QTest::newRow("record") << ips({record(2, "xy"), "EOF"}) << QByteArray("ABxyEFGH");
         QTest::newRow("run") << ips({runRecord(1, 3, 'z'), "EOF"}) << QByteArray("AzzzEFGH");
-        QTest::newRow("records in order") << ips({record(0, "12"), record(1, "3"), "EOF"}) << QByteArray("13CDEFGH");
+        QTest::newRow("records in order")
+            << ips({record(0, "12"), record(1, "3"), "EOF"}) << QByteArray("13CDEFGH");
         QTest::newRow("grows with zeros") << ips({record(10, "x"), "EOF"}) << QByteArray("ABCDEFGH\0\0x", 11);
         QTest::newRow("cut") << ips({record(0, "x"), "EOF", be(3, 3)}) << QByteArray("xBC");
         QTest::newRow("cut past the end cuts nothing") << ips({"EOF", be(20, 3)}) << kSource;
@@ -320,7 +340,8 @@ private slots:
         QTest::addColumn<QByteArray>("records");
         constexpr qint64 kEof = 0x454F46;
         QTest::newRow("record") << QByteArray("xy") << record(kEof - 1, QByteArray("\0xy", 3));
-        QTest::newRow("run") << QByteArray(30, 'r') << record(kEof - 1, QByteArray("\0r", 2)) + runRecord(kEof + 1, 29, 'r');
+        QTest::newRow("run") << QByteArray(30, 'r')
+                             << record(kEof - 1, QByteArray("\0r", 2)) + runRecord(kEof + 1, 29, 'r');
     }
     void ipsEofOffset() {
         QFETCH(QByteArray, change);
@@ -350,9 +371,11 @@ private slots:
         QTest::addColumn<int>("runLength");
         QTest::addColumn<bool>("oneByte");
         QTest::addColumn<int>("most");
-        for (const auto& [name, format] : {std::pair{"bps", int(PatchFormat::Bps)}, std::pair{"ips", int(PatchFormat::Ips)}}) {
+        for (const auto& [name, format] :
+             {std::pair{"bps", int(PatchFormat::Bps)}, std::pair{"ips", int(PatchFormat::Ips)}}) {
             // 100 runs of 10 changed bytes: 1000 bytes, a few bytes of framing each.
-            QTest::newRow(QByteArray(name) + " scattered") << format << 100 << 10 << false << 1000 + 100 * 6 + 32;
+            QTest::newRow(QByteArray(name) + " scattered")
+                << format << 100 << 10 << false << 1000 + 100 * 6 + 32;
             // 100 runs of 200 bytes of one value: a few bytes each.
             QTest::newRow(QByteArray(name) + " filled") << format << 100 << 200 << true << 100 * 10 + 32;
         }
@@ -438,7 +461,8 @@ private slots:
             applyPatchFile(world.filePath(QStringLiteral("bad.bps")), edited);
             QFAIL("a cut patch was applied");
         } catch (const TolvaneError& e) {
-            QVERIFY2(e.text().startsWith(QStringLiteral("Cannot apply the patch \"bad.bps\": the patch is cut short")),
+            QVERIFY2(e.text().startsWith(
+                         QStringLiteral("Cannot apply the patch \"bad.bps\": the patch is cut short")),
                      qPrintable(e.text()));
             QVERIFY(e.text().endsWith(QStringLiteral("Nothing was changed.")));
         }
@@ -448,10 +472,10 @@ private slots:
         QTest::addColumn<bool>("patchFile");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("original over 8 MiB") << false << qint64(RomImage::kMaxSize + 1)
-                                             << "has 8388609 bytes, more than the 8388608 bytes";
-        QTest::newRow("patch over 16 MiB") << true << qint64(kMaxPatchFileSize + 10)
-                                           << "has 16777226 bytes, more than the 16777216 bytes";
+        QTest::newRow("original over 8 MiB")
+            << false << qint64(RomImage::kMaxSize + 1) << "has 8388609 bytes, more than the 8388608 bytes";
+        QTest::newRow("patch over 16 MiB")
+            << true << qint64(kMaxPatchFileSize + 10) << "has 16777226 bytes, more than the 16777216 bytes";
     }
     void readBounds() {
         QFETCH(bool, patchFile);

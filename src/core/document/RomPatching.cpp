@@ -22,7 +22,8 @@ PatchApplied applyPatch(EditorDocument& document, const QString& patchPath) {
     PatchApplied applied;
     applied.sizeBefore = document.state().rom.size();
     applied.sizeAfter = patched.size();
-    auto command = std::make_unique<ApplyPatchCommand>(document, QFileInfo(patchPath).fileName(), source, patched);
+    auto command =
+        std::make_unique<ApplyPatchCommand>(document, QFileInfo(patchPath).fileName(), source, patched);
     applied.changed = !command->isObsolete();
     applied.changedBytes = command->changedBytes();
     document.push(command.release());

@@ -82,9 +82,7 @@ public:
     }
 
 private:
-    qsizetype changedEstimate() const {
-        return std::min<qsizetype>(m_target.size(), 1 << 20);
-    }
+    qsizetype changedEstimate() const { return std::min<qsizetype>(m_target.size(), 1 << 20); }
 
     // The bytes from pos on that equal the source's at the same place.
     qsizetype sameRun(qsizetype pos) const {
@@ -190,7 +188,8 @@ public:
         checkSource(sourceSize, targetSize);
         const std::uint64_t metadata = readNumber();
         if (metadata > std::uint64_t(m_actionsEnd - m_pos))
-            fail(QStringLiteral("the patch is cut short: its metadata of %1 bytes runs past its end").arg(metadata));
+            fail(QStringLiteral("the patch is cut short: its metadata of %1 bytes runs past its end")
+                     .arg(metadata));
         m_pos += qsizetype(metadata);
         while (m_pos < m_actionsEnd)
             runAction();
@@ -203,9 +202,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString& reason) const {
-        throw TolvaneError(reason);
-    }
+    [[noreturn]] void fail(const QString& reason) const { throw TolvaneError(reason); }
     [[noreturn]] void failAt(qsizetype at, const QString& reason) const {
         fail(QStringLiteral("%1 of the patch: %2").arg(offsetText(at), reason));
     }
@@ -215,7 +212,8 @@ private:
         std::uint64_t value = 0;
         std::uint64_t shift = 1;
         for (;;) {
-            if (m_pos >= m_actionsEnd) failAt(start, QStringLiteral("a number runs into the checksums at the end"));
+            if (m_pos >= m_actionsEnd)
+                failAt(start, QStringLiteral("a number runs into the checksums at the end"));
             const std::uint8_t byte = std::uint8_t(m_patch[m_pos++]);
             std::uint64_t part = 0;
             if (__builtin_mul_overflow(std::uint64_t(byte & 0x7F), shift, &part) ||
@@ -231,7 +229,8 @@ private:
     void checkSource(std::uint64_t sourceSize, std::uint64_t targetSize) {
         const std::uint32_t wanted = crcAt(m_patch, m_patch.size() - kFooterSize);
         if (sourceSize != std::uint64_t(m_source.size()))
-            fail(QStringLiteral("this patch was made for another ROM (of %1 bytes, CRC-32 %2; this file has %3 bytes)")
+            fail(QStringLiteral(
+                     "this patch was made for another ROM (of %1 bytes, CRC-32 %2; this file has %3 bytes)")
                      .arg(sourceSize)
                      .arg(crcText(wanted))
                      .arg(m_source.size()));
@@ -240,7 +239,8 @@ private:
             fail(QStringLiteral("this patch was made for another ROM (CRC-32 %1, this file's is %2)")
                      .arg(crcText(wanted), crcText(crc)));
         if (targetSize > std::uint64_t(m_maxTargetSize))
-            fail(QStringLiteral("its result would have %1 bytes, more than the %2 bytes (8 MiB) a ROM can hold")
+            fail(QStringLiteral(
+                     "its result would have %1 bytes, more than the %2 bytes (8 MiB) a ROM can hold")
                      .arg(targetSize)
                      .arg(m_maxTargetSize));
         m_target = QByteArray(qsizetype(targetSize), Qt::Uninitialized);
@@ -272,7 +272,8 @@ private:
             const std::int64_t from = movedOffset(m_sourceOffset, at);
             if (from < 0 || from > m_source.size() - n)
                 failAt(at, QStringLiteral("a copy reads %1 of the source, which has %2 bytes")
-                               .arg(from < 0 ? QStringLiteral("before the start") : QStringLiteral("past the end"))
+                               .arg(from < 0 ? QStringLiteral("before the start")
+                                             : QStringLiteral("past the end"))
                                .arg(m_source.size()));
             std::memcpy(out, m_source.data() + from, size_t(n));
             m_sourceOffset = from + n;
@@ -282,7 +283,8 @@ private:
             const std::int64_t from = movedOffset(m_targetOffset, at);
             if (from < 0 || from >= m_written)
                 failAt(at, QStringLiteral("a copy reads %1 of the output written so far")
-                               .arg(from < 0 ? QStringLiteral("before the start") : QStringLiteral("past the end")));
+                               .arg(from < 0 ? QStringLiteral("before the start")
+                                             : QStringLiteral("past the end")));
             // Byte by byte: a copy may read what it has just written, which repeats it.
             const char* in = m_target.constData() + from;
             for (qsizetype i = 0; i < n; ++i)
@@ -312,7 +314,8 @@ private:
         const std::uint32_t targetCrc = crc32Of(m_target);
         const std::uint32_t wantedTarget = crcAt(m_patch, m_patch.size() - 8);
         if (targetCrc != wantedTarget)
-            fail(QStringLiteral("its result is not what the patch was made to give (CRC-32 %1, it should be %2)")
+            fail(QStringLiteral(
+                     "its result is not what the patch was made to give (CRC-32 %1, it should be %2)")
                      .arg(crcText(targetCrc), crcText(wantedTarget)));
     }
 

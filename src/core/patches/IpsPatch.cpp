@@ -148,7 +148,8 @@ public:
         for (;;) {
             const qsizetype at = m_pos;
             if (m_patch.size() - m_pos < 3)
-                fail(QStringLiteral("the patch is cut short at %1: it has no \"EOF\"").arg(offsetText(m_patch.size())));
+                fail(QStringLiteral("the patch is cut short at %1: it has no \"EOF\"")
+                         .arg(offsetText(m_patch.size())));
             if (m_patch.sliced(m_pos, 3) == QByteArrayView("EOF", 3)) {
                 m_pos += 3;
                 break;
@@ -160,9 +161,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString& reason) const {
-        throw TolvaneError(reason);
-    }
+    [[noreturn]] void fail(const QString& reason) const { throw TolvaneError(reason); }
 
     qsizetype take(qsizetype n, qsizetype recordAt) {
         if (m_patch.size() - m_pos < n)
@@ -197,8 +196,9 @@ private:
     void grow(qsizetype size, qsizetype at) {
         if (size <= m_result.size()) return;
         if (size > m_maxTargetSize)
-            fail(QStringLiteral("the record at %1 of the patch would grow the ROM to %2 bytes, more than the %3 "
-                                "bytes (8 MiB) a ROM can hold")
+            fail(QStringLiteral(
+                     "the record at %1 of the patch would grow the ROM to %2 bytes, more than the %3 "
+                     "bytes (8 MiB) a ROM can hold")
                      .arg(offsetText(at))
                      .arg(size)
                      .arg(m_maxTargetSize));
@@ -231,9 +231,10 @@ QString sizeText(qsizetype size) {
 QByteArray makeIpsPatch(QByteArrayView source, QByteArrayView target) {
     for (const QByteArrayView bytes : {source, target})
         if (bytes.size() >= kIpsLimit)
-            throw TolvaneError(QStringLiteral("IPS cannot address a ROM of 16 MiB or more, and this one has %1; "
-                                              "make a BPS patch instead")
-                                   .arg(sizeText(bytes.size())));
+            throw TolvaneError(
+                QStringLiteral("IPS cannot address a ROM of 16 MiB or more, and this one has %1; "
+                               "make a BPS patch instead")
+                    .arg(sizeText(bytes.size())));
     return IpsWriter(source, target).write();
 }
 

@@ -26,8 +26,9 @@ QByteArray readBounded(const QString& path, qint64 maxBytes, const QString& tooL
 } // namespace
 
 PatchFormat patchFormatForPath(const QString& path) {
-    return QFileInfo(path).suffix().compare(QLatin1String("ips"), Qt::CaseInsensitive) == 0 ? PatchFormat::Ips
-                                                                                             : PatchFormat::Bps;
+    return QFileInfo(path).suffix().compare(QLatin1String("ips"), Qt::CaseInsensitive) == 0
+               ? PatchFormat::Ips
+               : PatchFormat::Bps;
 }
 
 QByteArray makePatch(PatchFormat format, QByteArrayView original, QByteArrayView edited) {
@@ -38,20 +39,23 @@ QByteArray applyPatch(QByteArrayView patch, QByteArrayView rom) {
     if (patch.isEmpty()) throw TolvaneError(QStringLiteral("the file is empty"));
     if (patch.startsWith(QByteArrayView(kBpsMagic, 4))) return applyBpsPatch(patch, rom, RomImage::kMaxSize);
     if (patch.startsWith(QByteArrayView(kIpsMagic, 5))) return applyIpsPatch(patch, rom, RomImage::kMaxSize);
-    throw TolvaneError(QStringLiteral("it is not a BPS or IPS patch (those start with \"BPS1\" or \"PATCH\")"));
+    throw TolvaneError(
+        QStringLiteral("it is not a BPS or IPS patch (those start with \"BPS1\" or \"PATCH\")"));
 }
 
 QByteArray readOriginalRom(const QString& path) {
-    return readBounded(path, RomImage::kMaxSize,
-                       QStringLiteral("Cannot use \"%1\" as the original ROM: it has %2 bytes, more than the %3 "
-                                      "bytes (8 MiB) of the largest Game Boy ROM."));
+    return readBounded(
+        path, RomImage::kMaxSize,
+        QStringLiteral("Cannot use \"%1\" as the original ROM: it has %2 bytes, more than the %3 "
+                       "bytes (8 MiB) of the largest Game Boy ROM."));
 }
 
 QByteArray readPatchFile(const QString& path) {
-    return readBounded(path, kMaxPatchFileSize,
-                       QStringLiteral("Cannot apply the patch \"%1\": it has %2 bytes, more than the %3 bytes "
-                                      "(16 MiB) a patch for a ROM of at most 8 MiB can need. Nothing was "
-                                      "changed."));
+    return readBounded(
+        path, kMaxPatchFileSize,
+        QStringLiteral("Cannot apply the patch \"%1\": it has %2 bytes, more than the %3 bytes "
+                       "(16 MiB) a patch for a ROM of at most 8 MiB can need. Nothing was "
+                       "changed."));
 }
 
 PatchWritten writePatchFile(const QString& originalPath, QByteArrayView edited, const QString& outPath) {
@@ -62,7 +66,8 @@ PatchWritten writePatchFile(const QString& originalPath, QByteArrayView edited, 
     try {
         patch = makePatch(written.format, original, edited);
     } catch (const TolvaneError& e) {
-        throw TolvaneError(QStringLiteral("Cannot make the patch \"%1\": %2.").arg(fileName(outPath), e.text()));
+        throw TolvaneError(
+            QStringLiteral("Cannot make the patch \"%1\": %2.").arg(fileName(outPath), e.text()));
     }
     writeFileSafely(outPath, patch);
     written.patchBytes = patch.size();
@@ -74,7 +79,7 @@ QByteArray applyPatchFile(const QString& patchPath, QByteArrayView rom) {
     try {
         return applyPatch(patch, rom);
     } catch (const TolvaneError& e) {
-        throw TolvaneError(
-            QStringLiteral("Cannot apply the patch \"%1\": %2. Nothing was changed.").arg(fileName(patchPath), e.text()));
+        throw TolvaneError(QStringLiteral("Cannot apply the patch \"%1\": %2. Nothing was changed.")
+                               .arg(fileName(patchPath), e.text()));
     }
 }

@@ -48,8 +48,8 @@ QString byteText(qint64 n) {
 void TMainForm::buildPatchItems(QMenu* file) {
     file->addSeparator()->setObjectName(QStringLiteral("PatchSeparator1"));
     CreatePatch1 = addMenuItem(file, "CreatePatch1", QStringLiteral("Create Patch…"),
-                               QStringLiteral("Write a BPS or IPS patch from an original ROM to this one."), {},
-                               false, &TMainForm::CreatePatch1Click);
+                               QStringLiteral("Write a BPS or IPS patch from an original ROM to this one."),
+                               {}, false, &TMainForm::CreatePatch1Click);
     ApplyPatch1 = addMenuItem(file, "ApplyPatch1", QStringLiteral("Apply Patch…"),
                               QStringLiteral("Apply a BPS or IPS patch to this ROM."), {}, false,
                               &TMainForm::ApplyPatch1Click);
@@ -74,18 +74,21 @@ void TMainForm::rememberOriginal(const QString& original) {
 
 void TMainForm::CreatePatch1Click() {
     const QString remembered = rememberedOriginal();
-    const auto original =
-        m_prompts.openFile(kOriginalTitle, kRomFilter, remembered.isEmpty() ? m_state.RomFileName : remembered);
+    const auto original = m_prompts.openFile(kOriginalTitle, kRomFilter,
+                                             remembered.isEmpty() ? m_state.RomFileName : remembered);
     if (!original) return;
-    const QString folder = m_patchFolder.isEmpty() ? QFileInfo(m_state.RomFileName).absolutePath() : m_patchFolder;
-    const QString suggested = QDir(folder).filePath(QFileInfo(m_state.RomFileName).completeBaseName() + ".bps");
+    const QString folder =
+        m_patchFolder.isEmpty() ? QFileInfo(m_state.RomFileName).absolutePath() : m_patchFolder;
+    const QString suggested =
+        QDir(folder).filePath(QFileInfo(m_state.RomFileName).completeBaseName() + ".bps");
     const auto chosen = m_prompts.saveFile(kCreateTitle, kCreateFilter, suggested, QString());
     if (!chosen) return;
     const QString out = withPatchSuffix(chosen->path, chosen->filterIndex);
     m_patchFolder = QFileInfo(out).absolutePath();
     if (sameFile(out, m_state.RomFileName) || sameFile(out, original->path)) {
-        m_prompts.error(QStringLiteral("\"%1\" is a ROM the patch is made from: choose another file for the patch.")
-                            .arg(QDir::toNativeSeparators(out)));
+        m_prompts.error(
+            QStringLiteral("\"%1\" is a ROM the patch is made from: choose another file for the patch.")
+                .arg(QDir::toNativeSeparators(out)));
         return;
     }
     rememberOriginal(original->path);
@@ -94,9 +97,9 @@ void TMainForm::CreatePatch1Click() {
 }
 
 void TMainForm::ApplyPatch1Click() {
-    const auto chosen = m_prompts.openFile(kApplyTitle, kApplyFilter,
-                                           m_patchFolder.isEmpty() ? QFileInfo(m_state.RomFileName).absolutePath()
-                                                                   : m_patchFolder);
+    const auto chosen = m_prompts.openFile(
+        kApplyTitle, kApplyFilter,
+        m_patchFolder.isEmpty() ? QFileInfo(m_state.RomFileName).absolutePath() : m_patchFolder);
     if (!chosen) return;
     m_patchFolder = QFileInfo(chosen->path).absolutePath();
     const QString name = QFileInfo(chosen->path).fileName();
@@ -108,12 +111,14 @@ void TMainForm::ApplyPatch1Click() {
         return;
     }
     if (!applied.changed) {
-        m_prompts.information(QStringLiteral("The patch \"%1\" changes nothing: this ROM already holds what it "
-                                             "makes.")
-                                  .arg(name));
+        m_prompts.information(
+            QStringLiteral("The patch \"%1\" changes nothing: this ROM already holds what it "
+                           "makes.")
+                .arg(name));
         return;
     }
-    QString note = QStringLiteral("Applied the patch %1: %2 changed").arg(name, byteText(applied.changedBytes));
+    QString note =
+        QStringLiteral("Applied the patch %1: %2 changed").arg(name, byteText(applied.changedBytes));
     if (applied.sizeAfter != applied.sizeBefore)
         note += QStringLiteral(", the ROM now has %1").arg(byteText(applied.sizeAfter));
     DisplayHint(note + QLatin1Char('.'));

@@ -17,8 +17,8 @@ qsizetype sameUpTo(const QByteArray& a, const QByteArray& b, qsizetype from, qsi
 }
 } // namespace
 
-ApplyPatchCommand::ApplyPatchCommand(EditorDocument& document, const QString& patchName, const QByteArray& source,
-                                     const QByteArray& patched)
+ApplyPatchCommand::ApplyPatchCommand(EditorDocument& document, const QString& patchName,
+                                     const QByteArray& source, const QByteArray& patched)
     : RomEditCommand(document, QStringLiteral("Apply patch %1").arg(patchName)) {
     if (patched == source) {
         // The held edits it was applied over stay held, as they are.
