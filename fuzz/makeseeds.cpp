@@ -5,6 +5,7 @@
 #include "core/document/EditorDocument.h"
 #include "core/inieditor/MapClipboard.h"
 #include "core/document/MapFile.h"
+#include "core/patches/Patches.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -135,6 +136,21 @@ void configSeeds(const QString& root) {
               demo("Tilesets.ini") + "\n%%\n%%\n[M]\nWarps=1\nSingposts=0\nPeoples=1\nWarp Offset=$6000\n"
                                      "Singpost Offset=$6005\nPeople Offset=$6005\n%%\n%%\n");
 }
+void patchSeeds(const QString& root) {
+    Seeds seeds(root, "fuzz_patches");
+    const QByteArray rom = demo("demo.gb");
+    QByteArray edited = rom;
+    edited[0x150] = char(~edited[0x150]);
+    edited.replace(0x2000, 300, QByteArray(300, '\x05'));
+    edited.append("grown");
+    QByteArray cut = rom.left(rom.size() - 100);
+    cut[10] = 'x';
+    for (PatchFormat format : {PatchFormat::Bps, PatchFormat::Ips}) {
+        seeds.add(QByteArray("\x01") + makePatch(format, rom, edited));
+        seeds.add(QByteArray("\x01") + makePatch(format, rom, cut));
+        seeds.add(QByteArray(1, char(0)) + "ABCDEFGH\n" + makePatch(format, "ABCDEFGH", "ABzzzzzzzzzzzzzzEF"));
+    }
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -152,5 +168,6 @@ int main(int argc, char* argv[]) {
     tilesSeeds(root);
     romSeeds(root);
     configSeeds(root);
+    patchSeeds(root);
     return 0;
 }

@@ -23,7 +23,7 @@ struct CliOption {
 };
 
 // What a command gets: the document (and its state) with the ROM opened and the configuration
-// of --config, the arguments after ROM, the options given, and the two output streams.
+// of --config, the arguments besides ROM, the options given, and the two output streams.
 struct CliContext {
     EditorDocument& document;
     EditorState& state;
@@ -43,7 +43,9 @@ struct CliContext {
 // the parser checks the arguments and options against the entry and opens the ROM first.
 struct CliCommand {
     QString name;
-    QStringList arguments; // after ROM, all required, e.g. {"NAME", "OUT"}
+    // All required, after ROM ({"NAME", "OUT"}), or around it where they name it
+    // ({"ORIGINAL", "ROM", "OUT"}); the run function gets them without ROM.
+    QStringList arguments;
     QList<CliOption> options;
     QString summary; // one line in the tool's help
     QString details; // the command's own help
@@ -61,3 +63,5 @@ int runDumpMap(CliContext& context);
 int runLoadMap(CliContext& context);
 int runTweaks(CliContext& context);
 int runTweak(CliContext& context);
+int runMakePatch(CliContext& context);
+int runApplyPatch(CliContext& context);

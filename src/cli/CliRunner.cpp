@@ -12,6 +12,7 @@
 namespace {
 const QString kTool = QStringLiteral("tolvane-cli");
 const QString kConfig = QStringLiteral("--config");
+const QString kRomArgument = QStringLiteral("ROM");
 const CliOption kConfigOption{kConfig, QStringLiteral("DIR"),
                               QStringLiteral("The folder of the configuration files and tiles pictures\n"
                                              "(default: the folder of tolvane-cli when it holds a Main.Ini,\n"
@@ -41,10 +42,16 @@ QString optionText(const CliOption& option) {
     return option.valueName.isEmpty() ? option.name : option.name + QLatin1Char(' ') + option.valueName;
 }
 
+// ROM comes first unless the command's arguments name its place.
+QStringList positionalNames(const CliCommand& command) {
+    if (command.arguments.contains(kRomArgument)) return command.arguments;
+    return QStringList{kRomArgument} + command.arguments;
+}
+
 QString synopsis(const CliCommand* command) {
     if (!command) return kTool + QStringLiteral(" COMMAND ROM [ARGUMENTS] [--config DIR]");
-    QString text = kTool + QLatin1Char(' ') + command->name + QStringLiteral(" ROM");
-    for (const QString& argument : command->arguments)
+    QString text = kTool + QLatin1Char(' ') + command->name;
+    for (const QString& argument : positionalNames(*command))
         text += QLatin1Char(' ') + argument;
     for (const CliOption& option : command->options)
         text += QStringLiteral(" [") + optionText(option) + QLatin1Char(']');
@@ -100,7 +107,7 @@ int usageError(QTextStream& err, const CliCommand* command, const QString& text)
 }
 
 struct Parsed {
-    QStringList positionals; // ROM first
+    QStringList positionals; // in the order of positionalNames
     QHash<QString, QString> options;
 };
 
@@ -129,7 +136,7 @@ std::optional<QString> parse(const CliCommand& command, const QStringList& args,
             return QStringLiteral("the option %1 needs %2").arg(name, option->valueName);
         }
     }
-    const QStringList wanted = QStringList{QStringLiteral("ROM")} + command.arguments;
+    const QStringList wanted = positionalNames(command);
     if (parsed.positionals.size() < wanted.size())
         return QStringLiteral("missing %1").arg(wanted.at(parsed.positionals.size()));
     if (parsed.positionals.size() > wanted.size())
@@ -157,10 +164,12 @@ int runCommand(const CliCommand& command, const Parsed& parsed, QTextStream& out
         return kExitCannotRun;
     }
     auto document = std::make_unique<EditorDocument>(config.folder);
+    QStringList arguments = parsed.positionals;
+    const QString romPath = arguments.takeAt(positionalNames(command).indexOf(kRomArgument));
     CliContext context{*document,
                        document->state(),
-                       parsed.positionals.first(),
-                       parsed.positionals.mid(1),
+                       romPath,
+                       arguments,
                        parsed.options,
                        out,
                        err};

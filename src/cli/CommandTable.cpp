@@ -94,6 +94,22 @@ const QList<CliCommand>& cliCommands() {
                         "leaving the other tweaks as they are. Without --write or --output only says\n"
                         "what would change."),
          runTweak},
+        {QStringLiteral("make-patch"),
+         {QStringLiteral("ORIGINAL"), QStringLiteral("ROM"), QStringLiteral("OUT.bps|OUT.ips")},
+         {},
+         QStringLiteral("Writes the patch from an original ROM to ROM."),
+         QStringLiteral("Writes the patch that makes ROM of the original ROM ORIGINAL: a BPS patch\n"
+                        "(checksummed) unless OUT ends in .ips, then an IPS patch (which cannot reach\n"
+                        "16 MiB or more)."),
+         runMakePatch},
+        {QStringLiteral("apply-patch"),
+         {QStringLiteral("PATCH")},
+         romWriteOptions(),
+         QStringLiteral("Applies a BPS or IPS patch to the ROM."),
+         QStringLiteral("Applies the BPS or IPS patch PATCH to ROM; a BPS patch made for another ROM is\n"
+                        "refused by its CRC-32. Without --write or --output only says what would change.\n"
+                        "Exit status: 1 when the patch is refused or cannot be read; nothing is written."),
+         runApplyPatch},
     };
     return commands;
 }

@@ -106,6 +106,12 @@ private slots:
         QTest::newRow("SaveRomAs1") << QStringLiteral("Save As   ")
                                     << QStringLiteral("Save the ROM to a different file.                ")
                                     << QKeySequence() << false;
+        QTest::newRow("CreatePatch1") << QStringLiteral("Create Patch…")
+                                      << QStringLiteral("Write a BPS or IPS patch from an original ROM to this one.")
+                                      << QKeySequence() << false;
+        QTest::newRow("ApplyPatch1") << QStringLiteral("Apply Patch…")
+                                     << QStringLiteral("Apply a BPS or IPS patch to this ROM.") << QKeySequence()
+                                     << false;
         QTest::newRow("LoadMap1") << QStringLiteral("Load Map   ") << QStringLiteral("Load map from *.map.")
                                   << QKeySequence() << true;
         QTest::newRow("SaveMap1") << QStringLiteral("Save Map   ")
@@ -172,7 +178,8 @@ private slots:
             shown << names.join(QLatin1Char(' '));
         }
         QCOMPARE(shown, QStringList({
-                            "File1 LoadRom1 SaveRom1 SaveRomAs1 RecentRoms1 N1 LoadMap1 SaveMap1 N2 Exit1",
+                            "File1 LoadRom1 SaveRom1 SaveRomAs1 RecentRoms1 PatchSeparator1 CreatePatch1 ApplyPatch1 N1 "
+                            "LoadMap1 SaveMap1 N2 Exit1",
                             "Edit1 Undo1 Redo1 ClipboardSeparator1 CopyBlocks1 PasteBlocks1",
                             "Settings1 Grid1",
                             "View1 ZoomIn1 ZoomOut1 ZoomReset1",

@@ -35,6 +35,16 @@ bool removePeopleBias(EventTables& tables) {
 qint64 tableBytes(const EventTables& tables, EventKind kind) {
     return qint64(recordSize(kind)) * tables.recordCount(kind);
 }
+
+bool readRecords(EventTables& tables, RomImage& rom) {
+    rom.setCursor(tables.WarpOffset);
+    rom.read(tables.WarpTable.data(), tableBytes(tables, EventKind::Warp));
+    rom.setCursor(tables.SignpostOffset);
+    rom.read(tables.SignpostTable.data(), tableBytes(tables, EventKind::Signpost));
+    rom.setCursor(tables.PeopleOffset);
+    rom.read(tables.PeopleTable.data(), tableBytes(tables, EventKind::Person));
+    return removePeopleBias(tables);
+}
 } // namespace
 
 bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, const QString& name) {
@@ -45,14 +55,14 @@ bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, co
     tables.SignpostOffset = key("Singpost offset");
     tables.PeopleCount = key("Peoples");
     tables.PeopleOffset = key("People offset");
+    return readRecords(tables, rom);
+}
 
-    rom.setCursor(tables.WarpOffset);
-    rom.read(tables.WarpTable.data(), tableBytes(tables, EventKind::Warp));
-    rom.setCursor(tables.SignpostOffset);
-    rom.read(tables.SignpostTable.data(), tableBytes(tables, EventKind::Signpost));
-    rom.setCursor(tables.PeopleOffset);
-    rom.read(tables.PeopleTable.data(), tableBytes(tables, EventKind::Person));
-    return removePeopleBias(tables);
+bool ReadEventRecords(EventTables& tables, RomImage& rom) {
+    // Bytes a short read keeps are the tables' own: given the bias back first, they come out as
+    // they went in.
+    tables.PeopleTable = biasedPeople(tables);
+    return readRecords(tables, rom);
 }
 
 bool LoadEvents(EventTables& tables, QString& eventHint, const IniFile& eventsIni, RomImage& rom,

@@ -140,6 +140,7 @@ void TMainForm::buildMenus() {
                              QStringLiteral("Save the ROM to a different file.                "), {}, false,
                              &TMainForm::SaveAs1Click);
     buildRecentRomsMenu(file);
+    buildPatchItems(file);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     LoadMap1 = addMenuItem(file, "LoadMap1", QStringLiteral("Load Map   "),
                            QStringLiteral("Load map from *.map."), {}, true, &TMainForm::LoadMap1Click);
@@ -458,6 +459,8 @@ void TMainForm::enableRomCommands() {
     TryMap1->setEnabled(true);
     SaveRom1->setEnabled(true);
     SaveRomAs1->setEnabled(true);
+    CreatePatch1->setEnabled(true);
+    ApplyPatch1->setEnabled(true);
 }
 
 void TMainForm::Save1Click() {

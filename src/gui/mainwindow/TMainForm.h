@@ -73,6 +73,9 @@ public:
     void Load1Click();
     void Save1Click();
     void SaveAs1Click();
+    // Patches of the open ROM (MainFormPatches.cpp).
+    void CreatePatch1Click();
+    void ApplyPatch1Click();
     // Opens the ROM at path as if it had been chosen in the Open dialog.
     void openRomPath(const QString& path);
 
@@ -218,6 +221,9 @@ private:
     void noteFileWritten(const QString& text, const QString& path);
     void noteFileRead(const QString& text, const QString& path, qint64 bytes);
     void buildRecentRomsMenu(QMenu* file);
+    void buildPatchItems(QMenu* file);
+    QString rememberedOriginal() const;
+    void rememberOriginal(const QString& original);
     void refillRecentRomsMenu();
     void restoreWindowPlace();
     void saveWindowPlace();
@@ -245,6 +251,8 @@ private:
     // The folder the map-file dialogs used last, and the name the open dialog chose last.
     QString m_mapFileFolder;
     QString m_openedMapFileName;
+    // The folder the patch dialogs used last.
+    QString m_patchFolder;
     // The status text last written for the pointer's place over a view, and how to write it anew.
     QString m_pointerStatusText;
     std::function<QString()> m_describePointer;
@@ -266,6 +274,8 @@ public:
     QAction* SaveRom1 = nullptr;
     QAction* SaveRomAs1 = nullptr;
     QAction* RecentRoms1 = nullptr;
+    QAction* CreatePatch1 = nullptr;
+    QAction* ApplyPatch1 = nullptr;
     QMenu* RecentRomsMenu = nullptr;
     QAction* LoadMap1 = nullptr;
     QAction* SaveMap1 = nullptr;

@@ -1,0 +1,106 @@
+#include "core/document/commands/ApplyPatchCommand.h"
+
+#include "core/document/EditorDocument.h"
+#include "core/events/EventIo.h"
+#include "core/map/TilesetLoader.h"
+#include "core/patches/FirstDifference.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Runs of differing bytes closer than this are kept as one: a run's own cost is larger.
+constexpr qsizetype kJoinGap = 16;
+
+qsizetype sameUpTo(const QByteArray& a, const QByteArray& b, qsizetype from, qsizetype end) {
+    return from + firstDifference(a.constData() + from, b.constData() + from, end - from);
+}
+} // namespace
+
+ApplyPatchCommand::ApplyPatchCommand(EditorDocument& document, const QString& patchName,
+                                     const QByteArray& source, const QByteArray& patched)
+    : RomEditCommand(document, QStringLiteral("Apply patch %1").arg(patchName)) {
+    if (patched == source) {
+        // The held edits it was applied over stay held, as they are.
+        setObsolete(true);
+        return;
+    }
+    diff(document.state().rom.bytes(), patched);
+    m_before = shownNow();
+    m_after = shownFrom(patched);
+}
+
+void ApplyPatchCommand::diff(const QByteArray& before, const QByteArray& after) {
+    m_commonSize = std::min(before.size(), after.size());
+    qsizetype at = 0;
+    while ((at = sameUpTo(before, after, at, m_commonSize)) < m_commonSize) {
+        qsizetype end = at;
+        for (;;) {
+            while (end < m_commonSize && before[end] != after[end])
+                ++end;
+            const qsizetype next = sameUpTo(before, after, end, m_commonSize);
+            if (next >= m_commonSize || next - end >= kJoinGap) break;
+            end = next;
+        }
+        m_runs.append({at, before.mid(at, end - at), after.mid(at, end - at)});
+        m_changedBytes += end - at;
+        at = end;
+    }
+    m_tailBefore = before.mid(m_commonSize);
+    m_tailAfter = after.mid(m_commonSize);
+    m_changedBytes += std::max(m_tailBefore.size(), m_tailAfter.size());
+}
+
+ApplyPatchCommand::Shown ApplyPatchCommand::shownNow() const {
+    const EditorState& state = document().state();
+    return {state.map, state.events, state.wild, state.tileset.BlockImages};
+}
+
+ApplyPatchCommand::Shown ApplyPatchCommand::shownFrom(const QByteArray& image) const {
+    const EditorState& state = document().state();
+    RomImage rom;
+    rom.setBytes(image);
+    Shown shown = shownNow();
+    // Read at the places they were read from; bytes the image no longer holds keep what they showed.
+    if (shown.map.isLoaded()) {
+        rom.setCursor(shown.map.MapOffset);
+        rom.read(shown.map.MapData.data(), shown.map.MapData.size());
+    }
+    if (shown.events.hasTables() && !ReadEventRecords(shown.events, rom))
+        shown.map.eventHint = QLatin1String(kCorruptedPeopleHint);
+    if (shown.wild.WildOffset > 0) {
+        rom.setCursor(shown.wild.WildOffset);
+        for (TimeOfDay time : kTimesOfDay)
+            rom.read(shown.wild.table(time).data(), sizeof(WildTable));
+    }
+    if (state.tileset.builtBlockCount > 0) {
+        TilesetState tileset = state.tileset;
+        tileset.BlocksetOffset = tileset.builtBlocksetOffset;
+        tileset.BlockCount = tileset.builtBlockCount;
+        buildBlockImages(tileset, rom, tileset.CurrentTileset);
+        shown.blocks = tileset.BlockImages;
+    }
+    return shown;
+}
+
+void ApplyPatchCommand::edit(bool forward) {
+    EditorState& state = document().state();
+    // Taken out of the image first, so that changing it copies nothing.
+    QByteArray bytes = state.rom.bytes();
+    state.rom.setBytes({});
+    for (const Run& run : m_runs) {
+        const QByteArray& put = forward ? run.after : run.before;
+        std::memcpy(bytes.data() + run.offset, put.constData(), size_t(put.size()));
+    }
+    bytes.truncate(m_commonSize);
+    bytes.append(forward ? m_tailAfter : m_tailBefore);
+    state.rom.setBytes(std::move(bytes));
+
+    const Shown& shown = forward ? m_after : m_before;
+    state.map = shown.map;
+    state.events = shown.events;
+    state.wild = shown.wild;
+    state.tileset.BlockImages = shown.blocks;
+    document().notifyBlocksChanged();
+    document().notifyMapReplaced();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/document/commands/RomEditCommand.h"
+#include "core/events/EventTables.h"
+#include "core/map/MapState.h"
+#include "core/map/TilesetState.h"
+#include "core/wild/WildSlots.h"
+
+#include <QByteArray>
+#include <QList>
+#include <array>
+
+// Makes the ROM image the one a patch gave, as one step, and shows the loaded map, its events,
+// its wild slots and its blocks as the patched image holds them. Undo puts back the image's
+// bytes and everything shown before, the edits held then included. Only the byte runs that
+// differ are kept, so a step costs what the patch changed, not two whole images.
+class ApplyPatchCommand : public RomEditCommand {
+public:
+    // patched: what the patch made of source, the image as Save would write it (the held edits
+    // in it). A patch that changes nothing of source makes no step.
+    ApplyPatchCommand(EditorDocument& document, const QString& patchName, const QByteArray& source,
+                      const QByteArray& patched);
+
+    // The bytes of the image the step changes (a size change counts the bytes added or cut).
+    qint64 changedBytes() const { return m_changedBytes; }
+
+private:
+    // What is shown from the image besides its bytes.
+    struct Shown {
+        MapState map;
+        EventTables events;
+        WildSlots wild;
+        std::array<QImage, TilesetState::kSlotCount> blocks;
+    };
+    struct Run {
+        qsizetype offset;
+        QByteArray before;
+        QByteArray after;
+    };
+
+    void edit(bool forward) override;
+    void diff(const QByteArray& before, const QByteArray& after);
+    Shown shownNow() const;
+    Shown shownFrom(const QByteArray& image) const;
+
+    QList<Run> m_runs;
+    // The image's bytes past the shorter of the two sizes, before and after.
+    qsizetype m_commonSize = 0;
+    QByteArray m_tailBefore;
+    QByteArray m_tailAfter;
+    qint64 m_changedBytes = 0;
+    Shown m_before;
+    Shown m_after;
+};
