@@ -43,7 +43,7 @@ struct CliContext {
 // the parser checks the arguments and options against the entry and opens the ROM first.
 struct CliCommand {
     QString name;
-    QStringList arguments; // after ROM, all required, e.g. {"NAME", "OUT"}
+    QStringList arguments; // after ROM, all required, e.g. {"NAME", "OUT"}; a last "NAME…" takes 0 or more
     QList<CliOption> options;
     QString summary; // one line in the tool's help
     QString details; // the command's own help
@@ -61,3 +61,5 @@ int runDumpMap(CliContext& context);
 int runLoadMap(CliContext& context);
 int runTweaks(CliContext& context);
 int runTweak(CliContext& context);
+int runMakeTiles(CliContext& context);
+int runShowTiles(CliContext& context);

@@ -28,8 +28,8 @@ QString offsetText(std::int64_t offset) {
     return QLatin1Char('$') + hexText(offset, 4);
 }
 
-QString keyError(const QString& key, const QString& text) {
-    return QStringLiteral("\"%1\": %2").arg(key, text);
+TilesKeyProblem keyError(const QString& key, const QString& text) {
+    return {key, text};
 }
 
 // Whether size bytes from offset lie in the ROM; else the reason.
@@ -43,7 +43,7 @@ QString outsideRom(const QByteArray& rom, std::int64_t offset, std::int64_t size
     return {};
 }
 
-QString countRangeError(int count) {
+TilesKeyProblem countRangeError(int count) {
     return keyError(kTilesCount, QStringLiteral("%1 tiles: a tileset has 1 to 256").arg(count));
 }
 } // namespace
@@ -78,7 +78,7 @@ QImage drawTilesPicture(const QByteArray& tileData, int tiles, const QByteArray&
 TilesPictureResult makeTilesPicture(const QByteArray& rom, const TilesSource& source) {
     TilesPictureResult result;
     auto refuse = [&](const QString& key, const QString& text) {
-        result.error = keyError(key, text);
+        result.problem = keyError(key, text);
         return result;
     };
     if (!source.compressed && (source.count < 1 || source.count > kMaxTiles))
@@ -134,7 +134,7 @@ namespace {
 // A key's value: nothing when missing or empty, else the number, or the reason it is none.
 struct NumberKey {
     std::optional<int> value;
-    QString error;
+    TilesKeyProblem error;
 };
 
 NumberKey numberKey(const IniFile& ini, const QString& section, const QString& key) {
@@ -149,8 +149,8 @@ TilesKeys readTilesKeys(const IniFile& ini, std::uint8_t n) {
     const QString section = QString::number(n);
     TilesKeys keys;
     keys.tiles = ini.ReadString(section, kTiles, QString());
-    auto fail = [&](const QString& error) {
-        keys.error = error;
+    auto fail = [&](const TilesKeyProblem& error) {
+        keys.problem = error;
         return keys;
     };
     const NumberKey offset = numberKey(ini, section, kTilesOffset);
@@ -202,9 +202,9 @@ void writeTilesKeys(IniFile& ini, std::uint8_t n, const TilesSource& source, con
 }
 
 std::optional<std::filesystem::path> tilesPictureTarget(const std::filesystem::path& folder, const QString& name,
-                                                        QString* error) {
+                                                        TilesKeyProblem* problem) {
     auto refuse = [&](const QString& why) -> std::optional<std::filesystem::path> {
-        if (error) *error = keyError(kTiles, why);
+        if (problem) *problem = keyError(kTiles, why);
         return std::nullopt;
     };
     if (name.trimmed().isEmpty()) return refuse(QStringLiteral("no file name is given for the tiles picture"));
@@ -218,8 +218,29 @@ std::optional<std::filesystem::path> tilesPictureTarget(const std::filesystem::p
     return folder / relative;
 }
 
-void writeTilesPicture(const std::filesystem::path& path, const QImage& picture) {
+QString TilesKeyProblem::text() const {
+    return isEmpty() ? QString() : QStringLiteral("key \"%1\": %2").arg(key, reason);
+}
+
+TilesetPicture prepareTilesetPicture(const QByteArray& rom, const std::filesystem::path& folder, std::uint8_t n,
+                                     const TilesSource& source, const QString& tiles) {
+    TilesetPicture prepared;
+    TilesKeyProblem problem;
+    const auto target = tilesPictureTarget(folder, tiles, &problem);
+    TilesPictureResult made;
+    if (target) made = makeTilesPicture(rom, source);
+    if (made.ok() && target) {
+        prepared.target = *target;
+        prepared.picture = std::move(made.picture);
+        prepared.tiles = made.tiles;
+        return prepared;
+    }
+    prepared.error = QStringLiteral("Tileset %1, %2").arg(n).arg(target ? made.error() : problem.text());
+    return prepared;
+}
+
+void writeTilesPicture(const std::filesystem::path& path, const QImage& picture, PictureFormat format) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    exportPicture(QString::fromStdString(path.string()), PictureFormat::Bmp, rgb.size(),
+    exportPicture(QString::fromStdString(path.string()), format, rgb.size(),
                   [&rgb](QPainter& painter, const QRect& band) { painter.drawImage(band.topLeft(), rgb, band); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/map/PictureExport.h"
 #include "core/map/TileColours.h"
 
 #include <QByteArray>
@@ -25,15 +26,26 @@ struct TilesSource {
 
 inline constexpr int kTilesPictureSide = 256;
 
+// A key of Tilesets.ini that is wrong, and why.
+struct TilesKeyProblem {
+    QString key;
+    QString reason;
+
+    bool isEmpty() const { return reason.isEmpty(); }
+    // key "Tiles count": reason
+    QString text() const;
+};
+
 // The tiles picture made from the ROM: 256 x 256 pixels, tile t at (16 (t mod 16),
-// 16 (t div 16)), each pixel 2 x 2, tiles past the data black. On a refusal error names the key
+// 16 (t div 16)), each pixel 2 x 2, tiles past the data black. On a refusal problem names the key
 // that is wrong and why, and picture is null.
 struct TilesPictureResult {
     QImage picture;
     int tiles = 0;
-    QString error;
+    TilesKeyProblem problem;
 
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return problem.isEmpty(); }
+    QString error() const { return problem.text(); }
 };
 
 TilesPictureResult makeTilesPicture(const QByteArray& rom, const TilesSource& source);
@@ -48,9 +60,10 @@ struct TilesKeys {
     bool defined = false; // "Tiles offset" is given
     TilesSource source;
     QString tiles;
-    QString error; // a key that cannot be read, named with its value
+    TilesKeyProblem problem; // a key that cannot be read, named with its value
 
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return problem.isEmpty(); }
+    QString error() const { return problem.text(); }
 };
 
 TilesKeys readTilesKeys(const IniFile& tilesetsIni, std::uint8_t n);
@@ -61,10 +74,24 @@ TilesKeys readTilesKeys(const IniFile& tilesetsIni, std::uint8_t n);
 void writeTilesKeys(IniFile& tilesetsIni, std::uint8_t n, const TilesSource& source, const QString& tiles);
 
 // The file a tiles picture of that "Tiles" name is written to: a name inside the configuration
-// folder. Refuses (with the reason in error) an empty or absolute name and one that climbs out
+// folder. Refuses (with the reason in problem) an empty or absolute name and one that climbs out
 // of the folder with "..", so that a configuration file cannot make Make write anywhere else.
 std::optional<std::filesystem::path> tilesPictureTarget(const std::filesystem::path& folder,
-                                                        const QString& name, QString* error);
+                                                        const QString& name, TilesKeyProblem* problem);
 
-// Writes the picture as a 24-bit BMP through the safe writer. Throws TolvaneError.
-void writeTilesPicture(const std::filesystem::path& path, const QImage& picture);
+// A tileset's picture made and checked, ready to be written to target.
+struct TilesetPicture {
+    std::filesystem::path target;
+    QImage picture;
+    int tiles = 0;
+    QString error; // "Tileset n, key "...": why", when it cannot be made
+
+    bool ok() const { return error.isEmpty(); }
+};
+TilesetPicture prepareTilesetPicture(const QByteArray& rom, const std::filesystem::path& folder, std::uint8_t n,
+                                     const TilesSource& source, const QString& tiles);
+
+// Writes the picture through the safe writer, as a 24-bit BMP unless PNG is asked for. Throws
+// TolvaneError.
+void writeTilesPicture(const std::filesystem::path& path, const QImage& picture,
+                       PictureFormat format = PictureFormat::Bmp);
