@@ -228,7 +228,7 @@ private slots:
         source.paletteMapOffset = 0x200;
         source.palettesOffset = 0x300;
         const TilesPictureResult result = makeTilesPicture(rom, source);
-        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY2(result.ok(), qPrintable(result.error()));
         QCOMPARE(result.tiles, 3);
         QCOMPARE(pixelOf(result.picture, 0, 3, 3), gbcColour(2));
         QCOMPARE(pixelOf(result.picture, 1, 3, 3), gbcColour(3));
@@ -254,7 +254,7 @@ private slots:
         source.tilesOffset = 0x10;
         source.compressed = true;
         const TilesPictureResult all = makeTilesPicture(rom, source);
-        QVERIFY2(all.ok(), qPrintable(all.error));
+        QVERIFY2(all.ok(), qPrintable(all.error()));
         QCOMPARE(all.tiles, 3);
         QCOMPARE(pixelOf(all.picture, 1, 0, 0), qRgb(0, 0, 0));
         QCOMPARE(pixelOf(all.picture, 2, 0, 7), qRgb(0xFF, 0xFF, 0xFF));
@@ -270,36 +270,36 @@ private slots:
         raw.count = 16;
         TilesSource s = raw;
         s.count = 0;
-        QTest::newRow("raw without count") << s << "\"Tiles count\": raw tile data needs the number of tiles";
+        QTest::newRow("raw without count") << s << "key \"Tiles count\": raw tile data needs the number of tiles";
         s.count = 257;
-        QTest::newRow("count over 256") << s << "\"Tiles count\": 257 tiles: a tileset has 1 to 256";
+        QTest::newRow("count over 256") << s << "key \"Tiles count\": 257 tiles: a tileset has 1 to 256";
         s = raw;
         s.tilesOffset = 0x400;
         QTest::newRow("offset outside")
-            << s << "\"Tiles offset\": the offset $0400 lies outside the ROM (1024 bytes)";
+            << s << "key \"Tiles offset\": the offset $0400 lies outside the ROM (1024 bytes)";
         s.tilesOffset = 0x3F0;
         QTest::newRow("raw data past the end")
-            << s << "\"Tiles offset\": there is no room for the data of 16 tiles at $03F0 before the end of the ROM (1024 bytes)";
+            << s << "key \"Tiles offset\": there is no room for the data of 16 tiles at $03F0 before the end of the ROM (1024 bytes)";
         s = raw;
         s.paletteMapOffset = 0x3FC;
         QTest::newRow("palette map past the end")
-            << s << "\"Palette map offset\": there is no room for the palette map of 16 tiles at $03FC before the end of the ROM (1024 bytes)";
+            << s << "key \"Palette map offset\": there is no room for the palette map of 16 tiles at $03FC before the end of the ROM (1024 bytes)";
         s = raw;
         s.palettesOffset = 0x3C1;
         QTest::newRow("palettes past the end")
-            << s << "\"Palettes offset\": there is no room for the 8 palettes at $03C1 before the end of the ROM (1024 bytes)";
+            << s << "key \"Palettes offset\": there is no room for the 8 palettes at $03C1 before the end of the ROM (1024 bytes)";
         s = raw;
         s.compressed = true;
         s.tilesOffset = 0x3FF;
         QTest::newRow("stream past the end")
-            << s << "\"Tiles offset\": the stream runs past the end of the ROM (1024 bytes) at $0400";
+            << s << "key \"Tiles offset\": the stream runs past the end of the ROM (1024 bytes) at $0400";
     }
     void pictureRefusals() {
         QFETCH(TilesSource, source);
         QFETCH(QString, error);
         QByteArray rom(0x400, char(0x10));
         const TilesPictureResult result = makeTilesPicture(rom, source);
-        QCOMPARE(result.error, error);
+        QCOMPARE(result.error(), error);
         QVERIFY(result.picture.isNull());
     }
 
@@ -312,14 +312,14 @@ private slots:
         QTest::newRow("all") << "Tiles offset=0x8000\nTiles compressed=1\nTiles count=$20\nPalette map offset=100\n"
                                 "Palettes offset=$200\nColours=FFFFFF,AAAAAA,555555,000000"
                              << true << "";
-        QTest::newRow("offset not a number") << "Tiles offset=8000h" << true << "\"Tiles offset\": \"8000h\" is not a number";
-        QTest::newRow("count 0") << "Tiles offset=1\nTiles count=0" << true << "\"Tiles count\": 0 tiles: a tileset has 1 to 256";
+        QTest::newRow("offset not a number") << "Tiles offset=8000h" << true << "key \"Tiles offset\": \"8000h\" is not a number";
+        QTest::newRow("count 0") << "Tiles offset=1\nTiles count=0" << true << "key \"Tiles count\": 0 tiles: a tileset has 1 to 256";
         QTest::newRow("compressed not a number") << "Tiles offset=1\nTiles compressed=yes" << true
-                                                 << "\"Tiles compressed\": \"yes\" is not a number";
+                                                 << "key \"Tiles compressed\": \"yes\" is not a number";
         QTest::newRow("palette map not a number") << "Tiles offset=1\nPalette map offset=$$10" << true
-                                                  << "\"Palette map offset\": \"$$10\" is not a number";
+                                                  << "key \"Palette map offset\": \"$$10\" is not a number";
         QTest::newRow("bad colour") << "Tiles offset=1\nColours=FFFFFF,AAAAAA,555555,00000" << true
-                                    << "\"Colours\": colour 4, \"00000\", is not six hexadecimal digits RRGGBB";
+                                    << "key \"Colours\": colour 4, \"00000\", is not six hexadecimal digits RRGGBB";
     }
     void keysRead() {
         QFETCH(QString, keys);
@@ -333,7 +333,7 @@ private slots:
         const IniFile ini(std::filesystem::path(file.fileName().toStdString()));
         const TilesKeys read = readTilesKeys(ini, 7);
         QCOMPARE(read.defined, defined);
-        QCOMPARE(read.error, error);
+        QCOMPARE(read.error(), error);
         QCOMPARE(read.tiles, QString("t7.bmp"));
     }
 
@@ -349,7 +349,7 @@ private slots:
         source.palettesOffset = 0x9100;
         writeTilesKeys(ini, 2, source, "indoor.bmp");
         const TilesKeys read = readTilesKeys(ini, 2);
-        QVERIFY2(read.ok(), qPrintable(read.error));
+        QVERIFY2(read.ok(), qPrintable(read.error()));
         QCOMPARE(read.source.tilesOffset, 0x8123);
         QVERIFY(read.source.compressed);
         QCOMPARE(read.source.count, 40);
@@ -375,12 +375,12 @@ private slots:
     void pictureTargets() {
         QFETCH(QString, name);
         QFETCH(bool, accepted);
-        QString error;
-        const auto target = tilesPictureTarget("/config", name, &error);
+        TilesKeyProblem problem;
+        const auto target = tilesPictureTarget("/config", name, &problem);
         QCOMPARE(target.has_value(), accepted);
-        QCOMPARE(error.isEmpty(), accepted);
+        QCOMPARE(problem.isEmpty(), accepted);
         if (target) QCOMPARE(QString::fromStdString(target->string()), "/config/" + name);
-        else QVERIFY(error.startsWith("\"Tiles\": "));
+        else QCOMPARE(problem.key, QString("Tiles"));
     }
 
     void pictureWrittenAsBmp() {
