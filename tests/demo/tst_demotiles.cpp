@@ -3,8 +3,13 @@
 
 #include "core/config/ConfigFiles.h"
 #include "core/map/TilesFromRom.h"
+#include "gui/map/TTilesPictureForm.h"
+#include "support/MainWindowFixture.h"
+#include "support/ScriptedPrompts.h"
 
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 class TestDemoTiles : public QObject {
@@ -30,6 +35,27 @@ private slots:
         }
     }
 
+    void theWindowGivesBackTheDemoPictures() {
+        const demo::DemoWorld world = demo::buildDemoWorld();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        demo::writeDemoFiles(world, dir.path());
+        for (const demo::DemoTileset& t : world.tilesets)
+            QVERIFY(QFile::remove(dir.filePath(t.tilesFileName)));
+        ScriptedPrompts prompts;
+        auto form = startMainWindow(dir.path().toStdString(), prompts, dir.filePath("demo.gb"));
+        QVERIFY(form);
+        for (const demo::DemoTileset& t : world.tilesets) {
+            TTilesPictureForm maker(*form, std::uint8_t(t.number));
+            QVERIFY2(maker.MakeButton->isEnabled(), qPrintable(maker.MessageLabel->text()));
+            maker.MakeButton->click();
+            const QImage made = QImage(dir.filePath(t.tilesFileName)).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(made, t.tiles.convertToFormat(QImage::Format_RGB32));
+        }
+        QCOMPARE(prompts.shown().size(), 0);
+        QVERIFY(finishMainWindow(form, prompts));
+    }
+
     // At least one tileset of each kind, so that both readers are what gives the pictures back.
     void theDemoHoldsRawAndCompressedTiles() {
         const demo::DemoWorld world = demo::buildDemoWorld();
@@ -51,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDemoTiles)
+QTEST_MAIN(TestDemoTiles)
 #include "tst_demotiles.moc"

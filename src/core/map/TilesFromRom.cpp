@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace {
 constexpr int kTileBytes = 16;
@@ -137,45 +138,56 @@ struct NumberKey {
     TilesKeyProblem error;
 };
 
-NumberKey numberKey(const IniFile& ini, const QString& section, const QString& key) {
-    const QString text = ini.ReadString(section, key, QString()).trimmed();
+NumberKey numberKey(const QString& key, const QString& value) {
+    const QString text = value.trimmed();
     if (text.isEmpty()) return {};
-    if (const std::optional<int> value = parseIntegerText(text)) return {value, {}};
+    if (const std::optional<int> number = parseIntegerText(text)) return {number, {}};
     return {std::nullopt, keyError(key, QStringLiteral("\"%1\" is not a number").arg(text))};
 }
 } // namespace
 
-TilesKeys readTilesKeys(const IniFile& ini, std::uint8_t n) {
+TilesKeyTexts readTilesKeyTexts(const IniFile& ini, std::uint8_t n) {
     const QString section = QString::number(n);
+    auto read = [&](const QString& key) { return ini.ReadString(section, key, QString()); };
+    return {read(kTilesOffset), read(kTilesCompressed), read(kTilesCount), read(kPaletteMapOffset),
+            read(kColours),     read(kPalettesOffset),  read(kTiles)};
+}
+
+TilesKeys readTilesKeys(const IniFile& ini, std::uint8_t n) {
+    return tilesKeysOfTexts(readTilesKeyTexts(ini, n));
+}
+
+TilesKeys tilesKeysOfTexts(const TilesKeyTexts& texts) {
     TilesKeys keys;
-    keys.tiles = ini.ReadString(section, kTiles, QString());
+    keys.tiles = texts.tiles;
     auto fail = [&](const TilesKeyProblem& error) {
         keys.problem = error;
         return keys;
     };
-    const NumberKey offset = numberKey(ini, section, kTilesOffset);
+    const NumberKey offset = numberKey(kTilesOffset, texts.tilesOffset);
     keys.defined = offset.value || !offset.error.isEmpty();
     if (!keys.defined) return keys;
     if (!offset.error.isEmpty()) return fail(offset.error);
     keys.source.tilesOffset = *offset.value;
 
-    const NumberKey compressed = numberKey(ini, section, kTilesCompressed);
+    const NumberKey compressed = numberKey(kTilesCompressed, texts.compressed);
     if (!compressed.error.isEmpty()) return fail(compressed.error);
     keys.source.compressed = compressed.value.value_or(0) != 0;
 
-    const NumberKey count = numberKey(ini, section, kTilesCount);
+    const NumberKey count = numberKey(kTilesCount, texts.count);
     if (!count.error.isEmpty()) return fail(count.error);
     if (count.value && (*count.value < 1 || *count.value > kMaxTiles)) return fail(countRangeError(*count.value));
     keys.source.count = count.value.value_or(0);
 
-    for (const auto& [key, target] : {std::pair{kPaletteMapOffset, &keys.source.paletteMapOffset},
-                                      std::pair{kPalettesOffset, &keys.source.palettesOffset}}) {
-        const NumberKey value = numberKey(ini, section, key);
+    for (const auto& [key, text, target] :
+         {std::tuple{kPaletteMapOffset, texts.paletteMapOffset, &keys.source.paletteMapOffset},
+          std::tuple{kPalettesOffset, texts.palettesOffset, &keys.source.palettesOffset}}) {
+        const NumberKey value = numberKey(key, text);
         if (!value.error.isEmpty()) return fail(value.error);
         if (value.value) *target = *value.value;
     }
 
-    const QString colours = ini.ReadString(section, kColours, QString()).trimmed();
+    const QString colours = texts.colours.trimmed();
     if (!colours.isEmpty()) {
         QString error;
         const std::optional<QList<QRgb>> list = parseColourList(colours, &error);
@@ -185,6 +197,17 @@ TilesKeys readTilesKeys(const IniFile& ini, std::uint8_t n) {
     return keys;
 }
 
+TilesKeyTexts textsOfTilesKeys(const TilesSource& source, const QString& tiles) {
+    auto offset = [](const std::optional<std::int64_t>& o) { return o ? offsetText(*o) : QString(); };
+    return {offsetText(source.tilesOffset),
+            source.compressed ? QStringLiteral("1") : QStringLiteral("0"),
+            source.count > 0 ? QString::number(source.count) : QString(),
+            offset(source.paletteMapOffset),
+            colourListText(source.colours),
+            offset(source.palettesOffset),
+            tiles};
+}
+
 void writeTilesKeys(IniFile& ini, std::uint8_t n, const TilesSource& source, const QString& tiles) {
     const QString section = QString::number(n);
     const QStringList present = ini.ReadSection(section);
@@ -192,12 +215,13 @@ void writeTilesKeys(IniFile& ini, std::uint8_t n, const TilesSource& source, con
     auto optional = [&](const QString& key, const QString& value) {
         if (!value.isEmpty() || has(key)) ini.WriteString(section, key, value);
     };
-    ini.WriteString(section, kTilesOffset, offsetText(source.tilesOffset));
-    ini.WriteString(section, kTilesCompressed, source.compressed ? QStringLiteral("1") : QStringLiteral("0"));
-    optional(kTilesCount, source.count > 0 ? QString::number(source.count) : QString());
-    optional(kPaletteMapOffset, source.paletteMapOffset ? offsetText(*source.paletteMapOffset) : QString());
-    optional(kColours, colourListText(source.colours));
-    optional(kPalettesOffset, source.palettesOffset ? offsetText(*source.palettesOffset) : QString());
+    const TilesKeyTexts texts = textsOfTilesKeys(source, tiles);
+    ini.WriteString(section, kTilesOffset, texts.tilesOffset);
+    if (source.compressed || has(kTilesCompressed)) ini.WriteString(section, kTilesCompressed, texts.compressed);
+    optional(kTilesCount, texts.count);
+    optional(kPaletteMapOffset, texts.paletteMapOffset);
+    optional(kColours, texts.colours);
+    optional(kPalettesOffset, texts.palettesOffset);
     if (ini.ReadString(section, kTiles, QString()) != tiles) ini.WriteString(section, kTiles, tiles);
 }
 

@@ -66,6 +66,15 @@ struct TilesKeys {
     QString error() const { return problem.text(); }
 };
 
+// The keys as texts, as the file or the window's fields hold them; empty is missing.
+struct TilesKeyTexts {
+    QString tilesOffset, compressed, count, paletteMapOffset, colours, palettesOffset, tiles;
+};
+
+TilesKeyTexts readTilesKeyTexts(const IniFile& tilesetsIni, std::uint8_t n);
+TilesKeys tilesKeysOfTexts(const TilesKeyTexts& texts);
+// The texts writeTilesKeys would store for source.
+TilesKeyTexts textsOfTilesKeys(const TilesSource& source, const QString& tiles);
 TilesKeys readTilesKeys(const IniFile& tilesetsIni, std::uint8_t n);
 
 // Writes the keys of source and "Tiles" into tileset n's section. Optional keys source leaves
