@@ -1,6 +1,8 @@
 // make-tiles, show-tiles and check's tile graphics findings, run as a user runs the tool.
 #include "support/MapWorld.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QtTest>
@@ -111,6 +113,19 @@ private slots:
         const Result replaced = runTool(withWorld({"make-tiles", "ROM", "4", "--replace", "--config", "DIR"}, world));
         QCOMPARE(replaced.exitCode, 0);
         QCOMPARE(picture(world, "raw.bmp").pixel(0, 0), qRgb(0x44, 0x55, 0x66));
+    }
+
+    // A folder in the picture's place cannot be replaced, by any user: the failure names the
+    // file, and the folder and the other tileset's picture stay.
+    void aPictureThatCannotBeWrittenIsNamed() {
+        MapWorld world;
+        buildTilesWorld(world);
+        QVERIFY(QDir(world.files().folder()).mkdir("raw.bmp"));
+        const Result r = runTool(withWorld({"make-tiles", "ROM", "4", "5", "--replace", "--config", "DIR"}, world));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Tileset 4: ") && r.err.contains("raw.bmp"), qPrintable(r.err));
+        QVERIFY(QFileInfo(world.files().filePath("raw.bmp")).isDir());
+        QVERIFY(r.out.contains("Wrote the 1 tiles of tileset 5"));
     }
 
     void tilesetsWithoutTheKeysAreNamedAndSkipped() {

@@ -3,6 +3,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "core/common/SafeFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <cerrno>
 
 namespace {
 // Tileset 1 (the standard one, tiles.bmp) with tile graphics at $200: three raw tiles of colours
@@ -207,6 +209,36 @@ private slots:
         maker.MakeButton->click();
         QCOMPARE(world->files().readBytes("tiles.bmp"), picture);
         QCOMPARE(world->files().readBytes("Tilesets.ini"), ini);
+    }
+
+    // A picture that cannot be written changes no key; a key that cannot be written puts back the
+    // keys written before it. Either way the error names the file, and the map keeps its images.
+    void aFailedWriteLeavesTheKeysAsTheyWere_data() {
+        QTest::addColumn<int>("failingCommit");
+        QTest::addColumn<bool>("pictureWritten");
+        QTest::newRow("the picture") << 1 << false;
+        QTest::newRow("the first key") << 2 << true;
+        QTest::newRow("the second key") << 3 << true;
+    }
+    void aFailedWriteLeavesTheKeysAsTheyWere() {
+        QFETCH(int, failingCommit);
+        QFETCH(bool, pictureWritten);
+        openTown();
+        const QByteArray picture = world->files().readBytes("tiles.bmp");
+        const QByteArray ini = world->files().readBytes("Tilesets.ini");
+        TTilesPictureForm maker(*form, 1);
+        retype(maker.CountEdit, "2");
+        prompts->answerConfirm(Prompts::Answer::Yes);
+        SafeFileFaults::reset();
+        SafeFileFaults::failAt(SafeFileFaults::Step::Commit, failingCommit, ENOSPC);
+        maker.MakeButton->click();
+        SafeFileFaults::reset();
+        const QStringList errors = prompts->texts(ScriptedPrompts::Kind::PlatformError);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(pictureWritten ? "Tilesets.ini" : "tiles.bmp"), qPrintable(errors[0]));
+        QCOMPARE(world->files().readBytes("Tilesets.ini"), ini);
+        QCOMPARE(world->files().readBytes("tiles.bmp") == picture, !pictureWritten);
+        QCOMPARE(form->state().tileset.BlockImages[0].pixel(0, 0), TestWorld::tileColor(0));
     }
 
     void aNameOutsideTheFolderIsRefused() {

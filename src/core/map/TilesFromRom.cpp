@@ -1,6 +1,7 @@
 #include "core/map/TilesFromRom.h"
 
 #include "core/common/HexText.h"
+#include "core/common/TolvaneError.h"
 #include "core/config/IniFile.h"
 #include "core/config/NumberForms.h"
 #include "core/map/PictureExport.h"
@@ -206,6 +207,30 @@ TilesKeyTexts textsOfTilesKeys(const TilesSource& source, const QString& tiles) 
             colourListText(source.colours),
             offset(source.palettesOffset),
             tiles};
+}
+
+void saveTilesetPicture(IniFile& ini, std::uint8_t n, const TilesetPicture& prepared, const TilesSource& source,
+                        const QString& tiles) {
+    writeTilesPicture(prepared.target, prepared.picture);
+    const QString section = QString::number(n);
+    const QStringList keys{kTilesOffset, kTilesCompressed, kTilesCount, kPaletteMapOffset,
+                           kColours,     kPalettesOffset,  kTiles};
+    QStringList before;
+    for (const QString& key : keys)
+        before.append(ini.ReadString(section, key, QString()));
+    try {
+        writeTilesKeys(ini, n, source, tiles);
+    } catch (const TolvaneError&) {
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            try {
+                if (ini.ReadString(section, keys[i], QString()) != before[i])
+                    ini.WriteString(section, keys[i], before[i]);
+            } catch (const TolvaneError&) {
+                // The first failure is the one to report.
+            }
+        }
+        throw;
+    }
 }
 
 void writeTilesKeys(IniFile& ini, std::uint8_t n, const TilesSource& source, const QString& tiles) {

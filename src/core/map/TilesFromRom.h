@@ -100,6 +100,13 @@ struct TilesetPicture {
 TilesetPicture prepareTilesetPicture(const QByteArray& rom, const std::filesystem::path& folder, std::uint8_t n,
                                      const TilesSource& source, const QString& tiles);
 
+// Make: writes the prepared picture, then the keys of source and "Tiles" into tileset n's
+// section. When a key cannot be written, the keys already written get their old values back (a
+// key that was missing is left empty, which reads the same) and TolvaneError is thrown; a picture
+// that cannot be written throws before any key changes.
+void saveTilesetPicture(IniFile& tilesetsIni, std::uint8_t n, const TilesetPicture& prepared,
+                        const TilesSource& source, const QString& tiles);
+
 // Writes the picture through the safe writer, as a 24-bit BMP unless PNG is asked for. Throws
 // TolvaneError.
 void writeTilesPicture(const std::filesystem::path& path, const QImage& picture,

@@ -240,8 +240,7 @@ void TTilesPictureForm::MakeButtonClick() {
         m_host.prompts().askYesNo(QStringLiteral("The tiles picture \"%1\" exists already. Replace it?").arg(target),
                                   true) != Prompts::Answer::Yes)
         return;
-    writeTilesPicture(prepared.target, prepared.picture);
-    writeTilesKeys(state.config.TilesetsIni, n, keys.source, keys.tiles);
+    saveTilesetPicture(state.config.TilesetsIni, n, prepared, keys.source, keys.tiles);
     showMessage(QStringLiteral("Wrote the %1 tiles of tileset %2 to \"%3\".").arg(prepared.tiles).arg(n).arg(target),
                 false);
     m_host.document().rebuildTileset(n);
