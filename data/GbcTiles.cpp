@@ -118,7 +118,9 @@ std::vector<std::array<QRgb, 4>> choosePalettes(const std::vector<std::array<QRg
         cost.push_back(costOf(h));
     // What merging each pair adds, kept between steps: only pairs with the merged group change.
     std::map<std::pair<size_t, size_t>, double> gain;
-    auto pairGain = [&](size_t i, size_t j) { return costOf(merged(groups[i], groups[j])) - cost[i] - cost[j]; };
+    auto pairGain = [&](size_t i, size_t j) {
+        return costOf(merged(groups[i], groups[j])) - cost[i] - cost[j];
+    };
     for (size_t i = 0; i < groups.size(); ++i)
         for (size_t j = i + 1; j < groups.size(); ++j)
             gain[{i, j}] = pairGain(i, j);
@@ -136,7 +138,8 @@ std::vector<std::array<QRgb, 4>> choosePalettes(const std::vector<std::array<QRg
         for (auto it = gain.begin(); it != gain.end();)
             it = it->first.first == j || it->first.second == j ? gain.erase(it) : std::next(it);
         for (size_t k = 0; k < groups.size(); ++k)
-            if (alive[k] && k != i) gain[{std::min(i, k), std::max(i, k)}] = pairGain(std::min(i, k), std::max(i, k));
+            if (alive[k] && k != i)
+                gain[{std::min(i, k), std::max(i, k)}] = pairGain(std::min(i, k), std::max(i, k));
     }
     std::vector<std::array<QRgb, 4>> palettes;
     for (size_t g = 0; g < groups.size(); ++g) {

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray rom(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     const std::int64_t offset = rom.isEmpty() ? 0 : data[0] % (rom.size() + 1);
     const TileStreamResult result = decompressTileStream(rom, offset);
-    FUZZ_CHECK(result.bytes.size() <= kTileStreamLimit, QStringLiteral("output of %1 bytes").arg(result.bytes.size()));
+    FUZZ_CHECK(result.bytes.size() <= kTileStreamLimit,
+               QStringLiteral("output of %1 bytes").arg(result.bytes.size()));
     FUZZ_CHECK(result.end >= offset && result.end <= std::max<std::int64_t>(rom.size(), offset),
                QStringLiteral("stream end %1").arg(result.end));
     if (result.ok()) {
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TilesPictureResult picture = makeTilesPicture(rom, source);
     FUZZ_CHECK(picture.ok() == result.ok(), picture.error() + QStringLiteral(" / ") + result.error);
     if (picture.ok())
-        FUZZ_CHECK(picture.picture.size() == QSize(kTilesPictureSide, kTilesPictureSide), QStringLiteral("size"));
+        FUZZ_CHECK(picture.picture.size() == QSize(kTilesPictureSide, kTilesPictureSide),
+                   QStringLiteral("size"));
     return 0;
 }

@@ -61,7 +61,8 @@ bool makeOne(CliContext& context, std::uint8_t n, bool named) {
         return !named;
     }
     if (!keys.ok()) {
-        context.error(QStringLiteral("Tileset %1, %2 (in Tilesets.ini); nothing written").arg(n).arg(keys.error()));
+        context.error(
+            QStringLiteral("Tileset %1, %2 (in Tilesets.ini); nothing written").arg(n).arg(keys.error()));
         return false;
     }
     const TilesetPicture prepared =
@@ -73,9 +74,10 @@ bool makeOne(CliContext& context, std::uint8_t n, bool named) {
     const QString target = pathText(prepared.target);
     std::error_code ec;
     if (std::filesystem::exists(prepared.target, ec) && !context.has(QStringLiteral("--replace"))) {
-        context.error(QStringLiteral("Tileset %1: the picture \"%2\" exists already; give --replace to replace it")
-                          .arg(n)
-                          .arg(target));
+        context.error(
+            QStringLiteral("Tileset %1: the picture \"%2\" exists already; give --replace to replace it")
+                .arg(n)
+                .arg(target));
         return false;
     }
     if (refuseRomAsOutput(context, target)) return false;
@@ -85,14 +87,18 @@ bool makeOne(CliContext& context, std::uint8_t n, bool named) {
         context.error(QStringLiteral("Tileset %1: %2").arg(n).arg(errorBoxText(e.text())));
         return false;
     }
-    context.out << QStringLiteral("Wrote the %1 tiles of tileset %2 to \"%3\".\n").arg(prepared.tiles).arg(n).arg(target);
+    context.out << QStringLiteral("Wrote the %1 tiles of tileset %2 to \"%3\".\n")
+                       .arg(prepared.tiles)
+                       .arg(n)
+                       .arg(target);
     return true;
 }
 
 std::optional<std::int64_t> offsetValue(CliContext& context, const QString& what, const QString& text) {
     if (const std::optional<int> value = parseIntegerText(text); value && *value >= 0) return *value;
-    context.error(QStringLiteral("%1 must be an offset in the ROM (decimal, or hexadecimal behind $ or 0x), not \"%2\"")
-                      .arg(what, text));
+    context.error(
+        QStringLiteral("%1 must be an offset in the ROM (decimal, or hexadecimal behind $ or 0x), not \"%2\"")
+            .arg(what, text));
     return std::nullopt;
 }
 
@@ -165,7 +171,8 @@ int runShowTiles(CliContext& context) {
     if (const auto refused = refuseRomAsOutput(context, out)) return *refused;
     const TilesPictureResult made = makeTilesPicture(context.state.rom.bytes(), *source);
     if (!made.ok()) {
-        context.error(QStringLiteral("%1: %2; nothing written").arg(optionOfKey(made.problem.key), made.problem.reason));
+        context.error(QStringLiteral("%1: %2; nothing written")
+                          .arg(optionOfKey(made.problem.key), made.problem.reason));
         return kExitFailed;
     }
     writeTilesPicture(std::filesystem::path(out.toStdString()), made.picture, *format);

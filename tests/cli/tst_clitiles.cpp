@@ -39,18 +39,17 @@ Keys withKey(Keys keys, const QString& key, const QString& value) {
 // own. Tileset 5: one compressed tile of colour 3 at $300, palette 1 by the palette map at $380,
 // whose colour 3 in the palettes at $3C0 is pure red.
 Keys rawKeys() {
-    return {{"Start offset", "$800"},   {"Blocks", "8"},
-            {"Tiles", "raw.bmp"},       {"Tiles offset", "$200"},
-            {"Tiles count", "3"},       {"Colours", "112233,445566,778899,AABBCC"}};
+    return {{"Start offset", "$800"}, {"Blocks", "8"},      {"Tiles", "raw.bmp"},
+            {"Tiles offset", "$200"}, {"Tiles count", "3"}, {"Colours", "112233,445566,778899,AABBCC"}};
 }
 Keys compressedKeys() {
-    return {{"Start offset", "$800"},          {"Blocks", "8"},
-            {"Tiles", "packed.bmp"},          {"Tiles offset", "$300"},
-            {"Tiles compressed", "1"},        {"Palette map offset", "$380"},
+    return {{"Start offset", "$800"},   {"Blocks", "8"},           {"Tiles", "packed.bmp"},
+            {"Tiles offset", "$300"},   {"Tiles compressed", "1"}, {"Palette map offset", "$380"},
             {"Palettes offset", "$3C0"}};
 }
 
-void buildTilesWorld(MapWorld& world, const Keys& raw = rawKeys(), const Keys& compressed = compressedKeys()) {
+void buildTilesWorld(MapWorld& world, const Keys& raw = rawKeys(),
+                     const Keys& compressed = compressedKeys()) {
     world.addStandardTileset();
     world.setRomBytes(0x200, QByteArray::fromHex("ff00ff00ff00ff00ff00ff00ff00ff00"
                                                  "00ff00ff00ff00ff00ff00ff00ff00ff"
@@ -110,7 +109,8 @@ private slots:
         QCOMPARE(kept.exitCode, 1);
         QVERIFY2(kept.err.contains("exists already; give --replace"), qPrintable(kept.err));
         QCOMPARE(world.files().readBytes("raw.bmp"), QByteArray("the user's own picture"));
-        const Result replaced = runTool(withWorld({"make-tiles", "ROM", "4", "--replace", "--config", "DIR"}, world));
+        const Result replaced =
+            runTool(withWorld({"make-tiles", "ROM", "4", "--replace", "--config", "DIR"}, world));
         QCOMPARE(replaced.exitCode, 0);
         QCOMPARE(picture(world, "raw.bmp").pixel(0, 0), qRgb(0x44, 0x55, 0x66));
     }
@@ -121,7 +121,8 @@ private slots:
         MapWorld world;
         buildTilesWorld(world);
         QVERIFY(QDir(world.files().folder()).mkdir("raw.bmp"));
-        const Result r = runTool(withWorld({"make-tiles", "ROM", "4", "5", "--replace", "--config", "DIR"}, world));
+        const Result r =
+            runTool(withWorld({"make-tiles", "ROM", "4", "5", "--replace", "--config", "DIR"}, world));
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("Tileset 4: ") && r.err.contains("raw.bmp"), qPrintable(r.err));
         QVERIFY(QFileInfo(world.files().filePath("raw.bmp")).isDir());
@@ -135,7 +136,8 @@ private slots:
         QCOMPARE(named.exitCode, 1);
         QVERIFY(named.err.contains("Tileset 1 has no \"Tiles offset\" in Tilesets.ini: skipped."));
         QVERIFY(named.out.contains("tileset 4"));
-        const Result all = runTool(withWorld({"make-tiles", "ROM", "--all", "--replace", "--config", "DIR"}, world));
+        const Result all =
+            runTool(withWorld({"make-tiles", "ROM", "--all", "--replace", "--config", "DIR"}, world));
         QCOMPARE(all.exitCode, 0);
         QVERIFY(all.out.contains("Tileset 1 has no \"Tiles offset\" in Tilesets.ini: skipped."));
         QVERIFY(all.out.contains("tileset 4") && all.out.contains("tileset 5"));
@@ -149,28 +151,47 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
         QTest::newRow("offset outside the ROM")
-            << 4 << "Tiles offset" << "$2000"
+            << 4 << "Tiles offset"
+            << "$2000"
             << "Tileset 4, key \"Tiles offset\": the offset $2000 lies outside the ROM (4096 bytes)";
         QTest::newRow("raw data past the end")
-            << 4 << "Tiles offset" << "$FF8"
+            << 4 << "Tiles offset"
+            << "$FF8"
             << "Tileset 4, key \"Tiles offset\": there is no room for the data of 3 tiles at $0FF8";
         QTest::newRow("offset not a number")
-            << 4 << "Tiles offset" << "two hundred" << "Tileset 4, key \"Tiles offset\": \"two hundred\" is not a number";
+            << 4 << "Tiles offset"
+            << "two hundred"
+            << "Tileset 4, key \"Tiles offset\": \"two hundred\" is not a number";
         QTest::newRow("raw without count")
-            << 4 << "Tiles count" << "" << "Tileset 4, key \"Tiles count\": raw tile data needs the number of tiles";
-        QTest::newRow("count 0") << 4 << "Tiles count" << "0" << "key \"Tiles count\": 0 tiles: a tileset has 1 to 256";
-        QTest::newRow("count 257") << 4 << "Tiles count" << "257" << "key \"Tiles count\": 257 tiles";
+            << 4 << "Tiles count"
+            << ""
+            << "Tileset 4, key \"Tiles count\": raw tile data needs the number of tiles";
+        QTest::newRow("count 0") << 4 << "Tiles count"
+                                 << "0"
+                                 << "key \"Tiles count\": 0 tiles: a tileset has 1 to 256";
+        QTest::newRow("count 257") << 4 << "Tiles count"
+                                   << "257"
+                                   << "key \"Tiles count\": 257 tiles";
         QTest::newRow("colour of five digits")
-            << 4 << "Colours" << "11223,445566,778899,AABBCC"
+            << 4 << "Colours"
+            << "11223,445566,778899,AABBCC"
             << "key \"Colours\": colour 1, \"11223\", is not six hexadecimal digits";
         QTest::newRow("palette map past the end")
-            << 4 << "Palette map offset" << "$FFF" << "key \"Palette map offset\": there is no room for the palette map";
+            << 4 << "Palette map offset"
+            << "$FFF"
+            << "key \"Palette map offset\": there is no room for the palette map";
         QTest::newRow("palettes past the end")
-            << 5 << "Palettes offset" << "$FF0" << "Tileset 5, key \"Palettes offset\": there is no room for the 8 palettes";
+            << 5 << "Palettes offset"
+            << "$FF0"
+            << "Tileset 5, key \"Palettes offset\": there is no room for the 8 palettes";
         QTest::newRow("broken stream")
-            << 5 << "Tiles offset" << "$240" << "Tileset 5, key \"Tiles offset\": the copy at $0240 reads before the start";
+            << 5 << "Tiles offset"
+            << "$240"
+            << "Tileset 5, key \"Tiles offset\": the copy at $0240 reads before the start";
         QTest::newRow("picture outside the folder")
-            << 4 << "Tiles" << "../raw.bmp" << "Tileset 4, key \"Tiles\": \"../raw.bmp\" leads out of the configuration folder";
+            << 4 << "Tiles"
+            << "../raw.bmp"
+            << "Tileset 4, key \"Tiles\": \"../raw.bmp\" leads out of the configuration folder";
     }
     void refusalsNameTheTilesetAndTheKey() {
         QFETCH(int, tileset);
@@ -184,7 +205,8 @@ private slots:
         // At $240 a copy from an empty output: a stream that cannot be read.
         world.setRomBytes(0x240, QByteArray::fromHex("8080ff"));
         const QByteArray ini = world.files().readBytes("Tilesets.ini");
-        const Result r = runTool(withWorld({"make-tiles", "ROM", QString::number(tileset), "--config", "DIR"}, world));
+        const Result r =
+            runTool(withWorld({"make-tiles", "ROM", QString::number(tileset), "--config", "DIR"}, world));
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(r.err.contains("nothing written"));
@@ -220,11 +242,11 @@ private slots:
         QTest::newRow("raw in greys, every tile to the end")
             << QStringList{"$200"} << "shown.png" << 224 << qRgb(0xAA, 0xAA, 0xAA);
         QTest::newRow("raw, counted, coloured")
-            << QStringList{"0x210", "--count", "2", "--colours", "000000,111111,222222,333333"} << "shown.bmp" << 2
-            << qRgb(0x22, 0x22, 0x22);
+            << QStringList{"0x210", "--count", "2", "--colours", "000000,111111,222222,333333"} << "shown.bmp"
+            << 2 << qRgb(0x22, 0x22, 0x22);
         QTest::newRow("compressed with palettes")
-            << QStringList{"$300", "--compressed", "--palette-map", "$380", "--palettes", "$3C0"} << "shown.png" << 1
-            << qRgb(255, 0, 0);
+            << QStringList{"$300", "--compressed", "--palette-map", "$380", "--palettes", "$3C0"}
+            << "shown.png" << 1 << qRgb(255, 0, 0);
     }
     void showTilesDrawsWhateverLiesThere() {
         QFETCH(QStringList, options);
@@ -234,8 +256,8 @@ private slots:
         MapWorld world;
         buildTilesWorld(world);
         const QString path = world.files().filePath(out);
-        const Result r = runTool(withWorld(QStringList{"show-tiles", "ROM", options.first(), path} + options.mid(1) +
-                                               QStringList{"--config", "DIR"},
+        const Result r = runTool(withWorld(QStringList{"show-tiles", "ROM", options.first(), path} +
+                                               options.mid(1) + QStringList{"--config", "DIR"},
                                            world));
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
@@ -250,14 +272,16 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("offset not a number") << QStringList{"zz"} << 2 << "OFFSET must be an offset in the ROM";
-        QTest::newRow("count 0") << QStringList{"$200", "--count", "0"} << 2 << "--count must be a number of tiles from 1 to 256";
+        QTest::newRow("offset not a number")
+            << QStringList{"zz"} << 2 << "OFFSET must be an offset in the ROM";
+        QTest::newRow("count 0") << QStringList{"$200", "--count", "0"} << 2
+                                 << "--count must be a number of tiles from 1 to 256";
         QTest::newRow("bad colour") << QStringList{"$200", "--colours", "1,2,3,4"} << 2
                                     << "--colours: colour 1, \"1\", is not six hexadecimal digits";
         QTest::newRow("palettes past the end") << QStringList{"$200", "--palettes", "$FFF"} << 1
                                                << "--palettes: there is no room for the 8 palettes at $0FFF";
-        QTest::newRow("stream past the end") << QStringList{"$FFE", "--compressed"} << 1
-                                             << "OFFSET: the stream runs past the end of the ROM";
+        QTest::newRow("stream past the end")
+            << QStringList{"$FFE", "--compressed"} << 1 << "OFFSET: the stream runs past the end of the ROM";
     }
     void showTilesRefusals() {
         QFETCH(QStringList, options);
@@ -267,8 +291,8 @@ private slots:
         buildTilesWorld(world);
         world.setRomBytes(0xFFE, QByteArray::fromHex("0301"));
         const QString path = world.files().filePath("shown.png");
-        const Result r = runTool(withWorld(QStringList{"show-tiles", "ROM", options.first(), path} + options.mid(1) +
-                                               QStringList{"--config", "DIR"},
+        const Result r = runTool(withWorld(QStringList{"show-tiles", "ROM", options.first(), path} +
+                                               options.mid(1) + QStringList{"--config", "DIR"},
                                            world));
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -280,7 +304,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("neither") << QStringList{} << "name the tilesets to make";
         QTest::newRow("both") << QStringList{"4", "--all"} << "name tilesets or give --all, not both";
-        QTest::newRow("not a number") << QStringList{"four"} << "TILESET must be a number from 0 to 255, not \"four\"";
+        QTest::newRow("not a number")
+            << QStringList{"four"} << "TILESET must be a number from 0 to 255, not \"four\"";
         QTest::newRow("too large") << QStringList{"256"} << "TILESET must be a number from 0 to 255";
     }
     void makeTilesNeedsTilesetsOrAll() {
@@ -288,7 +313,8 @@ private slots:
         QFETCH(QString, message);
         MapWorld world;
         buildTilesWorld(world);
-        const Result r = runTool(withWorld(QStringList{"make-tiles", "ROM"} + args + QStringList{"--config", "DIR"}, world));
+        const Result r = runTool(
+            withWorld(QStringList{"make-tiles", "ROM"} + args + QStringList{"--config", "DIR"}, world));
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }

@@ -48,10 +48,8 @@ private slots:
         QTest::newRow("6 backward copy, relative") << hex("02 0a0b0c c1 80 ff") << hex("0a0b0c 0c0b");
         QTest::newRow("long form repeats 300 bytes") << hex("e5 2b 55 ff") << QByteArray(300, char(0x55));
         QTest::newRow("long form zeros, 1024 at most") << hex("ef ff ff") << QByteArray(1024, '\0');
-        QTest::newRow("long form copy")
-            << hex("01 abcd f0 03 0000 ff") << hex("abcd abcdabcd");
-        QTest::newRow("4096 bytes exactly")
-            << hex("ef ff ef ff ef ff ef ff ff") << QByteArray(4096, '\0');
+        QTest::newRow("long form copy") << hex("01 abcd f0 03 0000 ff") << hex("abcd abcdabcd");
+        QTest::newRow("4096 bytes exactly") << hex("ef ff ef ff ef ff ef ff ff") << QByteArray(4096, '\0');
     }
     void streamCommands() {
         QFETCH(QByteArray, stream);
@@ -72,17 +70,21 @@ private slots:
         QTest::newRow("negative offset")
             << QByteArray() << qint64(-1) << "the offset $FFFFFFFF lies outside the ROM (4096 bytes)";
         QTest::newRow("no end before the ROM's end")
-            << hex("03 0102") << qint64(0xFFD) << "the stream runs past the end of the ROM (4096 bytes) at $1000";
+            << hex("03 0102") << qint64(0xFFD)
+            << "the stream runs past the end of the ROM (4096 bytes) at $1000";
         QTest::newRow("long form cut at the end")
             << hex("e0") << qint64(0xFFF) << "the stream runs past the end of the ROM (4096 bytes) at $1000";
         QTest::newRow("position cut at the end")
-            << hex("00 01 80") << qint64(0xFFD) << "the stream runs past the end of the ROM (4096 bytes) at $1000";
+            << hex("00 01 80") << qint64(0xFFD)
+            << "the stream runs past the end of the ROM (4096 bytes) at $1000";
         QTest::newRow("relative copy before the start")
-            << hex("00 01 81 81 ff") << qint64(0x100) << "the copy at $0102 reads before the start of the data";
+            << hex("00 01 81 81 ff") << qint64(0x100)
+            << "the copy at $0102 reads before the start of the data";
         QTest::newRow("copy of an empty output")
             << hex("80 80 ff") << qint64(0x100) << "the copy at $0100 reads before the start of the data";
         QTest::newRow("backward copy before the start")
-            << hex("01 0102 c2 0001 ff") << qint64(0x100) << "the copy at $0103 reads before the start of the data";
+            << hex("01 0102 c2 0001 ff") << qint64(0x100)
+            << "the copy at $0103 reads before the start of the data";
         QTest::newRow("copy past the end")
             << hex("01 0102 80 0002 ff") << qint64(0x100)
             << "the copy at $0103 reads past the end of the data (2 bytes so far)";
@@ -96,7 +98,8 @@ private slots:
         QFETCH(QByteArray, stream);
         QFETCH(qint64, offset);
         QFETCH(QString, error);
-        const QByteArray rom = romWith(0x1000, std::clamp<qint64>(offset, 0, 0xFFF), stream.left(0x1000 - std::clamp<qint64>(offset, 0, 0xFFF)));
+        const QByteArray rom = romWith(0x1000, std::clamp<qint64>(offset, 0, 0xFFF),
+                                       stream.left(0x1000 - std::clamp<qint64>(offset, 0, 0xFFF)));
         const TileStreamResult result = decompressTileStream(rom, offset);
         QCOMPARE(result.error, error);
     }
@@ -142,8 +145,9 @@ private slots:
                                        << "colour 1, \"$FFFFF\", is not six hexadecimal digits RRGGBB";
         QTest::newRow("empty item") << "FFFFFF,,555555,000000" << 0
                                     << "colour 2, \"\", is not six hexadecimal digits RRGGBB";
-        QTest::newRow("five colours") << "111111,222222,333333,444444,555555" << 0
-                                      << "5 colours are given; it takes 4 (one palette) or 32 (eight palettes)";
+        QTest::newRow("five colours")
+            << "111111,222222,333333,444444,555555" << 0
+            << "5 colours are given; it takes 4 (one palette) or 32 (eight palettes)";
     }
     void colourLists() {
         QFETCH(QString, text);
@@ -270,7 +274,8 @@ private slots:
         raw.count = 16;
         TilesSource s = raw;
         s.count = 0;
-        QTest::newRow("raw without count") << s << "key \"Tiles count\": raw tile data needs the number of tiles";
+        QTest::newRow("raw without count")
+            << s << "key \"Tiles count\": raw tile data needs the number of tiles";
         s.count = 257;
         QTest::newRow("count over 256") << s << "key \"Tiles count\": 257 tiles: a tileset has 1 to 256";
         s = raw;
@@ -278,16 +283,20 @@ private slots:
         QTest::newRow("offset outside")
             << s << "key \"Tiles offset\": the offset $0400 lies outside the ROM (1024 bytes)";
         s.tilesOffset = 0x3F0;
-        QTest::newRow("raw data past the end")
-            << s << "key \"Tiles offset\": there is no room for the data of 16 tiles at $03F0 before the end of the ROM (1024 bytes)";
+        QTest::newRow("raw data past the end") << s
+                                               << "key \"Tiles offset\": there is no room for the data of 16 "
+                                                  "tiles at $03F0 before the end of the ROM (1024 bytes)";
         s = raw;
         s.paletteMapOffset = 0x3FC;
         QTest::newRow("palette map past the end")
-            << s << "key \"Palette map offset\": there is no room for the palette map of 16 tiles at $03FC before the end of the ROM (1024 bytes)";
+            << s
+            << "key \"Palette map offset\": there is no room for the palette map of 16 tiles at $03FC before "
+               "the end of the ROM (1024 bytes)";
         s = raw;
         s.palettesOffset = 0x3C1;
-        QTest::newRow("palettes past the end")
-            << s << "key \"Palettes offset\": there is no room for the 8 palettes at $03C1 before the end of the ROM (1024 bytes)";
+        QTest::newRow("palettes past the end") << s
+                                               << "key \"Palettes offset\": there is no room for the 8 "
+                                                  "palettes at $03C1 before the end of the ROM (1024 bytes)";
         s = raw;
         s.compressed = true;
         s.tilesOffset = 0x3FF;
@@ -309,17 +318,21 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("none") << "Start offset=$4000" << false << "";
         QTest::newRow("raw") << "Tiles offset=$8000\nTiles count=96" << true << "";
-        QTest::newRow("all") << "Tiles offset=0x8000\nTiles compressed=1\nTiles count=$20\nPalette map offset=100\n"
-                                "Palettes offset=$200\nColours=FFFFFF,AAAAAA,555555,000000"
-                             << true << "";
-        QTest::newRow("offset not a number") << "Tiles offset=8000h" << true << "key \"Tiles offset\": \"8000h\" is not a number";
-        QTest::newRow("count 0") << "Tiles offset=1\nTiles count=0" << true << "key \"Tiles count\": 0 tiles: a tileset has 1 to 256";
+        QTest::newRow("all")
+            << "Tiles offset=0x8000\nTiles compressed=1\nTiles count=$20\nPalette map offset=100\n"
+               "Palettes offset=$200\nColours=FFFFFF,AAAAAA,555555,000000"
+            << true << "";
+        QTest::newRow("offset not a number")
+            << "Tiles offset=8000h" << true << "key \"Tiles offset\": \"8000h\" is not a number";
+        QTest::newRow("count 0") << "Tiles offset=1\nTiles count=0" << true
+                                 << "key \"Tiles count\": 0 tiles: a tileset has 1 to 256";
         QTest::newRow("compressed not a number") << "Tiles offset=1\nTiles compressed=yes" << true
                                                  << "key \"Tiles compressed\": \"yes\" is not a number";
         QTest::newRow("palette map not a number") << "Tiles offset=1\nPalette map offset=$$10" << true
                                                   << "key \"Palette map offset\": \"$$10\" is not a number";
-        QTest::newRow("bad colour") << "Tiles offset=1\nColours=FFFFFF,AAAAAA,555555,00000" << true
-                                    << "key \"Colours\": colour 4, \"00000\", is not six hexadecimal digits RRGGBB";
+        QTest::newRow("bad colour")
+            << "Tiles offset=1\nColours=FFFFFF,AAAAAA,555555,00000" << true
+            << "key \"Colours\": colour 4, \"00000\", is not six hexadecimal digits RRGGBB";
     }
     void keysRead() {
         QFETCH(QString, keys);
@@ -379,8 +392,10 @@ private slots:
         const auto target = tilesPictureTarget("/config", name, &problem);
         QCOMPARE(target.has_value(), accepted);
         QCOMPARE(problem.isEmpty(), accepted);
-        if (target) QCOMPARE(QString::fromStdString(target->string()), "/config/" + name);
-        else QCOMPARE(problem.key, QString("Tiles"));
+        if (target)
+            QCOMPARE(QString::fromStdString(target->string()), "/config/" + name);
+        else
+            QCOMPARE(problem.key, QString("Tiles"));
     }
 
     void pictureWrittenAsBmp() {

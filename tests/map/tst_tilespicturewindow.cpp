@@ -1,9 +1,9 @@
 // Utils > Make Tiles Picture, driven as a user drives it.
+#include "core/common/SafeFile.h"
 #include "gui/map/TTilesPictureForm.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "core/common/SafeFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,7 +52,9 @@ class TestTilesPictureWindow : public QObject {
         box("MainBox")->setCurrentIndex(box("MainBox")->findText("Valley"));
         box("SubBox")->setCurrentIndex(box("SubBox")->findText("Town"));
     }
-    static QImage preview(TTilesPictureForm& maker) { return maker.PreviewBox->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+    static QImage preview(TTilesPictureForm& maker) {
+        return maker.PreviewBox->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    }
     static void retype(QLineEdit* edit, const QString& text) {
         edit->selectAll();
         QTest::keyClicks(edit, text);
@@ -67,9 +69,7 @@ private slots:
         form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
         QVERIFY(form);
     }
-    void cleanup() {
-        QVERIFY(finishMainWindow(form, *prompts));
-    }
+    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
 
     void opensWithTheTilesetsKeys() {
         openTown();
@@ -91,9 +91,12 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRgb>("first");
-        QTest::newRow("offset one tile on") << "OffsetEdit" << "$210" << qRgb(0x77, 0x88, 0x99);
-        QTest::newRow("colours") << "ColoursEdit" << "000000,FF0000,00FF00,0000FF" << qRgb(255, 0, 0);
-        QTest::newRow("no colours: greys") << "ColoursEdit" << "" << qRgb(0xAA, 0xAA, 0xAA);
+        QTest::newRow("offset one tile on") << "OffsetEdit"
+                                            << "$210" << qRgb(0x77, 0x88, 0x99);
+        QTest::newRow("colours") << "ColoursEdit"
+                                 << "000000,FF0000,00FF00,0000FF" << qRgb(255, 0, 0);
+        QTest::newRow("no colours: greys") << "ColoursEdit"
+                                           << "" << qRgb(0xAA, 0xAA, 0xAA);
     }
     void previewFollowsEveryChange() {
         QFETCH(QString, field);
@@ -161,8 +164,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("stream copying before the start")
             << "$240" << true << "key \"Tiles offset\": the copy at $0240 reads before the start of the data";
-        QTest::newRow("outside the ROM") << "$1000" << false
-                                         << "key \"Tiles offset\": the offset $1000 lies outside the ROM (4096 bytes)";
+        QTest::newRow("outside the ROM")
+            << "$1000" << false << "key \"Tiles offset\": the offset $1000 lies outside the ROM (4096 bytes)";
         QTest::newRow("not a number") << "$12G" << false << "key \"Tiles offset\": \"$12G\" is not a number";
     }
     void unreadableDataSaysWhy() {
@@ -186,7 +189,8 @@ private slots:
         retype(maker.CountEdit, "2");
         prompts->answerConfirm(Prompts::Answer::Yes);
         maker.MakeButton->click();
-        QVERIFY(prompts->texts(ScriptedPrompts::Kind::Confirm).value(0).contains("exists already. Replace it?"));
+        QVERIFY(
+            prompts->texts(ScriptedPrompts::Kind::Confirm).value(0).contains("exists already. Replace it?"));
         const QImage written(world->files().filePath("tiles.bmp"));
         QCOMPARE(written.pixel(0, 0), qRgb(0x44, 0x55, 0x66));
         QCOMPARE(written.pixel(32, 0), qRgb(0, 0, 0));
@@ -247,7 +251,8 @@ private slots:
         retype(maker.TilesEdit, "../escaped.bmp");
         maker.MakeButton->click();
         QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Error),
-                 QStringList{"Tileset 1, key \"Tiles\": \"../escaped.bmp\" leads out of the configuration folder."});
+                 QStringList{
+                     "Tileset 1, key \"Tiles\": \"../escaped.bmp\" leads out of the configuration folder."});
         QCOMPARE(world->files().readBytes("Tilesets.ini"), ini);
         QVERIFY(!QFile::exists(world->files().filePath("../escaped.bmp")));
     }

@@ -25,7 +25,8 @@ public:
 
     TileStreamResult run() {
         if (m_pos < 0 || m_pos >= m_size) {
-            m_result.error = QStringLiteral("the offset %1 lies outside the ROM (%2 bytes)").arg(at(m_pos)).arg(m_size);
+            m_result.error =
+                QStringLiteral("the offset %1 lies outside the ROM (%2 bytes)").arg(at(m_pos)).arg(m_size);
             return finish();
         }
         while (step()) {
@@ -80,7 +81,8 @@ private:
         QByteArray& out = m_result.bytes;
         const qsizetype first = command == 6 ? p - (n - 1) : p;
         if (p < 0 || first < 0)
-            return fail(QStringLiteral("the copy at %1 reads before the start of the data").arg(at(m_command)));
+            return fail(
+                QStringLiteral("the copy at %1 reads before the start of the data").arg(at(m_command)));
         // A forward copy may overlap what it writes; it must start among the bytes made.
         if (p >= out.size())
             return fail(QStringLiteral("the copy at %1 reads past the end of the data (%2 bytes so far)")
@@ -107,7 +109,8 @@ private:
             if (!next(low)) return false;
             n = ((b & 3) << 8 | low) + 1;
             if (command == kLongForm)
-                return fail(QStringLiteral("the byte %1 at %2 is no command").arg(hexText(b, 2), at(m_command)));
+                return fail(
+                    QStringLiteral("the byte %1 at %2 is no command").arg(hexText(b, 2), at(m_command)));
         }
         QByteArray& out = m_result.bytes;
         switch (command) {

@@ -11,8 +11,8 @@
 // each byte's bits reversed, 6 copies n bytes backwards from p. For 4 to 6 a byte with bit 7 set
 // gives p back from the output's end, else two bytes give it big-endian from its start.
 struct TileStreamResult {
-    QByteArray bytes;    // the output, also what was made before a refusal
-    QString error;       // empty when the stream ended properly
+    QByteArray bytes;     // the output, also what was made before a refusal
+    QString error;        // empty when the stream ended properly
     std::int64_t end = 0; // the offset after the stream's last byte read
 
     bool ok() const { return error.isEmpty(); }

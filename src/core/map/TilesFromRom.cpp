@@ -37,7 +37,9 @@ TilesKeyProblem keyError(const QString& key, const QString& text) {
 // Whether size bytes from offset lie in the ROM; else the reason.
 QString outsideRom(const QByteArray& rom, std::int64_t offset, std::int64_t size, const QString& what) {
     if (offset < 0 || offset >= rom.size())
-        return QStringLiteral("the offset %1 lies outside the ROM (%2 bytes)").arg(offsetText(offset)).arg(rom.size());
+        return QStringLiteral("the offset %1 lies outside the ROM (%2 bytes)")
+            .arg(offsetText(offset))
+            .arg(rom.size());
     if (offset + size > rom.size())
         return QStringLiteral("there is no room for %1 at %2 before the end of the ROM (%3 bytes)")
             .arg(what, offsetText(offset))
@@ -84,8 +86,9 @@ TilesPictureResult makeTilesPicture(const QByteArray& rom, const TilesSource& so
         return result;
     };
     if (!source.compressed && (source.count < 1 || source.count > kMaxTiles))
-        return source.count == 0 ? refuse(kTilesCount, QStringLiteral("raw tile data needs the number of tiles"))
-                                 : TilesPictureResult{{}, 0, countRangeError(source.count)};
+        return source.count == 0
+                   ? refuse(kTilesCount, QStringLiteral("raw tile data needs the number of tiles"))
+                   : TilesPictureResult{{}, 0, countRangeError(source.count)};
     if (source.compressed && (source.count < 0 || source.count > kMaxTiles))
         return TilesPictureResult{{}, 0, countRangeError(source.count)};
 
@@ -177,7 +180,8 @@ TilesKeys tilesKeysOfTexts(const TilesKeyTexts& texts) {
 
     const NumberKey count = numberKey(kTilesCount, texts.count);
     if (!count.error.isEmpty()) return fail(count.error);
-    if (count.value && (*count.value < 1 || *count.value > kMaxTiles)) return fail(countRangeError(*count.value));
+    if (count.value && (*count.value < 1 || *count.value > kMaxTiles))
+        return fail(countRangeError(*count.value));
     keys.source.count = count.value.value_or(0);
 
     for (const auto& [key, text, target] :
@@ -209,8 +213,8 @@ TilesKeyTexts textsOfTilesKeys(const TilesSource& source, const QString& tiles) 
             tiles};
 }
 
-void saveTilesetPicture(IniFile& ini, std::uint8_t n, const TilesetPicture& prepared, const TilesSource& source,
-                        const QString& tiles) {
+void saveTilesetPicture(IniFile& ini, std::uint8_t n, const TilesetPicture& prepared,
+                        const TilesSource& source, const QString& tiles) {
     writeTilesPicture(prepared.target, prepared.picture);
     const QString section = QString::number(n);
     const QStringList keys{kTilesOffset, kTilesCompressed, kTilesCount, kPaletteMapOffset,
@@ -242,7 +246,8 @@ void writeTilesKeys(IniFile& ini, std::uint8_t n, const TilesSource& source, con
     };
     const TilesKeyTexts texts = textsOfTilesKeys(source, tiles);
     ini.WriteString(section, kTilesOffset, texts.tilesOffset);
-    if (source.compressed || has(kTilesCompressed)) ini.WriteString(section, kTilesCompressed, texts.compressed);
+    if (source.compressed || has(kTilesCompressed))
+        ini.WriteString(section, kTilesCompressed, texts.compressed);
     optional(kTilesCount, texts.count);
     optional(kPaletteMapOffset, texts.paletteMapOffset);
     optional(kColours, texts.colours);
@@ -250,20 +255,22 @@ void writeTilesKeys(IniFile& ini, std::uint8_t n, const TilesSource& source, con
     if (ini.ReadString(section, kTiles, QString()) != tiles) ini.WriteString(section, kTiles, tiles);
 }
 
-std::optional<std::filesystem::path> tilesPictureTarget(const std::filesystem::path& folder, const QString& name,
-                                                        TilesKeyProblem* problem) {
+std::optional<std::filesystem::path> tilesPictureTarget(const std::filesystem::path& folder,
+                                                        const QString& name, TilesKeyProblem* problem) {
     auto refuse = [&](const QString& why) -> std::optional<std::filesystem::path> {
         if (problem) *problem = keyError(kTiles, why);
         return std::nullopt;
     };
-    if (name.trimmed().isEmpty()) return refuse(QStringLiteral("no file name is given for the tiles picture"));
+    if (name.trimmed().isEmpty())
+        return refuse(QStringLiteral("no file name is given for the tiles picture"));
     const std::filesystem::path relative(name.toStdString());
     if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
         return refuse(QStringLiteral("\"%1\" is not a name inside the configuration folder").arg(name));
     for (const std::filesystem::path& part : relative)
         if (part == "..")
             return refuse(QStringLiteral("\"%1\" leads out of the configuration folder").arg(name));
-    if (!relative.has_filename()) return refuse(QStringLiteral("\"%1\" names a folder, not a file").arg(name));
+    if (!relative.has_filename())
+        return refuse(QStringLiteral("\"%1\" names a folder, not a file").arg(name));
     return folder / relative;
 }
 
@@ -271,8 +278,8 @@ QString TilesKeyProblem::text() const {
     return isEmpty() ? QString() : QStringLiteral("key \"%1\": %2").arg(key, reason);
 }
 
-TilesetPicture prepareTilesetPicture(const QByteArray& rom, const std::filesystem::path& folder, std::uint8_t n,
-                                     const TilesSource& source, const QString& tiles) {
+TilesetPicture prepareTilesetPicture(const QByteArray& rom, const std::filesystem::path& folder,
+                                     std::uint8_t n, const TilesSource& source, const QString& tiles) {
     TilesetPicture prepared;
     TilesKeyProblem problem;
     const auto target = tilesPictureTarget(folder, tiles, &problem);
@@ -290,6 +297,7 @@ TilesetPicture prepareTilesetPicture(const QByteArray& rom, const std::filesyste
 
 void writeTilesPicture(const std::filesystem::path& path, const QImage& picture, PictureFormat format) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    exportPicture(QString::fromStdString(path.string()), format, rgb.size(),
-                  [&rgb](QPainter& painter, const QRect& band) { painter.drawImage(band.topLeft(), rgb, band); });
+    exportPicture(
+        QString::fromStdString(path.string()), format, rgb.size(),
+        [&rgb](QPainter& painter, const QRect& band) { painter.drawImage(band.topLeft(), rgb, band); });
 }

@@ -97,8 +97,8 @@ struct TilesetPicture {
 
     bool ok() const { return error.isEmpty(); }
 };
-TilesetPicture prepareTilesetPicture(const QByteArray& rom, const std::filesystem::path& folder, std::uint8_t n,
-                                     const TilesSource& source, const QString& tiles);
+TilesetPicture prepareTilesetPicture(const QByteArray& rom, const std::filesystem::path& folder,
+                                     std::uint8_t n, const TilesSource& source, const QString& tiles);
 
 // Make: writes the prepared picture, then the keys of source and "Tiles" into tileset n's
 // section. When a key cannot be written, the keys already written get their old values back (a

@@ -113,7 +113,8 @@ void TTilesPictureForm::buildControls() {
     connect(ZoomBox, &QComboBox::currentIndexChanged, this, [this] { FieldChange(); });
     connect(TilesetBox, &QComboBox::currentIndexChanged, this,
             [this] { m_host.guarded([this] { TilesetBoxChange(); }); });
-    connect(MakeButton, &QPushButton::clicked, this, [this] { m_host.guarded([this] { MakeButtonClick(); }); });
+    connect(MakeButton, &QPushButton::clicked, this,
+            [this] { m_host.guarded([this] { MakeButtonClick(); }); });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
     const std::pair<QKeySequence, int> steps[] = {{QKeySequence(Qt::Key_PageDown), 1},
                                                   {QKeySequence(Qt::Key_PageUp), -1},
@@ -164,9 +165,9 @@ void TTilesPictureForm::showKeys(const TilesKeyTexts& texts) {
 }
 
 TilesKeyTexts TTilesPictureForm::fieldTexts() const {
-    return {OffsetEdit->text(),       CompressedBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-            CountEdit->text(),        PaletteMapEdit->text(),
-            ColoursEdit->text(),      PalettesEdit->text(),
+    return {OffsetEdit->text(),  CompressedBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+            CountEdit->text(),   PaletteMapEdit->text(),
+            ColoursEdit->text(), PalettesEdit->text(),
             TilesEdit->text()};
 }
 
@@ -180,7 +181,8 @@ void TTilesPictureForm::FieldChange() {
     const TilesKeys keys = tilesKeysOfTexts(fieldTexts());
     TilesPictureResult made;
     if (!keys.defined)
-        made.problem = {QStringLiteral("Tiles offset"), QStringLiteral("give the offset of the tile graphics")};
+        made.problem = {QStringLiteral("Tiles offset"),
+                        QStringLiteral("give the offset of the tile graphics")};
     else if (!keys.ok())
         made.problem = keys.problem;
     else
@@ -195,14 +197,16 @@ void TTilesPictureForm::FieldChange() {
     }
     m_preview = made.picture;
     const int zoom = ZoomBox->currentIndex() + 1;
-    PreviewBox->setPixmap(QPixmap::fromImage(zoom == 1 ? m_preview : m_preview.scaled(m_preview.size() * zoom)));
+    PreviewBox->setPixmap(
+        QPixmap::fromImage(zoom == 1 ? m_preview : m_preview.scaled(m_preview.size() * zoom)));
     showMessage(QStringLiteral("%1 tiles from $%2.").arg(made.tiles).arg(hexText(keys.source.tilesOffset, 4)),
                 false);
 }
 
 void TTilesPictureForm::stepOffset(int tiles) {
     const std::optional<int> offset = parseIntegerText(OffsetEdit->text().trimmed());
-    const std::int64_t next = std::max<std::int64_t>(0, std::int64_t(offset.value_or(0)) + std::int64_t(tiles) * kTileBytes);
+    const std::int64_t next =
+        std::max<std::int64_t>(0, std::int64_t(offset.value_or(0)) + std::int64_t(tiles) * kTileBytes);
     OffsetEdit->setText(QLatin1Char('$') + hexText(next, 4));
 }
 
@@ -237,12 +241,14 @@ void TTilesPictureForm::MakeButtonClick() {
     const QString target = QString::fromStdString(prepared.target.string());
     std::error_code ec;
     if (std::filesystem::exists(prepared.target, ec) &&
-        m_host.prompts().askYesNo(QStringLiteral("The tiles picture \"%1\" exists already. Replace it?").arg(target),
-                                  true) != Prompts::Answer::Yes)
+        m_host.prompts().askYesNo(
+            QStringLiteral("The tiles picture \"%1\" exists already. Replace it?").arg(target), true) !=
+            Prompts::Answer::Yes)
         return;
     saveTilesetPicture(state.config.TilesetsIni, n, prepared, keys.source, keys.tiles);
-    showMessage(QStringLiteral("Wrote the %1 tiles of tileset %2 to \"%3\".").arg(prepared.tiles).arg(n).arg(target),
-                false);
+    showMessage(
+        QStringLiteral("Wrote the %1 tiles of tileset %2 to \"%3\".").arg(prepared.tiles).arg(n).arg(target),
+        false);
     m_host.document().rebuildTileset(n);
     if (m_made) m_made(n);
 }
