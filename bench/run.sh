@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target bench_map bench_view bench_export bench_exportall bench_check bench_recovery bench_patches
+cmake --build "$build" -j"$(nproc)" --target bench_map bench_view bench_export bench_exportall bench_check bench_recovery bench_patches bench_tiles
 export QT_QPA_PLATFORM=offscreen
 "$build/bench/bench_map" "$@"
 # The map view's repaint of one screen at each zoom.
@@ -20,5 +20,7 @@ export QT_QPA_PLATFORM=offscreen
 "$build/bench/bench_patches"
 # export-all: one core against all, and the share of time outside the encoder.
 "$build/bench/bench_exportall"
+# Tiles pictures made from the demo ROM, and one preview update of the window.
+"$build/bench/bench_tiles"
 # check on 10 000 maps: time and peak memory of the whole tolvane-cli process.
 exec "$build/bench/bench_check"

@@ -5,6 +5,8 @@
 #include "IniWriter.h"
 #include "RomBuilder.h"
 
+#include "core/map/TileColours.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <stdexcept>
@@ -21,6 +23,10 @@ constexpr int kBlocksetsFrom = 0x4000;
 constexpr int kMapsFrom = 0x5000;
 constexpr int kEventsFrom = 0x6000;
 constexpr int kWildFrom = 0x7000;
+constexpr int kTileGraphicsFrom = 0x8000;
+// The cave keeps its tiles raw, coloured by the Colours key; the others compressed, with their
+// palettes in the ROM, as a Game Boy Color game keeps them.
+constexpr int kRawTileset = 3;
 
 QByteArray bmpBytes(const QImage& image) {
     QByteArray bytes;
@@ -89,6 +95,18 @@ QByteArray tilesetsIni(const DemoWorld& world) {
             ini.hexKey("Start offset", world.blocksetOffsets[i]);
         ini.key("Blocks", t.blockCount());
         ini.key("Tiles", t.tilesFileName);
+        const TileGraphics& g = world.tileGraphics[i];
+        ini.hexKey("Tiles offset", g.tilesOffset);
+        if (t.number == kRawTileset) {
+            ini.key("Tiles count", t.gbc.tileCount());
+            ini.hexKey("Palette map offset", g.paletteMapOffset);
+            ini.key("Colours", colourListText(t.gbc.colours));
+        } else {
+            ini.key("Tiles compressed", 1);
+            if (t.number == 1) ini.key("Tiles count", t.gbc.tileCount());
+            ini.hexKey("Palette map offset", g.paletteMapOffset);
+            ini.hexKey("Palettes offset", g.palettesOffset);
+        }
     }
     return ini.bytes();
 }
@@ -174,6 +192,16 @@ DemoWorld buildDemoWorld() {
     for (const DemoTileset& t : world.tilesets)
         world.blocksetOffsets.push_back(
             rom.append("blockset " + QString::number(t.number), t.blockset, kBlocksetsFrom, 0x100));
+    for (const DemoTileset& t : world.tilesets) {
+        const QString name = "tileset " + QString::number(t.number);
+        TileGraphics g;
+        const QByteArray tiles = t.number == kRawTileset ? t.gbc.tileData : compressTileData(t.gbc.tileData);
+        g.tilesOffset = rom.append(name + " tiles", tiles, kTileGraphicsFrom, 0x10);
+        g.paletteMapOffset = rom.append(name + " palette map", t.gbc.paletteMap, kTileGraphicsFrom, 0x10);
+        if (t.number != kRawTileset)
+            g.palettesOffset = rom.append(name + " palettes", t.gbc.paletteWords(), kTileGraphicsFrom, 0x10);
+        world.tileGraphics.push_back(g);
+    }
 
     for (DemoMapLayout& layout : demoMapLayouts()) {
         PlacedMap map;

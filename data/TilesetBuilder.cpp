@@ -5,10 +5,7 @@
 namespace demo {
 
 namespace {
-// The colour of the tiles picture where no tile has been drawn.
-constexpr char kUnusedPixel = '#';
 constexpr int kSheetTiles = 256;
-constexpr int kScale = 2;
 } // namespace
 
 BlockTiles blockOfRows(BlockRow row0, BlockRow row1, BlockRow row2, BlockRow row3) {
@@ -80,13 +77,18 @@ int TilesetBuilder::addBlock(char symbol, const BlockTiles& tiles) {
 }
 
 DemoTileset TilesetBuilder::finish(int number, const QString& tilesFileName, const Palette& palette) const {
-    PixelGrid sheet(kTilesPerRow * kTilePixels, kTilesPerRow * kTilePixels, kUnusedPixel);
-    for (std::size_t t = 0; t < m_tiles.size(); ++t)
-        sheet.blit(m_tiles[t], int(t % kTilesPerRow) * kTilePixels, int(t / kTilesPerRow) * kTilePixels);
+    std::vector<std::array<QRgb, 64>> tiles;
+    for (const PixelGrid& art : m_tiles) {
+        std::array<QRgb, 64>& tile = tiles.emplace_back();
+        for (int y = 0; y < kTilePixels; ++y)
+            for (int x = 0; x < kTilePixels; ++x)
+                tile[std::size_t(kTilePixels * y + x)] = palette.colour(art.at(x, y));
+    }
     DemoTileset tileset;
     tileset.number = number;
     tileset.tilesFileName = tilesFileName;
-    tileset.tiles = renderPixels(sheet, palette, kScale).convertToFormat(QImage::Format_RGB888);
+    tileset.gbc = fitToGbc(tiles);
+    tileset.tiles = tileset.gbc.picture.convertToFormat(QImage::Format_RGB888);
     tileset.blockset = m_blockset;
     tileset.blockOfSymbol = m_blockOfSymbol;
     return tileset;

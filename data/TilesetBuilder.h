@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GbcTiles.h"
 #include "PixelGrid.h"
 
 #include <QByteArray>
@@ -28,10 +29,13 @@ BlockTiles blockOfTile(int tile);
 Quad quadOfTile(int tile);
 
 // A finished tileset: its tiles picture, its blockset bytes and the map symbol of each block.
+// The picture is what its tiles show as Game Boy Color graphics (gbc), so that the editor can
+// make it again from the ROM.
 struct DemoTileset {
     int number = 0;
     QString tilesFileName;
     QImage tiles;
+    GbcTiles gbc;
     QByteArray blockset;
     std::map<char, int> blockOfSymbol;
 

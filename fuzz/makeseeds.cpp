@@ -6,6 +6,7 @@
 #include "core/inieditor/MapClipboard.h"
 #include "core/document/MapFile.h"
 #include "core/patches/Patches.h"
+#include "DemoWorld.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -114,6 +115,19 @@ void tilesSeeds(const QString& root) {
     seeds.add(outdoor.left(54));
 }
 
+// Streams of the demo's compressed tilesets, each first byte placing the stream in what follows.
+void tileStreamSeeds(const QString& root) {
+    Seeds seeds(root, "fuzz_tilestream");
+    const demo::DemoWorld world = demo::buildDemoWorld();
+    for (const demo::TileGraphics& g : world.tileGraphics) {
+        const QByteArray stream = world.rom.mid(g.tilesOffset, 2048);
+        seeds.add(QByteArray(1, '\0') + stream);
+        seeds.add(QByteArray(1, char(16)) + world.rom.mid(g.tilesOffset - 16, 16) + stream.left(300));
+    }
+    seeds.add(QByteArray::fromHex("00 03 01020304 82 0001 c2 0002 a1 0000 e5 2b 55 ff"));
+    seeds.add(QByteArray::fromHex("00 ef ff ef ff ef ff ef ff 20 00 ff"));
+}
+
 void romSeeds(const QString& root) {
     Seeds seeds(root, "fuzz_rom");
     const QByteArray rom = demo("demo.gb");
@@ -169,5 +183,6 @@ int main(int argc, char* argv[]) {
     romSeeds(root);
     configSeeds(root);
     patchSeeds(root);
+    tileStreamSeeds(root);
     return 0;
 }

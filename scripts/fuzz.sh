@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TOLVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-targets=(fuzz_ini fuzz_numbers fuzz_tweaks fuzz_mapfile fuzz_clipboard fuzz_tiles fuzz_rom fuzz_config fuzz_patches)
+targets=(fuzz_ini fuzz_numbers fuzz_tweaks fuzz_mapfile fuzz_clipboard fuzz_tiles fuzz_rom fuzz_config fuzz_patches fuzz_tilestream)
 
 usage() {
     echo "usage: fuzz.sh TARGET SECONDS [libFuzzer options...]   targets: ${targets[*]}" >&2

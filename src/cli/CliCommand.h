@@ -44,7 +44,8 @@ struct CliContext {
 struct CliCommand {
     QString name;
     // All required, after ROM ({"NAME", "OUT"}), or around it where they name it
-    // ({"ORIGINAL", "ROM", "OUT"}); the run function gets them without ROM.
+    // ({"ORIGINAL", "ROM", "OUT"}); the run function gets them without ROM. A last "NAME…"
+    // takes 0 or more.
     QStringList arguments;
     QList<CliOption> options;
     QString summary; // one line in the tool's help
@@ -65,3 +66,5 @@ int runTweaks(CliContext& context);
 int runTweak(CliContext& context);
 int runMakePatch(CliContext& context);
 int runApplyPatch(CliContext& context);
+int runMakeTiles(CliContext& context);
+int runShowTiles(CliContext& context);

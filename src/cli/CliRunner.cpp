@@ -136,7 +136,12 @@ std::optional<QString> parse(const CliCommand& command, const QStringList& args,
             return QStringLiteral("the option %1 needs %2").arg(name, option->valueName);
         }
     }
-    const QStringList wanted = positionalNames(command);
+    QStringList wanted = positionalNames(command);
+    // A last argument named "NAME…" takes any number of values, none included.
+    if (wanted.last().endsWith(QChar(0x2026))) {
+        wanted.removeLast();
+        if (parsed.positionals.size() >= wanted.size()) return std::nullopt;
+    }
     if (parsed.positionals.size() < wanted.size())
         return QStringLiteral("missing %1").arg(wanted.at(parsed.positionals.size()));
     if (parsed.positionals.size() > wanted.size())

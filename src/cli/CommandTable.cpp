@@ -110,6 +110,35 @@ const QList<CliCommand>& cliCommands() {
                         "refused by its CRC-32. Without --write or --output only says what would change.\n"
                         "Exit status: 1 when the patch is refused or cannot be read; nothing is written."),
          runApplyPatch},
+        {QStringLiteral("make-tiles"),
+         {QStringLiteral("TILESET\u2026")},
+         {{QStringLiteral("--all"), {}, QStringLiteral("Makes the picture of every tileset that has a \"Tiles offset\".")},
+          {QStringLiteral("--replace"), {}, QStringLiteral("Replaces pictures that exist already.")}},
+         QStringLiteral("Makes tiles pictures from the tile graphics in the ROM."),
+         QStringLiteral("Makes the tiles picture of each tileset named (numbers 0 to 255), or with --all of\n"
+                        "every tileset, from its keys in Tilesets.ini (\"Tiles offset\", \"Tiles compressed\",\n"
+                        "\"Tiles count\", \"Palette map offset\", \"Colours\", \"Palettes offset\") and writes\n"
+                        "it as the 24-bit BMP file its \"Tiles\" key names. A picture that exists already is\n"
+                        "kept unless --replace is given. Tilesets without \"Tiles offset\" are named and\n"
+                        "skipped.\n"
+                        "Exit status: 0 when every picture asked for was written, 1 when any was not."),
+         runMakeTiles},
+        {QStringLiteral("show-tiles"),
+         {QStringLiteral("OFFSET"), QStringLiteral("OUT")},
+         {{QStringLiteral("--compressed"), {}, QStringLiteral("The data at OFFSET is a compressed stream.")},
+          {QStringLiteral("--count"), QStringLiteral("N"),
+           QStringLiteral("Tiles shown, 1 to 256 (default: 256, or what the stream makes).")},
+          {QStringLiteral("--colours"), QStringLiteral("LIST"),
+           QStringLiteral("4 or 32 colours RRGGBB, comma-separated (default: four greys).")},
+          {QStringLiteral("--palette-map"), QStringLiteral("OFFSET"),
+           QStringLiteral("Where the palette map lies (default: palette 0 for every tile).")},
+          {QStringLiteral("--palettes"), QStringLiteral("OFFSET"),
+           QStringLiteral("Where 8 palettes of 4 colour words lie (used without --colours).")}},
+         QStringLiteral("Draws the tile graphics found at an offset."),
+         QStringLiteral("Draws whatever lies at OFFSET of the ROM as Game Boy tiles into OUT (.png or .bmp),\n"
+                        "laid out as a tiles picture: 16 tiles a row, each pixel 2 x 2, tiles past the data\n"
+                        "black. Offsets are decimal or hexadecimal behind $ or 0x."),
+         runShowTiles},
     };
     return commands;
 }

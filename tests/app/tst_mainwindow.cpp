@@ -30,7 +30,7 @@ using Kind = ScriptedPrompts::Kind;
 namespace {
 const char* const kAlwaysEnabled[] = {"LoadRom1", "LoadMap1",   "SaveMap1", "Exit1",
                                       "Grid1",    "Inieditor1", "About1"};
-const char* const kEnabledByOpen[] = {"SaveRom1", "SaveRomAs1", "GameTweaks1", "TryMap1"};
+const char* const kEnabledByOpen[] = {"SaveRom1", "SaveRomAs1", "GameTweaks1", "TryMap1", "MakeTiles1"};
 const char* const kStillDisabled[] = {"BlockEditor1", "ReBuildEvents1", "SaveMapPic1", "SaveTilesetPic1"};
 
 QAction* action(TMainForm& form, const char* name) {
@@ -141,6 +141,10 @@ private slots:
             << QStringLiteral("Map Tester")
             << QStringLiteral("Manually specify a map size and an address to load it from.         ")
             << QKeySequence() << false;
+        QTest::newRow("MakeTiles1")
+            << QStringLiteral("Make Tiles Picture\u2026")
+            << QStringLiteral("Make a tileset's tiles picture from the tile graphics in the ROM.") << QKeySequence()
+            << false;
         QTest::newRow("Inieditor1") << QStringLiteral("Ini Editor   ")
                                     << QStringLiteral("Edit Tolvane's configuration files.")
                                     << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I) << true;
@@ -184,7 +188,7 @@ private slots:
                             "Settings1 Grid1",
                             "View1 ZoomIn1 ZoomOut1 ZoomReset1",
                             "Tools BlockEditor1 ReBuildEvents1 GameTweaks1 N3 SaveMapPic1 SaveTilesetPic1 "
-                            "TryMap1 Inieditor1",
+                            "TryMap1 MakeTiles1 Inieditor1",
                             "Help1 About1 Shortcuts1",
                         }));
         QVERIFY(action(*form, "Grid1")->isCheckable());

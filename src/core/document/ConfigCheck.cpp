@@ -8,6 +8,7 @@
 #include "core/events/EventIo.h"
 #include "core/map/AreaMaps.h"
 #include "core/map/MapLoader.h"
+#include "core/map/TilesFromRom.h"
 #include "core/map/TilesetLoader.h"
 #include "core/wild/WildIo.h"
 
@@ -281,6 +282,7 @@ private:
         const QString usedBy =
             users.isEmpty() ? QString() : QStringLiteral(" (used by %1)").arg(users.join(", "));
         const QString subject = QStringLiteral("Tileset %1%2").arg(n).arg(usedBy);
+        checkTilesKeys(n, subject);
         if (tileset.startOffset == 0) {
             if (!users.isEmpty())
                 add(Severity::Problem, {},
@@ -306,6 +308,17 @@ private:
             return;
         }
         checkPictureSize(subject, tileset, picture.size());
+    }
+
+    // Make would refuse a tileset whose tile graphics keys cannot be read or lead nowhere.
+    void checkTilesKeys(std::uint8_t n, const QString& subject) {
+        const TilesKeys keys = readTilesKeys(m_state.config.TilesetsIni, n);
+        if (!keys.defined) return;
+        const QString problem = keys.ok() ? makeTilesPicture(m_state.rom.bytes(), keys.source).error() : keys.error();
+        if (problem.isEmpty()) return;
+        add(Severity::Problem, {},
+            QStringLiteral("%1: its tiles picture cannot be made from the ROM: %2. Check that key in Tilesets.ini.")
+                .arg(subject, problem));
     }
 
     // The tiles picture must hold every tile a block names: tile t is the square at

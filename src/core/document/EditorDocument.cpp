@@ -140,6 +140,12 @@ bool EditorDocument::needsOpenQuestion() const {
     return ::needsOpenQuestion(m_state);
 }
 
+TilesetReport EditorDocument::rebuildTileset(std::uint8_t n) {
+    const TilesetReport report = ::rebuildTileset(m_state, n);
+    if (report.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
+    return report;
+}
+
 RomOpenReport EditorDocument::openRom(const QString& path, AcceptAnswer answer,
                                       const std::optional<QString>& mapToRead) {
     RomOpenReport report;

@@ -93,6 +93,8 @@ public:
     // new history in which MapChanged keeps the value it had: when it was set, the start of
     // that history counts as not written, so undoing back to it leaves the flag set.
     MapTestReport testMap(const MapTestRequest& request, AcceptAnswer answer = AcceptAnswer::No);
+    // Builds the loaded tileset's block images again when n is that tileset (see MapSession.h).
+    TilesetReport rebuildTileset(std::uint8_t n);
     // Writes the loaded map's bytes, events and wild slots into the ROM image.
     void saveMap();
     // Writes what is held into the image, then the image to path, atomically. Throws TolvaneError

@@ -128,6 +128,28 @@ TilesetReport loadTileset(EditorState& state, std::uint8_t n) {
     return report;
 }
 
+TilesetReport rebuildTileset(EditorState& state, std::uint8_t n) {
+    TilesetReport report;
+    report.tileset = n;
+    if (n != state.tileset.CurrentTileset || state.tileset.builtBlockCount == 0) return report;
+    // The build compares with the tileset built last; for this one call that is none.
+    const std::uint8_t current = state.tileset.CurrentTileset;
+    state.tileset.CurrentTileset = std::uint8_t(n + 1);
+    std::optional<TilesetState> built;
+    try {
+        report = buildTilesetAside(state, state.rom, n, built);
+    } catch (...) {
+        state.tileset.CurrentTileset = current;
+        throw;
+    }
+    state.tileset.CurrentTileset = current;
+    if (!built) return report;
+    const int block = state.paint.CurrentBlock;
+    adoptTileset(state, std::move(*built));
+    if (block >= 1 && block <= state.tileset.BlockCount) state.paint.CurrentBlock = block;
+    return report;
+}
+
 void saveHeldEdits(EditorState& state) {
     if (state.map.isLoaded()) {
         SaveMap(state);

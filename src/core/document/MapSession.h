@@ -37,6 +37,11 @@ struct TilesetReport {
 // TolvaneError (a tiles picture that cannot be read) leaves the tileset exactly as it was.
 TilesetReport loadTileset(EditorState& state, std::uint8_t n);
 
+// Builds the block images of tileset n again, from its definition and tiles picture as they are
+// now (its picture was made anew), when n is the tileset built last; the block painting places
+// stays the same where the tileset still has it. Refusals and errors as loadTileset.
+TilesetReport rebuildTileset(EditorState& state, std::uint8_t n);
+
 // What a map load came to. A load is checked whole before anything changes: unless it is
 // Loaded, the map, its sizes, hints, tileset, events and wild slots are exactly as they were.
 struct MapLoadReport {

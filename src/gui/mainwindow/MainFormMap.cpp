@@ -54,6 +54,7 @@ bool TMainForm::showTileset(const TilesetReport& report) {
 }
 
 void TMainForm::LoadMap(const QString& name) {
+    m_refusedMap = name;
     AcceptAnswer answer = AcceptAnswer::No;
     if (m_document.needsAcceptQuestion()) {
         // Asked only for a load that will go ahead: a refused one changes nothing.
@@ -74,6 +75,7 @@ void TMainForm::LoadMap(const QString& name) {
 }
 
 void TMainForm::showListedMapLoad(const MapLoadReport& report) {
+    if (report.ok()) m_refusedMap.clear();
     if (report.ok())
         rememberListedMap();
     else

@@ -185,6 +185,9 @@ void TMainForm::buildMenus() {
         addMenuItem(tools, "TryMap1", QStringLiteral("Map Tester"),
                     QStringLiteral("Manually specify a map size and an address to load it from.         "),
                     {}, false, &TMainForm::TryMap1Click);
+    MakeTiles1 = addMenuItem(tools, "MakeTiles1", QStringLiteral("Make Tiles Picture\u2026"),
+                             QStringLiteral("Make a tileset's tiles picture from the tile graphics in the ROM."), {},
+                             false, &TMainForm::MakeTiles1Click);
     Inieditor1 = addMenuItem(tools, "Inieditor1", QStringLiteral("Ini Editor   "),
                              QStringLiteral("Edit Tolvane's configuration files."),
                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), true, &TMainForm::Inieditor1Click);
@@ -457,6 +460,7 @@ void TMainForm::enableRomCommands() {
     MainBox->setEnabled(true);
     GameTweaks1->setEnabled(true);
     TryMap1->setEnabled(true);
+    MakeTiles1->setEnabled(true);
     SaveRom1->setEnabled(true);
     SaveRomAs1->setEnabled(true);
     CreatePatch1->setEnabled(true);

@@ -103,6 +103,7 @@ public:
     void BuildEvents1Click();
     // The map tester (MainFormTryMap.cpp): each choice opens one more tester window.
     void TryMap1Click();
+    void MakeTiles1Click();
     // Shows the map a tester asks for, after "Accept changes?" when the map shown has unsaved
     // edits.
     void testMap(const MapTestRequest& request);
@@ -259,6 +260,8 @@ private:
     // The area and the map list's entry of the loaded map (-1: not chosen in the lists).
     QString m_listedArea;
     int m_listedMap = -1;
+    // The map whose load was refused last (its tiles picture missing, say), until a map loads.
+    QString m_refusedMap;
 
     // The block images at the zoom's cell size, for the map view.
     ZoomedBlocks m_zoomedBlocks;
@@ -289,6 +292,7 @@ public:
     QAction* SaveMapPic1 = nullptr;
     QAction* SaveTilesetPic1 = nullptr;
     QAction* TryMap1 = nullptr;
+    QAction* MakeTiles1 = nullptr;
     QAction* Inieditor1 = nullptr;
     QAction* About1 = nullptr;
     QAction* CopyBlocks1 = nullptr;
