@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target bench_map bench_view bench_export bench_exportall bench_check bench_recovery
+cmake --build "$build" -j"$(nproc)" --target bench_map bench_view bench_export bench_exportall bench_check bench_recovery bench_diskstamp
 export QT_QPA_PLATFORM=offscreen
 "$build/bench/bench_map" "$@"
 # The map view's repaint of one screen at each zoom.
@@ -16,6 +16,8 @@ export QT_QPA_PLATFORM=offscreen
 "$build/bench/bench_export"
 # The recovery file written after an edit of a 255 x 255 map.
 "$build/bench/bench_recovery"
+# The ROM file's stamp at 8 MiB: a check by its facts, by its bytes, after a save.
+"$build/bench/bench_diskstamp"
 # export-all: one core against all, and the share of time outside the encoder.
 "$build/bench/bench_exportall"
 # check on 10 000 maps: time and peak memory of the whole tolvane-cli process.
