@@ -2,6 +2,7 @@
 
 #include "core/common/TolvaneError.h"
 #include "core/common/WholeFile.h"
+#include "core/rom/RomImage.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -62,7 +63,8 @@ RomFileStamp RomFileStamp::afterWrite(const QString& path, const QByteArray& byt
 
 RomFileStamp RomFileStamp::ofFile(const QString& path) {
     const RomFileFacts facts = romFileFacts(path);
-    return RomFileStamp(path, facts, readWholeFile(path));
+    // A file past the largest ROM is no ROM: its start is enough to tell it from one.
+    return RomFileStamp(path, facts, readFileStart(path, RomImage::kMaxSize + 1));
 }
 
 bool RomFileStamp::isFile(const QString& path) const {

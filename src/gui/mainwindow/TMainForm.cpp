@@ -404,7 +404,7 @@ bool TMainForm::event(QEvent* event) {
         return true;
     }
     // Back from another program or a modal window: the ROM file may have changed meanwhile.
-    if (event->type() == QEvent::WindowActivate) m_diskCheckTimer->start(0);
+    if (event->type() == QEvent::WindowActivate && m_diskCheckTimer) m_diskCheckTimer->start(0);
     return QMainWindow::event(event);
 }
 
