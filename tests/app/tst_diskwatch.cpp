@@ -254,6 +254,8 @@ private slots:
             QCOMPARE(state().MapChanged, edits);
             if (edits) QCOMPARE(state().map.MapData.at(1), char(3));
             QCOMPARE(readFile(romPath()), othersBytes());
+            QCOMPARE(form->statusText(1),
+                     QStringLiteral("rom.gb changed on disk; Save will ask before writing over it."));
             // Declined: not asked again for the same file, but for the next change.
             form->checkRomOnDisk();
             QCOMPARE(prompts->texts(Kind::Confirm).size(), 1);
@@ -262,6 +264,20 @@ private slots:
             form->checkRomOnDisk();
             QCOMPARE(prompts->texts(Kind::Confirm).size(), 2);
         }
+    }
+
+    // A file gone is noted, with nothing to reload; one put back as it was is no change.
+    void goneFileIsNotedNotAsked() {
+        paint();
+        QVERIFY(QFile::rename(romPath(), romPath() + ".away"));
+        form->checkRomOnDisk();
+        QCOMPARE(form->statusText(1),
+                 QStringLiteral("rom.gb was removed or renamed on disk; Save will offer another name."));
+        QVERIFY(QFile::rename(romPath() + ".away", romPath()));
+        form->checkRomOnDisk();
+        trigger("SaveRom1");
+        QVERIFY(prompts->shown().isEmpty());
+        QCOMPARE(readFile(romPath()).at(kPaintedOffset), char(3));
     }
 
     // The editor's own saves and a file only touched are no change.
