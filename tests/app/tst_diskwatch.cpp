@@ -254,8 +254,7 @@ private slots:
             QCOMPARE(state().MapChanged, edits);
             if (edits) QCOMPARE(state().map.MapData.at(1), char(3));
             QCOMPARE(readFile(romPath()), othersBytes());
-            QCOMPARE(form->statusText(1),
-                     QStringLiteral("rom.gb changed on disk; Save will ask before writing over it."));
+            QCOMPARE(form->statusText(1), QStringLiteral("rom.gb changed on disk; Save asks first."));
             // Declined: not asked again for the same file, but for the next change.
             form->checkRomOnDisk();
             QCOMPARE(prompts->texts(Kind::Confirm).size(), 1);
@@ -271,8 +270,7 @@ private slots:
         paint();
         QVERIFY(QFile::rename(romPath(), romPath() + ".away"));
         form->checkRomOnDisk();
-        QCOMPARE(form->statusText(1),
-                 QStringLiteral("rom.gb was removed or renamed on disk; Save will offer another name."));
+        QCOMPARE(form->statusText(1), QStringLiteral("rom.gb is gone from disk; Save offers another name."));
         QVERIFY(QFile::rename(romPath() + ".away", romPath()));
         form->checkRomOnDisk();
         trigger("SaveRom1");

@@ -66,8 +66,8 @@ void TMainForm::checkRomOnDisk() {
     const RomOnDisk disk = romFileOnDisk(m_state, path);
     if (disk == RomOnDisk::Missing) {
         if (!m_missingNoted)
-            DisplayHint(QStringLiteral("%1 was removed or renamed on disk; Save will offer another name.")
-                            .arg(shownName(path)));
+            DisplayHint(
+                QStringLiteral("%1 is gone from disk; Save offers another name.").arg(shownName(path)));
         m_missingNoted = true;
         return;
     }
@@ -95,8 +95,7 @@ void TMainForm::checkRomOnDisk() {
     } catch (const TolvaneError&) {
         m_declinedDisk = RomFileStamp();
     }
-    DisplayHint(
-        QStringLiteral("%1 changed on disk; Save will ask before writing over it.").arg(shownName(path)));
+    DisplayHint(QStringLiteral("%1 changed on disk; Save asks first.").arg(shownName(path)));
 }
 
 TMainForm::WriteChoice TMainForm::askBeforeWriting(const QString& path, bool chosenInDialog) {
