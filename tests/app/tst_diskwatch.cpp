@@ -1,6 +1,7 @@
 // The ROM file changed by another program while the editor holds it: the reload offer, and the
 // questions before a save writes over the change or where the file went away.
 #include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/PaintSurface.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
@@ -338,6 +339,28 @@ private slots:
         replaceByRename(romPath(), othersBytes('Y'));
         QTRY_COMPARE(prompts->texts(Kind::Confirm).size(), 2);
         QCOMPARE(state().rom.bytes(), othersBytes('Y'));
+        QVERIFY(finishMainWindow(form, *prompts));
+    }
+
+    // A change seen in the middle of a paint stroke is asked about once the button is let go,
+    // never under the user's hand.
+    void noQuestionInTheMiddleOfAStroke() {
+        form.reset();
+        MainWindowStart how;
+        how.waitActive = true;
+        form = startMainWindow(world->files().folderPath(), *prompts, romPath(), how);
+        QVERIFY(form);
+        form->MainBox->setCurrentIndex(form->MainBox->findText("Harbor"));
+        form->SubBox->setCurrentIndex(form->SubBox->findText("Town"));
+        state().paint.CurrentBlock = 3;
+        QTest::mousePress(form->MapBox, Qt::LeftButton, {}, QPoint(64 + 32, 32));
+        replaceByRename(romPath(), othersBytes());
+        QTest::qWait(600);
+        QVERIFY(prompts->shown().isEmpty());
+        prompts->answerConfirm(Answer::No);
+        QTest::mouseRelease(form->MapBox, Qt::LeftButton, {}, QPoint(64 + 32, 32));
+        QTRY_COMPARE(prompts->texts(Kind::Confirm), QStringList{kReloadDropping});
+        QCOMPARE(state().map.MapData.at(1), char(3));
         QVERIFY(finishMainWindow(form, *prompts));
     }
 };
