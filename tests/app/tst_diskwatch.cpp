@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QTimer>
 #include <QtTest>
 
 using Kind = ScriptedPrompts::Kind;
@@ -339,6 +340,33 @@ private slots:
         replaceByRename(romPath(), othersBytes('Y'));
         QTRY_COMPARE(prompts->texts(Kind::Confirm).size(), 2);
         QCOMPARE(state().rom.bytes(), othersBytes('Y'));
+        QVERIFY(finishMainWindow(form, *prompts));
+    }
+
+    // A modal window of the editor works on the image a reload would replace: a change seen while
+    // it is open is asked about once the main window is active again.
+    void noQuestionWhileAModalWindowIsOpen() {
+        form.reset();
+        MainWindowStart how;
+        how.waitActive = true;
+        form = startMainWindow(world->files().folderPath(), *prompts, romPath(), how);
+        QVERIFY(form);
+        bool askedWhileOpen = true;
+        QTimer::singleShot(50, form.get(), [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            replaceByRename(romPath(), othersBytes());
+            QTest::qWait(600);
+            askedWhileOpen = !prompts->shown().isEmpty();
+            prompts->answerConfirm(Answer::No);
+            modal->close();
+        });
+        form->About1Click();
+        QVERIFY(!askedWhileOpen);
+        // The desktop gives the focus back to the main window.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTRY_COMPARE(prompts->texts(Kind::Confirm), QStringList{kReload});
         QVERIFY(finishMainWindow(form, *prompts));
     }
 

@@ -10,8 +10,8 @@
 #include <QTimer>
 
 namespace {
-// While a button is held (a stroke under way) a question would cut the gesture short.
-constexpr int kRetryWhileHeldMs = 250;
+// How soon a check put off by a modal window or a held button looks again.
+constexpr int kRetryMs = 250;
 
 QString shownName(const QString& path) {
     return QFileInfo(path).fileName();
@@ -50,11 +50,13 @@ void TMainForm::romFileTouched() {
 }
 
 void TMainForm::checkRomOnDiskWhenIdle() {
-    // Checked again when the window is activated: after another program, or a modal tool window
-    // of this one (which works on the image a reload would replace).
-    if (!isActiveWindow() || QApplication::activeModalWidget()) return;
-    if (QApplication::mouseButtons() != Qt::NoButton) {
-        m_diskCheckTimer->start(kRetryWhileHeldMs);
+    // Back from another program, the window's activation checks again.
+    if (!isActiveWindow()) return;
+    // Not under a modal window (a tool window works on the image a reload would replace, a file
+    // dialog may be choosing where to save), nor while a button is held (a stroke under way):
+    // checked once they are gone.
+    if (QApplication::activeModalWidget() || QApplication::mouseButtons() != Qt::NoButton) {
+        m_diskCheckTimer->start(kRetryMs);
         return;
     }
     checkRomOnDisk();
