@@ -95,8 +95,8 @@ int finishRomChange(CliContext& context, const QByteArray& before) {
         return kExitOk;
     }
     if (context.has(kWrite)) {
-        context.state.rom.saveToFile(context.romPath);
-        context.state.RomChanged = false;
+        // Refused when another program changed the ROM since it was read.
+        saveImage(context.state, context.romPath);
         context.out << "Changed " << what << ".\n";
         return kExitOk;
     }

@@ -125,6 +125,44 @@ private slots:
         QVERIFY(!seen.staysOnTop);
     }
 
+    // A question whose buttons say what they do: each answers for itself, Esc cancels, and Enter
+    // gives the answer that writes over nothing.
+    void chooseAnswersByItsButtons_data() {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("first") << "Overwrite" << int(Prompts::Answer::Yes);
+        QTest::newRow("second") << "Save As..." << int(Prompts::Answer::No);
+        QTest::newRow("Esc") << "Esc" << int(Prompts::Answer::Cancel);
+        QTest::newRow("Enter") << "Enter" << int(Prompts::Answer::No);
+    }
+    void chooseAnswersByItsButtons() {
+        QFETCH(QString, press);
+        QFETCH(int, expected);
+        QStringList captions;
+        auto* timer = new QTimer(this);
+        timer->setInterval(5);
+        connect(timer, &QTimer::timeout, this, [&captions, timer, press] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            timer->stop();
+            timer->deleteLater();
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text().remove(QLatin1Char('&'));
+            if (press == "Esc" || press == "Enter") {
+                QTest::keyClick(box, press == "Esc" ? Qt::Key_Escape : Qt::Key_Return);
+                return;
+            }
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == press) button->click();
+        });
+        timer->start();
+        const Prompts::Answer answer =
+            prompts.choose(QStringLiteral("rom.gb changed on disk."), "Overwrite", "Save As...");
+        QCOMPARE(int(answer), expected);
+        captions.sort();
+        QCOMPARE(captions, (QStringList{"Cancel", "Overwrite", "Save As..."}));
+    }
+
     // A file or folder name that looks like markup is read as written, the lines kept.
     void aBoxShowsItsTextAsWritten() {
         const QString text =

@@ -13,9 +13,22 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+
 namespace {
 constexpr int kTown = 0x400;
-}
+
+// Runs a step, as another program would, while the next question is open.
+class PromptsWithAStepMeanwhile : public ScriptedPrompts {
+public:
+    std::function<void()> meanwhile;
+    Answer confirm(const QString& text) override {
+        if (meanwhile) std::exchange(meanwhile, nullptr)();
+        return ScriptedPrompts::confirm(text);
+    }
+};
+} // namespace
 
 class TestRecoveryPrompt : public QObject {
     Q_OBJECT
@@ -114,6 +127,27 @@ private slots:
         QVERIFY2(warnings[0].contains(leftFile), qPrintable(warnings[0]));
         QVERIFY(QFile::exists(leftFile));
         QVERIFY(!form->state().romOpen);
+        QCOMPARE(world->files().readBytes("rom.gb"), world->rom());
+    }
+
+    // Checked when offered and again when the ROM is read for the edits: a file changed while the
+    // question was open gets none of them, and the recovery file stays.
+    void romChangedWhileAskedIsNeverApplied() {
+        leaveRecoveryFile();
+        auto meanwhile = std::make_unique<PromptsWithAStepMeanwhile>();
+        meanwhile->meanwhile = [this] { world->setRomBytes(0x10, "\x42"); };
+        prompts = std::move(meanwhile);
+        startForm();
+        prompts->answerConfirm(Prompts::Answer::Yes);
+        QVERIFY(!form->startRecovery(folder->path()));
+        const QStringList errors = prompts->texts(ScriptedPrompts::Kind::PlatformError);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("has changed since the edits were made"), qPrintable(errors[0]));
+        QVERIFY(QFile::exists(leftFile));
+        QCOMPARE(form->document().undoStack().count(), 0);
+        QCOMPARE(form->state().rom.bytes(), world->rom());
+        // The ROM held is the file as it is now: saving it asks nothing and changes nothing.
+        form->Save1Click();
         QCOMPARE(world->files().readBytes("rom.gb"), world->rom());
     }
 

@@ -81,7 +81,9 @@ struct World {
     void write(Target target, const QString& path) {
         switch (target) {
         case Target::Rom:
-            SaveRom(*state, path);
+            // The tests put the old file back between writes, as another program would: the
+            // user's word to write over it is given here.
+            SaveRom(*state, path, ChangedOnDisk::Overwrite);
             return;
         case Target::MapFile:
             writeMapFile(*state, path);

@@ -206,10 +206,10 @@ void EditorDocument::saveMap() {
     markWritten();
 }
 
-void EditorDocument::saveRom(const QString& path) {
+void EditorDocument::saveRom(const QString& path, ChangedOnDisk changed) {
     const bool mapWritten = m_state.map.isLoaded();
     try {
-        ::SaveRom(m_state, path);
+        ::SaveRom(m_state, path, changed);
     } catch (...) {
         // A map refused before it reached the image (it would grow it past its limit) keeps its
         // unsaved state; one written into the image is marked so even when the file then fails.

@@ -98,8 +98,9 @@ public:
     // Writes the loaded map's bytes, events and wild slots into the ROM image.
     void saveMap();
     // Writes what is held into the image, then the image to path, atomically. Throws TolvaneError
-    // when the file cannot be written; RomChanged then stays set.
-    void saveRom(const QString& path);
+    // when the file cannot be written (RomChanged then stays set), and, unless told to
+    // Overwrite, when the ROM file changed on disk since it was opened or saved (see SaveRom).
+    void saveRom(const QString& path, ChangedOnDisk changed = ChangedOnDisk::Refuse);
 
     void notifyCellsChanged(const QRect& cells);
     void notifyMapReplaced();

@@ -1,5 +1,6 @@
 #include "core/document/EditorState.h"
 
+#include "core/common/TolvaneError.h"
 #include "core/document/MapEngine.h"
 #include "core/events/EventIo.h"
 #include "core/wild/WildIo.h"
@@ -8,7 +9,9 @@ EditorState::EditorState(std::filesystem::path folder)
     : programFolder(std::move(folder)), config(ConfigFiles::open(programFolder)) {}
 
 void openRom(EditorState& state, const QString& path) {
+    const RomFileFacts facts = romFileFacts(path);
     state.rom.loadFromFile(path);
+    state.romStamp = RomFileStamp(path, facts, state.rom.bytes());
     state.RomFileName = path;
     state.romOpen = true;
     state.MapChanged = false;
@@ -37,11 +40,41 @@ void writeHeldEdits(const EditorState& state, RomImage& image) {
     writeHeldTables(state, image);
 }
 
-void SaveRom(EditorState& state, const QString& path) {
-    if (state.map.isLoaded()) SaveMap(state);
-    writeHeldTables(state, state.rom);
+RomOnDisk romFileOnDisk(EditorState& state, const QString& path) {
+    if (!state.romStamp.isFile(path)) return RomOnDisk::Unchanged;
+    return state.romStamp.check();
+}
+
+namespace {
+void refuseChangedRomFile(EditorState& state, const QString& path) {
+    switch (romFileOnDisk(state, path)) {
+    case RomOnDisk::Unchanged:
+        return;
+    case RomOnDisk::Changed:
+        throw TolvaneError(
+            QStringLiteral("\"%1\" changed on disk while it was being edited; nothing was written.")
+                .arg(path));
+    case RomOnDisk::Missing:
+        throw TolvaneError(QStringLiteral("\"%1\" was removed or renamed on disk while it was being edited; "
+                                          "nothing was written.")
+                               .arg(path));
+    }
+}
+} // namespace
+
+void saveImage(EditorState& state, const QString& path, ChangedOnDisk changed) {
+    if (changed == ChangedOnDisk::Refuse) refuseChangedRomFile(state, path);
     state.rom.saveToFile(path);
     state.RomChanged = false;
+    // The image saved is the ROM file from now on (after Save As, the file saved to).
+    state.romStamp = RomFileStamp::afterWrite(path, state.rom.bytes());
+}
+
+void SaveRom(EditorState& state, const QString& path, ChangedOnDisk changed) {
+    if (changed == ChangedOnDisk::Refuse) refuseChangedRomFile(state, path);
+    if (state.map.isLoaded()) SaveMap(state);
+    writeHeldTables(state, state.rom);
+    saveImage(state, path, ChangedOnDisk::Overwrite);
 }
 
 bool readGridSetting(const ConfigFiles& config) {

@@ -5,6 +5,7 @@
 #include "core/map/MapState.h"
 #include "core/map/MapToolState.h"
 #include "core/map/TilesetState.h"
+#include "core/rom/RomFileStamp.h"
 #include "core/rom/RomImage.h"
 #include "core/wild/WildSlots.h"
 
@@ -22,6 +23,8 @@ struct EditorState {
     RomImage rom;
     bool romOpen = false;
     QString RomFileName;
+    // The ROM file as it was opened or last saved: a save over it asks first once it changed.
+    RomFileStamp romStamp;
     bool MapChanged = false;
     bool RomChanged = false;
 
@@ -46,9 +49,23 @@ struct EditorState {
 // TolvaneError when the file cannot be read, leaving everything as it was.
 void openRom(EditorState& state, const QString& path);
 
-// Writes the loaded map, its events and its wild slots into the image, then the image to path,
-// atomically. Throws TolvaneError when the file cannot be written; RomChanged then stays set.
-void SaveRom(EditorState& state, const QString& path);
+// Whether a save may replace the ROM file after it changed on disk (or went away) since it was
+// opened or last saved: only at the user's word.
+enum class ChangedOnDisk { Refuse, Overwrite };
+
+// How the file at path compares with the ROM file as it was opened or last saved; a path that
+// names another file is Unchanged (nothing of the editor's is there to lose).
+RomOnDisk romFileOnDisk(EditorState& state, const QString& path);
+
+// Writes the image to path, atomically; the file written is the ROM file from then on (its
+// stamp is taken). Unless told to Overwrite, a ROM file that changed on disk or went away is
+// refused first: TolvaneError, nothing written. Throws TolvaneError when the file cannot be
+// written; RomChanged then stays set.
+void saveImage(EditorState& state, const QString& path, ChangedOnDisk changed = ChangedOnDisk::Refuse);
+
+// Writes the loaded map, its events and its wild slots into the image, then saves the image
+// (saveImage). Refused before anything is written into the image or the file as saveImage is.
+void SaveRom(EditorState& state, const QString& path, ChangedOnDisk changed = ChangedOnDisk::Refuse);
 // What SaveRom writes into the image before the file, written into image instead.
 void writeHeldEdits(const EditorState& state, RomImage& image);
 

@@ -84,6 +84,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     connect(&m_document, &EditorDocument::historyStepped, this, &TMainForm::showChosenBlock);
     connect(&m_document, &EditorDocument::flagsChanged, this, &TMainForm::showUnsavedMark);
     setAcceptDrops(true);
+    buildDiskWatch();
 
     guarded([this] { m_state.grid = readGridSetting(m_state.config); });
     Grid1->setChecked(m_state.grid);
@@ -406,6 +407,8 @@ bool TMainForm::event(QEvent* event) {
         DisplayHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
+    // Back from another program or a modal window: the ROM file may have changed meanwhile.
+    if (event->type() == QEvent::WindowActivate && m_diskCheckTimer) m_diskCheckTimer->start(0);
     return QMainWindow::event(event);
 }
 
@@ -441,18 +444,26 @@ void TMainForm::openRomPath(const QString& path) {
             if (asked == Prompts::Answer::Cancel) return;
             if (asked == Prompts::Answer::Yes) answer = AcceptAnswer::Yes;
         }
-        // The map chosen in the lists is shown again, as the new ROM holds it.
-        std::optional<QString> mapToRead;
-        if (m_state.map.isLoaded() && SubBox->currentIndex() >= 0) mapToRead = SubBox->currentText();
-        const RomOpenReport report = m_document.openRom(path, answer, mapToRead);
-        enableRomCommands();
-        showNoMap();
-        if (!report.reload || !report.reload->ok()) m_listedMap = -1;
-        if (report.reload)
-            showListedMapLoad(*report.reload);
-        else
-            showLoadedMapInLists();
+        // Yes saves first, with Save's questions when the file changed on disk.
+        if (answer == AcceptAnswer::Yes &&
+            romFileOnDisk(m_state, m_state.RomFileName) != RomOnDisk::Unchanged && !saveRom())
+            return;
+        openRomWith(path, answer);
     });
+}
+
+void TMainForm::openRomWith(const QString& path, AcceptAnswer answer) {
+    // The map chosen in the lists is shown again, as the new ROM holds it.
+    std::optional<QString> mapToRead;
+    if (m_state.map.isLoaded() && SubBox->currentIndex() >= 0) mapToRead = SubBox->currentText();
+    const RomOpenReport report = m_document.openRom(path, answer, mapToRead);
+    enableRomCommands();
+    showNoMap();
+    if (!report.reload || !report.reload->ok()) m_listedMap = -1;
+    if (report.reload)
+        showListedMapLoad(*report.reload);
+    else
+        showLoadedMapInLists();
 }
 
 void TMainForm::enableRomCommands() {
@@ -468,18 +479,35 @@ void TMainForm::enableRomCommands() {
 }
 
 void TMainForm::Save1Click() {
-    m_document.saveRom(m_state.RomFileName);
-    noteFileWritten(QStringLiteral("Saved %1 to %2"), m_state.RomFileName);
+    saveRom();
+}
+
+bool TMainForm::saveRom() {
+    const QString path = m_state.RomFileName;
+    const WriteChoice choice = askBeforeWriting(path, false);
+    if (choice.kind == WriteChoice::SaveAs) return saveRomAs();
+    if (choice.kind == WriteChoice::Nothing) return false;
+    m_document.saveRom(path, choice.changed);
+    noteFileWritten(QStringLiteral("Saved %1 to %2"), path);
+    return true;
 }
 
 void TMainForm::SaveAs1Click() {
+    saveRomAs();
+}
+
+bool TMainForm::saveRomAs() {
     const auto choice = m_prompts.saveFile(kSaveRomTitle, kRomFilter, m_saveDialogPath, QStringLiteral("gb"));
-    if (!choice) return;
+    if (!choice) return false;
     m_saveDialogPath = choice->path;
-    m_document.saveRom(choice->path);
+    const WriteChoice write = askBeforeWriting(choice->path, true);
+    if (write.kind == WriteChoice::SaveAs) return saveRomAs();
+    if (write.kind == WriteChoice::Nothing) return false;
+    m_document.saveRom(choice->path, write.changed);
     m_state.RomFileName = choice->path;
     m_openDialogPath = choice->path;
     noteFileWritten(QStringLiteral("Saved %1 to %2"), choice->path);
+    return true;
 }
 
 void TMainForm::Exit1Click() {
@@ -517,7 +545,9 @@ bool TMainForm::FormCloseQuery() {
         return true;
     case Prompts::Answer::Yes:
         if (!SaveRom1->isEnabled()) return true;
-        return guarded([this] { Save1Click(); });
+        // A question about the file on disk answered Cancel keeps the window open too.
+        bool saved = false;
+        return guarded([&] { saved = saveRom(); }) && saved;
     }
     return false;
 }

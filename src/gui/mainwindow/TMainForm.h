@@ -19,6 +19,8 @@ class QToolBar;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
+class QFileSystemWatcher;
+class QTimer;
 class QMenu;
 class QLabel;
 class QPointF;
@@ -78,6 +80,14 @@ public:
     void ApplyPatch1Click();
     // Opens the ROM at path as if it had been chosen in the Open dialog.
     void openRomPath(const QString& path);
+    // Save and Save As: whether the ROM was written (to the file asked for, or to another one at
+    // the user's word when the file changed on disk or went away).
+    bool saveRom();
+    bool saveRomAs();
+    // Compares the ROM file on disk with the one opened or saved last and offers to reload it
+    // when another program changed it (MainFormDiskWatch.cpp). The watch on the file and the
+    // window's activation run it once the window is idle.
+    void checkRomOnDisk();
 
     // Start-up: keeps the recovery file of unsaved edits in folder from now on, and first offers
     // the edits that earlier runs left there. Returns whether a ROM was opened with them.
@@ -202,6 +212,18 @@ private:
     // Asks about one recovery file left by an earlier run; true when its edits were opened.
     bool offerRecovery(const RecoveryCandidate& candidate);
     void enableRomCommands();
+    // Opens the ROM at path with the answer to "Accept changes?" already given.
+    void openRomWith(const QString& path, AcceptAnswer answer);
+    // The watch on the ROM file and the questions before a write over it (MainFormDiskWatch.cpp).
+    struct WriteChoice {
+        enum Kind { Write, SaveAs, Nothing } kind;
+        ChangedOnDisk changed;
+    };
+    WriteChoice askBeforeWriting(const QString& path, bool chosenInDialog);
+    void buildDiskWatch();
+    void watchRomFile();
+    void romFileTouched();
+    void checkRomOnDiskWhenIdle();
     // Only an enabled item's shortcut or click runs its command.
     void runIfEnabled(QAction* action, void (TMainForm::*handler)());
     // Writes what the user's settings keep (MainFormSettings.cpp).
@@ -245,6 +267,12 @@ private:
     EditorState& m_state;
     Prompts& m_prompts;
     std::unique_ptr<RecoveryKeeper> m_recovery;
+    QFileSystemWatcher* m_diskWatch = nullptr;
+    QTimer* m_diskCheckTimer = nullptr;
+    bool m_askingAboutDisk = false;
+    bool m_missingNoted = false;
+    // The file on disk as it was when the user declined to reload it.
+    RomFileStamp m_declinedDisk;
     QSettings* m_settings = nullptr;
 
     QString m_openDialogPath;

@@ -25,6 +25,13 @@ public:
         (void)warning;
         return confirm(text) == Answer::Yes ? Answer::Yes : Answer::No;
     }
+    // A question whose answers are named by what they do: yesCaption and noCaption on the Yes and
+    // No buttons, then Cancel, which is also the answer of Esc and of the close box.
+    virtual Answer choose(const QString& text, const QString& yesCaption, const QString& noCaption) {
+        (void)yesCaption;
+        (void)noCaption;
+        return confirm(text);
+    }
     // Boxes with an OK button.
     virtual void warning(const QString& text) = 0;
     virtual void error(const QString& text) = 0;

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
 #include <algorithm>
@@ -108,6 +109,22 @@ Prompts::Answer QtPrompts::askYesNo(const QString& text, bool warning) {
     const auto button = warning ? ask(QMessageBox::Warning, text, buttons, QMessageBox::No)
                                 : ask(QMessageBox::Question, text, buttons);
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+Prompts::Answer QtPrompts::choose(const QString& text, const QString& yesCaption, const QString& noCaption) {
+    QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::NoButton, dialogParent());
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(yesCaption, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(noCaption, QMessageBox::NoRole);
+    box.addButton(QMessageBox::Cancel);
+    // The answer that loses nothing is the one Enter gives.
+    box.setDefaultButton(no);
+    keepAboveOwner(box);
+    box.exec();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == no) return Answer::No;
+    return Answer::Cancel;
 }
 
 void QtPrompts::warning(const QString& text) {

@@ -9,6 +9,7 @@ class QtPrompts : public Prompts {
 public:
     Answer confirm(const QString& text) override;
     Answer askYesNo(const QString& text, bool warning) override;
+    Answer choose(const QString& text, const QString& yesCaption, const QString& noCaption) override;
     void warning(const QString& text) override;
     void error(const QString& text) override;
     void information(const QString& text) override;
