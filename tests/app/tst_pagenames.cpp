@@ -5,6 +5,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,7 +20,7 @@ class TestPageNames : public QObject {
 
     // What a pointer resting on the tab shows.
     QString hoverTip(int tab) {
-        QTabBar* bar = form->PageControl1->tabBar();
+        QTabBar* bar = ui(form).PageControl1()->tabBar();
         return ::hoverTip(bar, bar->tabRect(tab).center());
     }
 
@@ -49,7 +50,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, name);
         QFETCH(QString, tip);
-        QTabWidget* pages = form->PageControl1;
+        QTabWidget* pages = ui(form).PageControl1();
         QCOMPARE(pages->tabText(tab), caption);
         QCOMPARE(pages->tabToolTip(tab), tip);
         QCOMPARE(hoverTip(tab), tip);
@@ -60,7 +61,7 @@ private slots:
 
     // The map page's caption says what it is already, and gets nothing.
     void mapPageKeepsItsCaptionAlone() {
-        QTabWidget* pages = form->PageControl1;
+        QTabWidget* pages = ui(form).PageControl1();
         QCOMPARE(pages->tabText(0), QStringLiteral("Map"));
         QVERIFY(pages->tabToolTip(0).isEmpty());
         QVERIFY(hoverTip(0).isEmpty());

@@ -5,6 +5,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -211,11 +212,11 @@ private slots:
             rows = rowsOf(*list);
             QTest::keyClick(list->ShortcutTable, Qt::Key_Escape);
         });
-        form->Shortcuts1->trigger();
+        ui(form).Shortcuts1()->trigger();
         QVERIFY(modal);
         QVERIFY(rows.contains("Help" + kSep + "About = F1"));
-        QCOMPARE(form->Shortcuts1->text(), QStringLiteral("Keyboard Shortcuts"));
-        QVERIFY(form->Shortcuts1->shortcut().isEmpty());
+        QCOMPARE(ui(form).Shortcuts1()->text(), QStringLiteral("Keyboard Shortcuts"));
+        QVERIFY(ui(form).Shortcuts1()->shortcut().isEmpty());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -199,7 +200,7 @@ private slots:
         QVERIFY(control<QScrollArea>("EventScrollBox")->isHidden());
         QVERIFY(!control<QLabel>("NoEventsLabel")->isHidden());
         for (const char* name : {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4"}) {
-            auto* group = form->TabSheet3->findChild<QGroupBox*>(name);
+            auto* group = ui(form).TabSheet3()->findChild<QGroupBox*>(name);
             QVERIFY(group);
             QVERIFY(group->isHidden());
         }
@@ -400,7 +401,7 @@ private slots:
         QFETCH(QString, offset);
         QFETCH(bool, shownAfter);
         openTown();
-        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        ui(form).PageControl1()->setCurrentWidget(ui(form).TabSheet2());
         EventPage& page = form->eventPage();
         // Town's warp lies on event cell (2, 1).
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},

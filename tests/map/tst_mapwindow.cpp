@@ -6,6 +6,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -233,10 +234,10 @@ private slots:
 
     void choosingAMapKeepsTheShownPage() {
         chooseArea("Valley");
-        form->PageControl1->setCurrentIndex(1);
+        ui(form).PageControl1()->setCurrentIndex(1);
         chooseMap("Cave");
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Cave"));
-        QCOMPARE(form->PageControl1->currentIndex(), 1);
+        QCOMPARE(ui(form).PageControl1()->currentIndex(), 1);
     }
 
     void sameSizeMapReplacesThePicture() {
@@ -287,7 +288,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, text);
         openTown();
-        form->PageControl1->setCurrentIndex(2);
+        ui(form).PageControl1()->setCurrentIndex(2);
         const QString hint = mapBox()->statusTip();
         chooseMap(map);
         QCOMPARE(prompts->shown().size(), 1);
@@ -297,7 +298,7 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
         QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
         QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
-        QCOMPARE(form->PageControl1->currentIndex(), 2);
+        QCOMPARE(ui(form).PageControl1()->currentIndex(), 2);
         // Choosing it again tries again.
         chooseMap(map);
         QCOMPARE(prompts->shown().size(), 2);
@@ -481,7 +482,7 @@ private slots:
         QFETCH(int, answer);
         const QByteArray second = secondRom();
         openTown();
-        form->PageControl1->setCurrentIndex(1);
+        ui(form).PageControl1()->setCurrentIndex(1);
         QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 2 + 5));
         QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
         QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
@@ -499,7 +500,7 @@ private slots:
         QCOMPARE(state().RomFileName, world->files().filePath("second.gb"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
         QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
-        QCOMPARE(form->PageControl1->currentIndex(), 1);
+        QCOMPARE(ui(form).PageControl1()->currentIndex(), 1);
         QCOMPARE(state().map.MapData, filled(40, 2));
         QVERIFY(!state().MapChanged);
         QVERIFY(!action("Undo1")->isEnabled());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/mainwindow/TMainForm.h"
+#include "support/MainFormControls.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,8 +12,8 @@ class ScriptedPrompts;
 struct MainWindowStart {
     // The three event property windows, as the editor's start-up makes them.
     bool propertyWindows = false;
-    // The page shown (none: the window's own choice).
-    QWidget* TMainForm::*page = nullptr;
+    // The object name of the page shown (none: the window's own choice).
+    const char* page = nullptr;
     // Waits until the window is active, not only exposed (for tests that type into it).
     bool waitActive = false;
     // The user's settings the window takes at start, as the editor's start-up gives them.
