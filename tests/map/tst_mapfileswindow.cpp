@@ -1,7 +1,7 @@
 // Map files and picture export driven from the main window's menus, as a user does.
 #include "gui/widgets/PaintSurface.h"
 #include "gui/mainwindow/TMainForm.h"
-#include "core/document/MapFile.h"
+#include "core/document/MapFileParts.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
@@ -233,7 +233,7 @@ private slots:
         reopenRom();
         openTown();
         const EventTables before = state().events;
-        QByteArray file = mapFileBytes(state());
+        QByteArray file = mapFileBytes(mapFileParts(state()));
         file[12 + 5 + 5 + 13 * person + byte] = char(value);
         world->files().writeBytes("people.map", file);
         prompts->answerFile(path("people.map"));
