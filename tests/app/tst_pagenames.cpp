@@ -11,12 +11,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
-class TestPageNames : public QObject {
+class TestPageNames : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     // What a pointer resting on the tab shows.
     QString hoverTip(int tab) {
@@ -25,13 +21,8 @@ class TestPageNames : public QObject {
     }
 
 private slots:
-    void init() {
-        world = std::make_unique<MapWorld>();
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, QString());
-        QVERIFY(form);
-    }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void init() { QVERIFY(startWindow({.openRom = false})); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void pagesAreNamed_data() {
         QTest::addColumn<int>("tab");

@@ -35,21 +35,12 @@ QString caption(const QString& text) {
 }
 } // namespace
 
-class TestShortcuts : public QObject {
+class TestShortcuts : public QObject, private MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
-
 private slots:
-    void init() {
-        world = std::make_unique<MapWorld>();
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, QString());
-        QVERIFY(form);
-    }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void init() { QVERIFY(startWindow({.openRom = false})); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void menuItemsAreListedWithTheirPaths_data() {
         QTest::addColumn<QString>("row");

@@ -29,12 +29,8 @@ void buildWorld(MapWorld& world) {
 }
 } // namespace
 
-class TestEventMapLoad : public QObject {
+class TestEventMapLoad : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     EventPage& page() { return form->eventPage(); }
     EditorState& state() { return form->state(); }
@@ -49,17 +45,12 @@ class TestEventMapLoad : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(),
-                               {.propertyWindows = true, .page = "TabSheet2"});
-        QVERIFY(form);
+        QVERIFY(startWindow({.build = buildWorld}, {.propertyWindows = true, .page = "TabSheet2"}));
         choose("MainBox", "Valley");
         choose("SubBox", "Town");
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
     }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void choosingAMapShowsItsEvents() {
         QVERIFY(!page().EventScrollBox->isHidden());

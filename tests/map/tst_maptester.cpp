@@ -71,12 +71,8 @@ void buildWorld(MapWorld& world) {
 }
 } // namespace
 
-class TestMapTester : public QObject {
+class TestMapTester : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     EditorState& state() { return form->state(); }
     PaintSurface* mapBox() { return form->findChild<PaintSurface*>("MapBox"); }
@@ -118,15 +114,10 @@ class TestMapTester : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>(kRomSize);
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(),
-                               {.propertyWindows = true});
-        QVERIFY(form);
+        QVERIFY(startWindow({.build = buildWorld, .romSize = kRomSize}, {.propertyWindows = true}));
     }
     void cleanup() {
-        QVERIFY(finishMainWindow(form, *prompts));
+        QVERIFY(finishWindow());
         // The testers go with the main window.
         QVERIFY(testers().isEmpty());
     }

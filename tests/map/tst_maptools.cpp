@@ -50,12 +50,8 @@ void buildWorld(MapWorld& world) {
 }
 } // namespace
 
-class TestMapTools : public QObject {
+class TestMapTools : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     PaintSurface* mapBox() { return ui(form).MapBox(); }
     EditorState& state() { return form->state(); }
@@ -116,15 +112,9 @@ class TestMapTools : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        MainWindowStart start;
-        start.waitActive = true;
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(), start);
-        QVERIFY(form);
+        QVERIFY(startWindow({.build = buildWorld}, {.waitActive = true}));
     }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void paintIsTheToolAtStart() {
         QCOMPARE(state().tools.tool, MapTool::Paint);

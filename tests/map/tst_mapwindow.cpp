@@ -70,12 +70,8 @@ public:
 };
 } // namespace
 
-class TestMapWindow : public QObject {
+class TestMapWindow : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     PaintSurface* mapBox() { return form->findChild<PaintSurface*>("MapBox"); }
     PaintSurface* palette() { return form->findChild<PaintSurface*>("BlockPalette"); }
@@ -104,14 +100,8 @@ class TestMapWindow : public QObject {
     QRgb shown(int c, int r) { return mapBox()->grab().toImage().pixel(64 * c + 1, 64 * r + 1); }
 
 private slots:
-    void init() {
-        world = std::make_unique<MapWorld>();
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
-        QVERIFY(form);
-    }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void init() { QVERIFY(startWindow({.build = buildWorld})); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void areaListsMapsByKeyNumber() {
         world->addSection("Main.Ini", "Gaps", {{"1", "Zeta"}, {"2", "alpha"}, {"5", "Five"}});

@@ -59,12 +59,8 @@ void buildWorld(MapWorld& world) {
 }
 } // namespace
 
-class TestMapZoom : public QObject {
+class TestMapZoom : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     PaintSurface* mapBox() { return ui(form).MapBox(); }
     PaintSurface* palette() { return ui(form).BlockPalette(); }
@@ -128,14 +124,8 @@ class TestMapZoom : public QObject {
     }
 
 private slots:
-    void init() {
-        world = std::make_unique<MapWorld>();
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
-        QVERIFY(form);
-    }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void init() { QVERIFY(startWindow({.build = buildWorld})); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void startsAtOneHundredPercent() {
         QCOMPARE(form->zoom(), 100);

@@ -21,6 +21,14 @@ std::unique_ptr<TMainForm> startMainWindow(const std::filesystem::path& folder, 
     return form;
 }
 
+bool MainWindowTest::startWindow(const WindowWorld& made, MainWindowStart start) {
+    world = std::make_unique<MapWorld>(made.romSize);
+    if (made.build) made.build(*world);
+    prompts = std::make_unique<ScriptedPrompts>();
+    form = startMainWindow(world->files().folderPath(), *prompts, made.openRom ? world->romPath() : QString(), start);
+    return form != nullptr;
+}
+
 bool finishMainWindow(std::unique_ptr<TMainForm>& form, const ScriptedPrompts& prompts) {
     form.reset();
     return prompts.allAnswersUsed();
