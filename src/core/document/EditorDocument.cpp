@@ -4,7 +4,6 @@
 #include "core/document/commands/RomEditCommand.h"
 #include "core/document/commands/RebuildEventsCommand.h"
 
-
 #include <QUndoCommand>
 #include <algorithm>
 
