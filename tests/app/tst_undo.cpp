@@ -8,6 +8,7 @@
 #include "gui/events/TPeopleForm.h"
 #include "gui/events/TWarpForm.h"
 #include "core/document/commands/PaintCommand.h"
+#include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 #include "gui/wild/WildPage.h"
@@ -50,12 +51,8 @@ QPoint eventCell(int column, int row) {
 }
 } // namespace
 
-class TestUndo : public QObject {
+class TestUndo : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     EditorState& state() { return form->state(); }
     QUndoStack& history() { return form->document().undoStack(); }
@@ -139,21 +136,12 @@ class TestUndo : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form->createPropertyWindows();
-        form->openRomPath(world->romPath());
+        QVERIFY(startWindow({.build = buildWorld}, {.propertyWindows = true}));
         form->LoadMap("Town");
         QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
         QCOMPARE(history().count(), 0);
     }
-    void cleanup() {
-        form.reset();
-        prompts.reset();
-        world.reset();
-    }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void eachEditIsOneStepUndoneAndRedoneExactly_data() {
         QTest::addColumn<QString>("kind");
