@@ -8,7 +8,7 @@
 #include "core/document/ConfigCheck.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/MapBatch.h"
-#include "core/document/MapFile.h"
+#include "core/document/MapFileParts.h"
 #include "core/document/commands/LoadMapFileCommand.h"
 #include "core/events/EventDrawing.h"
 #include "core/events/EventIcons.h"
@@ -83,9 +83,9 @@ void exerciseMap(EditorDocument& document, const QString& name) {
     FUZZ_CHECK(state.rom.bytes() == romBefore, name + QStringLiteral(": loading the map changed the ROM") +
                                                    firstDifference(state.rom.bytes(), romBefore));
     drawCorner(state);
-    const QByteArray dump = mapFileBytes(state);
+    const QByteArray dump = mapFileBytes(mapFileParts(state));
     document.push(new LoadMapFileCommand(document, dump));
-    FUZZ_CHECK(mapFileBytes(state) == dump, name + QStringLiteral(": reading its own dump changed the map"));
+    FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == dump, name + QStringLiteral(": reading its own dump changed the map"));
     try {
         document.saveMap();
     } catch (const TolvaneError&) {

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "core/document/EditorDocument.h"
-#include "core/document/MapFile.h"
+#include "core/document/MapFileParts.h"
 #include "core/document/commands/LoadMapFileCommand.h"
 #include "core/document/StateDrawing.h"
 #include "core/events/EventDrawing.h"
@@ -54,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MapLoadReport loaded = document.loadMap(name);
     FUZZ_CHECK(loaded.ok(), name + QStringLiteral(": ") + loaded.message);
 
-    const QByteArray before = mapFileBytes(state);
-    const MapFileCoverage coverage = mapFileCoverage(state, file.size());
+    const QByteArray before = mapFileBytes(mapFileParts(state));
+    const MapFileCoverage coverage = mapFileCoverage(mapFileParts(state), file.size());
     document.push(new LoadMapFileCommand(document, file));
-    const QByteArray after = mapFileBytes(state);
+    const QByteArray after = mapFileBytes(mapFileParts(state));
     const qsizetype used = coverage.bytesUsed;
     FUZZ_CHECK(used == qMin(file.size(), before.size()) && after.size() == before.size(), name);
     FUZZ_CHECK(after.left(used) == file.left(used) && after.mid(used) == before.mid(used),
@@ -65,15 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     draw(state);
 
     document.undoStack().undo();
-    FUZZ_CHECK(mapFileBytes(state) == before, name + QStringLiteral(": undo did not restore the map"));
+    FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == before, name + QStringLiteral(": undo did not restore the map"));
     document.undoStack().redo();
-    FUZZ_CHECK(mapFileBytes(state) == after, name + QStringLiteral(": redo did not repeat the file"));
+    FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == after, name + QStringLiteral(": redo did not repeat the file"));
 
     document.saveMap();
     FUZZ_CHECK(state.rom.size() == demoRom.size(), name + QStringLiteral(": saving the map grew the ROM"));
     const MapLoadReport reloaded = document.loadMap(name);
     FUZZ_CHECK(reloaded.ok(), name + QStringLiteral(": ") + reloaded.message);
-    const QByteArray again = mapFileBytes(state);
+    const QByteArray again = mapFileBytes(mapFileParts(state));
     FUZZ_CHECK(again.size() == after.size(), name);
     for (qsizetype i = 0; i < again.size(); ++i)
         FUZZ_CHECK(again[i] == after[i] || !storable(state, i, after),

@@ -4,7 +4,7 @@
 
 #include "core/document/EditorDocument.h"
 #include "core/inieditor/MapClipboard.h"
-#include "core/document/MapFile.h"
+#include "core/document/MapFileParts.h"
 #include "core/patches/Patches.h"
 #include "DemoWorld.h"
 
@@ -72,7 +72,7 @@ void mapFileSeeds(const QString& root) {
     const QStringList maps = document.state().config.MapsIni.ReadSections();
     for (qsizetype i = 0; i < maps.size(); ++i) {
         if (!document.loadMap(maps[i]).ok()) fuzzFailure("a demo map does not load", maps[i]);
-        const QByteArray bytes = mapFileBytes(document.state());
+        const QByteArray bytes = mapFileBytes(mapFileParts(document.state()));
         seeds.add(char(i) + bytes);
         seeds.add(char(i) + bytes.left(bytes.size() / 2));
     }

@@ -8,7 +8,7 @@
 #include "core/document/MapSession.h"
 #include "core/document/PeopleBias.h"
 #include "core/map/MapDrawing.h"
-#include "core/document/MapFile.h"
+#include "core/document/MapFileParts.h"
 #include "core/document/commands/LoadMapFileCommand.h"
 #include "core/map/PictureExport.h"
 
@@ -58,9 +58,9 @@ int runDumpMap(CliContext& context) {
     const QString out = context.arguments.at(1);
     if (const auto refused = refuseRomAsOutput(context, out)) return *refused;
     if (!loadNamedMap(context, name)) return kExitFailed;
-    writeMapFile(context.state, out);
+    writeMapFile(mapFileParts(context.state), out);
     context.out << "Wrote the map file of \"" << name << "\" ("
-                << bytesText(mapFileBytes(context.state).size()) << ") to \"" << out << "\".\n";
+                << bytesText(mapFileBytes(mapFileParts(context.state)).size()) << ") to \"" << out << "\".\n";
     return kExitOk;
 }
 
@@ -68,7 +68,7 @@ int runLoadMap(CliContext& context) {
     if (const auto usage = checkRomWriteOptions(context)) return *usage;
     const QString name = context.arguments.at(0);
     if (!loadNamedMap(context, name)) return kExitFailed;
-    QByteArray bytes = readMapFileBytes(context.state, context.arguments.at(1));
+    QByteArray bytes = readMapFileBytes(mapFileParts(context.state), context.arguments.at(1));
     if (const auto refusal = unstorablePersonCoordinate(context.state, bytes)) {
         context.error(*refusal);
         return kExitFailed;

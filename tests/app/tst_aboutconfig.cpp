@@ -2,6 +2,7 @@
 #include "gui/mainwindow/TAboutForm.h"
 #include "gui/mainwindow/TMainForm.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -38,7 +39,7 @@ private slots:
         QTimer::singleShot(5000, [] {
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         });
-        form.About1->trigger();
+        ui(form).About1()->trigger();
         QCOMPARE(tip, folder.path());
         QVERIFY2(shown.startsWith(QStringLiteral("Configuration: ")), qPrintable(shown));
     }

@@ -6,6 +6,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -79,8 +80,8 @@ private slots:
         form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
         form->openRomPath(romPath());
         // Chosen in the lists, as a user does: a reload shows the map chosen there again.
-        form->MainBox->setCurrentIndex(form->MainBox->findText("Harbor"));
-        form->SubBox->setCurrentIndex(form->SubBox->findText("Town"));
+        ui(form).MainBox()->setCurrentIndex(ui(form).MainBox()->findText("Harbor"));
+        ui(form).SubBox()->setCurrentIndex(ui(form).SubBox()->findText("Town"));
         QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
     }
     void cleanup() {
@@ -378,15 +379,15 @@ private slots:
         how.waitActive = true;
         form = startMainWindow(world->files().folderPath(), *prompts, romPath(), how);
         QVERIFY(form);
-        form->MainBox->setCurrentIndex(form->MainBox->findText("Harbor"));
-        form->SubBox->setCurrentIndex(form->SubBox->findText("Town"));
+        ui(form).MainBox()->setCurrentIndex(ui(form).MainBox()->findText("Harbor"));
+        ui(form).SubBox()->setCurrentIndex(ui(form).SubBox()->findText("Town"));
         state().paint.CurrentBlock = 3;
-        QTest::mousePress(form->MapBox, Qt::LeftButton, {}, QPoint(64 + 32, 32));
+        QTest::mousePress(ui(form).MapBox(), Qt::LeftButton, {}, QPoint(64 + 32, 32));
         replaceByRename(romPath(), othersBytes());
         QTest::qWait(600);
         QVERIFY(prompts->shown().isEmpty());
         prompts->answerConfirm(Answer::No);
-        QTest::mouseRelease(form->MapBox, Qt::LeftButton, {}, QPoint(64 + 32, 32));
+        QTest::mouseRelease(ui(form).MapBox(), Qt::LeftButton, {}, QPoint(64 + 32, 32));
         QTRY_COMPARE(prompts->texts(Kind::Confirm), QStringList{kReloadDropping});
         QCOMPARE(state().map.MapData.at(1), char(3));
         QVERIFY(finishMainWindow(form, *prompts));

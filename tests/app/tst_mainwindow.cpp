@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
 #include "core/wild/WildIo.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -77,9 +78,9 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane 1.0"));
         QCOMPARE(form->statusText(0), QStringLiteral("Ready."));
         QCOMPARE(form->statusText(1), QStringLiteral("Open a Yellow ROM.                            "));
-        QVERIFY(!form->MainBox->isEnabled());
-        QVERIFY(!form->SubBox->isEnabled());
-        QCOMPARE(form->PageControl1->currentIndex(), 0);
+        QVERIFY(!ui(form).MainBox()->isEnabled());
+        QVERIFY(!ui(form).SubBox()->isEnabled());
+        QCOMPARE(ui(form).PageControl1()->currentIndex(), 0);
         QStringList menus;
         for (QAction* a : form->menuBar()->actions())
             menus << a->text();
@@ -238,37 +239,37 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCOMPARE(form->objectName(), QStringLiteral("MainForm"));
         // The designed height, or more where the boxes' text needs it.
-        QVERIFY(form->Panel1->height() >= 21);
-        QVERIFY(form->Panel1->height() >= form->MainBox->height());
-        for (QComboBox* box : {form->MainBox, form->SubBox}) {
+        QVERIFY(ui(form).Panel1()->height() >= 21);
+        QVERIFY(ui(form).Panel1()->height() >= ui(form).MainBox()->height());
+        for (QComboBox* box : {ui(form).MainBox(), ui(form).SubBox()}) {
             QVERIFY(box->height() >= box->sizeHint().height());
             QVERIFY(box->height() >= QFontMetrics(box->font()).height());
         }
         // The designed places and widths, or more where the entries need it; the lists never touch.
-        QCOMPARE(form->MainBox->x(), 8);
-        QVERIFY(form->MainBox->width() >= 200);
-        QVERIFY(form->SubBox->x() > form->MainBox->geometry().right() + 1);
-        QCOMPARE(form->SubBox->y(), form->MainBox->y());
-        QVERIFY(form->SubBox->width() >= 200);
-        QVERIFY(!form->MainBox->isEditable() && !form->SubBox->isEditable());
+        QCOMPARE(ui(form).MainBox()->x(), 8);
+        QVERIFY(ui(form).MainBox()->width() >= 200);
+        QVERIFY(ui(form).SubBox()->x() > ui(form).MainBox()->geometry().right() + 1);
+        QCOMPARE(ui(form).SubBox()->y(), ui(form).MainBox()->y());
+        QVERIFY(ui(form).SubBox()->width() >= 200);
+        QVERIFY(!ui(form).MainBox()->isEditable() && !ui(form).SubBox()->isEditable());
         QStringList pages;
-        for (int i = 0; i < form->PageControl1->count(); ++i)
-            pages << form->PageControl1->widget(i)->objectName() + '=' + form->PageControl1->tabText(i);
+        for (int i = 0; i < ui(form).PageControl1()->count(); ++i)
+            pages << ui(form).PageControl1()->widget(i)->objectName() + '=' + ui(form).PageControl1()->tabText(i);
         QCOMPARE(pages, QStringList({"TabSheet1=Map", "TabSheet2=Void  ", "TabSheet3=Void         "}));
         // The designed 20 and 200 pixels, or more where the texts need it.
         QVERIFY(form->findChild<QWidget*>("StatusBar1")->height() >= 20);
-        QVERIFY(form->StatusPanel1->width() >= 200);
-        QVERIFY(form->StatusPanel2->width() > 200);
-        for (QScrollArea* area : {form->MapScrollBox, form->BlockPaletteScrollBox}) {
+        QVERIFY(ui(form).StatusPanel1()->width() >= 200);
+        QVERIFY(ui(form).StatusPanel2()->width() > 200);
+        for (QScrollArea* area : {ui(form).MapScrollBox(), ui(form).BlockPaletteScrollBox()}) {
             QVERIFY2(!area->isVisible(), qPrintable(area->objectName()));
             QCOMPARE(area->frameShape(), QFrame::NoFrame);
         }
-        QCOMPARE(form->BlockPaletteScrollBox->width(), 81);
-        QCOMPARE(form->BlockPalette->width(), 64);
-        QCOMPARE(form->MapBox->pos(), QPoint(0, 0));
-        QCOMPARE(form->BlockPalette->pos(), QPoint(0, 0));
-        QCOMPARE(form->BlockPalette->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(form->MapBox->cursor().shape(), Qt::DragMoveCursor);
+        QCOMPARE(ui(form).BlockPaletteScrollBox()->width(), 81);
+        QCOMPARE(ui(form).BlockPalette()->width(), 64);
+        QCOMPARE(ui(form).MapBox()->pos(), QPoint(0, 0));
+        QCOMPARE(ui(form).BlockPalette()->pos(), QPoint(0, 0));
+        QCOMPARE(ui(form).BlockPalette()->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(ui(form).MapBox()->cursor().shape(), Qt::DragMoveCursor);
     }
 
     void enabledStatesBeforeAndAfterOpen() {
@@ -282,8 +283,8 @@ private slots:
 
         openRom(*form, world->writeRom("a.gb", 256));
         QCOMPARE(form->statusText(0), QStringLiteral("Select map."));
-        QVERIFY(form->MainBox->isEnabled());
-        QVERIFY(!form->SubBox->isEnabled());
+        QVERIFY(ui(form).MainBox()->isEnabled());
+        QVERIFY(!ui(form).SubBox()->isEnabled());
         for (const char* name : kAlwaysEnabled)
             QVERIFY2(action(*form, name)->isEnabled(), name);
         for (const char* name : kEnabledByOpen)
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(prompts->shown()[0].text, QStringLiteral("Select Yellow ROM                 "));
         QCOMPARE(prompts->shown()[0].filter,
                  QStringLiteral("GameBoy roms (*.GB),(*.GBC)|*.GB;*.GBC|All files (*.*)|*.*"));
-        QVERIFY(!form->MainBox->isEnabled());
+        QVERIFY(!ui(form).MainBox()->isEnabled());
     }
 
     void ctrlTGoesToTheTweakerOnly() {
@@ -364,7 +365,7 @@ private slots:
         world->writeBytes("blocker", "not a folder");
         form->state().RomChanged = true;
         prompts->answerFile(world->filePath("blocker/out.gb"));
-        form->SaveRomAs1->trigger();
+        ui(form).SaveRomAs1()->trigger();
         const QStringList errors = prompts->texts(Kind::PlatformError);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("blocker/out.gb") && errors[0].endsWith('.'), qPrintable(errors[0]));
@@ -386,7 +387,7 @@ private slots:
         form->state().rom.setCursor(600);
         form->state().rom.write("\x01", 1);
         form->state().RomChanged = true;
-        form->SaveRom1->trigger();
+        ui(form).SaveRom1()->trigger();
         QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
         QCOMPARE(world->readBytes(name), before);
         QVERIFY(form->state().RomChanged);
@@ -396,12 +397,12 @@ private slots:
     void openOfUnreadableFileShowsError() {
         auto form = makeForm();
         prompts->answerFile(world->filePath("missing.gb"));
-        form->LoadRom1->trigger();
+        ui(form).LoadRom1()->trigger();
         const QStringList errors = prompts->texts(Kind::PlatformError);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("missing.gb"), qPrintable(errors[0]));
         QCOMPARE(form->statusText(0), QStringLiteral("Ready."));
-        QVERIFY(!form->MainBox->isEnabled());
+        QVERIFY(!ui(form).MainBox()->isEnabled());
         QVERIFY(!action(*form, "SaveRom1")->isEnabled());
     }
 
@@ -458,7 +459,7 @@ private slots:
         form->Load1Click(); // the read fails, but the name is taken
         prompts->clear();
         form->state().RomChanged = true;
-        form->SaveRom1->setEnabled(true);
+        ui(form).SaveRom1()->setEnabled(true);
         prompts->answerConfirm(Prompts::Answer::Yes);
         QVERIFY(!form->close());
         QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
@@ -469,8 +470,8 @@ private slots:
         {
             auto form = makeForm();
             QVERIFY(!action(*form, "Grid1")->isChecked());
-            QVERIFY(form->MainBox->count() == 0);
-            form->Grid1->trigger();
+            QVERIFY(ui(form).MainBox()->count() == 0);
+            ui(form).Grid1()->trigger();
             QVERIFY(action(*form, "Grid1")->isChecked());
         }
         const QDir dir(world->folder());
@@ -481,7 +482,7 @@ private slots:
         {
             auto form = makeForm();
             QVERIFY(action(*form, "Grid1")->isChecked());
-            form->Grid1->trigger();
+            ui(form).Grid1()->trigger();
         }
         auto form = makeForm();
         QVERIFY(!action(*form, "Grid1")->isChecked());
@@ -510,7 +511,7 @@ private slots:
         if (oversized) QVERIFY(QFile(world->filePath(file)).resize(16 * 1024 * 1024 + 1));
         auto form = makeForm();
         QCOMPARE(prompts->texts(Kind::PlatformError), QStringList{message});
-        QCOMPARE(form->MainBox->count(), 0);
+        QCOMPARE(ui(form).MainBox()->count(), 0);
         QVERIFY(!action(*form, "Grid1")->isChecked());
     }
 
@@ -518,10 +519,10 @@ private slots:
         world->writeText("Main.Ini", "[zeta]\r\n1=a\r\n[Alpha]\r\n1=b\r\n[beta]\r\n1=c\r\n");
         auto form = makeForm();
         QStringList items;
-        for (int i = 0; i < form->MainBox->count(); ++i)
-            items << form->MainBox->itemText(i);
+        for (int i = 0; i < ui(form).MainBox()->count(); ++i)
+            items << ui(form).MainBox()->itemText(i);
         QCOMPARE(items, QStringList({"Alpha", "beta", "zeta"}));
-        QCOMPARE(form->MainBox->currentIndex(), -1);
+        QCOMPARE(ui(form).MainBox()->currentIndex(), -1);
     }
 
     void mapFileItemsNeedALoadedMap_data() {
@@ -554,17 +555,17 @@ private slots:
         auto form = makeForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->MapScrollBox->show();
-        form->MapBox->resize(128, 128);
+        ui(form).MapScrollBox()->show();
+        ui(form).MapBox()->resize(128, 128);
         form->state().map.mapHint = QStringLiteral("first town ");
         form->refreshViewHints();
-        QTest::mouseMove(form->MapBox, QPoint(10, 10));
+        QTest::mouseMove(ui(form).MapBox(), QPoint(10, 10));
         QTRY_COMPARE(form->statusText(1), QStringLiteral("first town "));
         QVERIFY(!QToolTip::isVisible());
         // A control without a hint empties the panel.
-        QTest::mouseMove(form->MainBox, QPoint(10, 10));
+        QTest::mouseMove(ui(form).MainBox(), QPoint(10, 10));
         QTRY_COMPARE(form->statusText(1), QString());
-        QTest::mouseMove(form->MapBox, QPoint(20, 20));
+        QTest::mouseMove(ui(form).MapBox(), QPoint(20, 20));
         QTRY_COMPARE(form->statusText(1), QStringLiteral("first town "));
         QCOMPARE(form->statusText(0), QStringLiteral("Ready."));
     }
@@ -623,16 +624,16 @@ private slots:
 
         prompts->answerFile(world->filePath("new.gb"));
         prompts->answerConfirm(Prompts::Answer::No);
-        form->LoadRom1->trigger();
+        ui(form).LoadRom1()->trigger();
         QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
         QCOMPARE(form->state().RomFileName, world->filePath("a.gb"));
         QCOMPARE(form->state().rom.bytes(), held);
         QVERIFY(form->state().MapChanged);
         QVERIFY(form->state().RomChanged);
         QCOMPARE(form->statusText(0), QStringLiteral("Somewhere else"));
-        QVERIFY(form->SaveRom1->isEnabled());
+        QVERIFY(ui(form).SaveRom1()->isEnabled());
 
-        form->SaveRom1->trigger();
+        ui(form).SaveRom1()->trigger();
         QVERIFY(!QFile::exists(world->filePath("new.gb")));
         QCOMPARE(world->readBytes("a.gb"), held);
         QVERIFY(!form->state().RomChanged);
@@ -678,7 +679,7 @@ private slots:
         const QString path = world->writeRom("a.gb", 64);
         form->openRomPath(path);
         QCOMPARE(form->state().RomFileName, path);
-        QVERIFY(form->SaveRom1->isEnabled());
+        QVERIFY(ui(form).SaveRom1()->isEnabled());
         prompts->answerFile(std::nullopt);
         form->Load1Click();
         QCOMPARE(prompts->shown().last().initialPath, path);
@@ -743,15 +744,15 @@ private slots:
 
     void gridIsReadOnceAndWrittenAtEveryToggle() {
         auto form = makeForm();
-        QVERIFY(!form->Grid1->isChecked());
+        QVERIFY(!ui(form).Grid1()->isChecked());
         // A change on disk after start-up does not reach the menu item.
         world->writeText(QStringLiteral("Pok\u00e9mons.ini"), QStringLiteral("[Settings]\r\nGrid=1\r\n"));
-        form->Grid1->trigger();
-        QVERIFY(form->Grid1->isChecked());
+        ui(form).Grid1()->trigger();
+        QVERIFY(ui(form).Grid1()->isChecked());
         QVERIFY(form->gridOn());
         QVERIFY(form->state().config.PokemonsIni.ReadBool("Settings", "Grid", false));
-        form->Grid1->trigger();
-        QVERIFY(!form->Grid1->isChecked());
+        ui(form).Grid1()->trigger();
+        QVERIFY(!ui(form).Grid1()->isChecked());
         QVERIFY(!form->gridOn());
         QCOMPARE(form->state().config.PokemonsIni.ReadString("Settings", "Grid", "missing"),
                  QStringLiteral("0"));
@@ -774,16 +775,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         openRom(form, maps.romPath());
         if (mapLoaded) {
-            form.MainBox->setCurrentIndex(0);
-            form.SubBox->setCurrentIndex(0);
+            ui(form).MainBox()->setCurrentIndex(0);
+            ui(form).SubBox()->setCurrentIndex(0);
             QCOMPARE(form.windowTitle(), QStringLiteral("Tolvane - Town"));
         } else {
-            form.MapScrollBox->show();
-            form.MapBox->resize(128, 128);
+            ui(form).MapScrollBox()->show();
+            ui(form).MapBox()->resize(128, 128);
         }
         QTest::qWait(50);
-        PaintCounter mapPaints(form.MapBox);
-        form.Grid1->trigger();
+        PaintCounter mapPaints(ui(form).MapBox());
+        ui(form).Grid1()->trigger();
         QTest::qWait(50);
         QCOMPARE(mapPaints.count > 0, mapLoaded);
         QVERIFY(form.gridOn());
@@ -896,7 +897,7 @@ private slots:
         QTimer::singleShot(5000, [] {
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         });
-        form->About1->trigger();
+        ui(form).About1()->trigger();
         QCOMPARE(seen, QStringLiteral("AboutForm"));
     }
 };

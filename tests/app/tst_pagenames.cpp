@@ -5,32 +5,24 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
-class TestPageNames : public QObject {
+class TestPageNames : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     // What a pointer resting on the tab shows.
     QString hoverTip(int tab) {
-        QTabBar* bar = form->PageControl1->tabBar();
+        QTabBar* bar = ui(form).PageControl1()->tabBar();
         return ::hoverTip(bar, bar->tabRect(tab).center());
     }
 
 private slots:
-    void init() {
-        world = std::make_unique<MapWorld>();
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, QString());
-        QVERIFY(form);
-    }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void init() { QVERIFY(startWindow({.openRom = false})); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void pagesAreNamed_data() {
         QTest::addColumn<int>("tab");
@@ -49,7 +41,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, name);
         QFETCH(QString, tip);
-        QTabWidget* pages = form->PageControl1;
+        QTabWidget* pages = ui(form).PageControl1();
         QCOMPARE(pages->tabText(tab), caption);
         QCOMPARE(pages->tabToolTip(tab), tip);
         QCOMPARE(hoverTip(tab), tip);
@@ -60,7 +52,7 @@ private slots:
 
     // The map page's caption says what it is already, and gets nothing.
     void mapPageKeepsItsCaptionAlone() {
-        QTabWidget* pages = form->PageControl1;
+        QTabWidget* pages = ui(form).PageControl1();
         QCOMPARE(pages->tabText(0), QStringLiteral("Map"));
         QVERIFY(pages->tabToolTip(0).isEmpty());
         QVERIFY(hoverTip(0).isEmpty());

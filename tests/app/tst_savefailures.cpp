@@ -4,6 +4,7 @@
 #include "gui/mainwindow/TMainForm.h"
 #include "core/common/SafeFile.h"
 #include "support/FileBytes.h"
+#include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
@@ -20,12 +21,8 @@ using Step = SafeFileFaults::Step;
 namespace {
 } // namespace
 
-class TestSaveFailures : public QObject {
+class TestSaveFailures : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     // One paint stroke on cell (1, 0) with block 3.
     void paint() {
@@ -38,22 +35,18 @@ class TestSaveFailures : public QObject {
 private slots:
     void init() {
         SafeFileFaults::reset();
-        world = std::make_unique<MapWorld>();
-        world->addStandardTileset();
-        world->addMap("Town", 0x400, 6, 4, filled(24, 1));
-        world->defineArea("Harbor", {"Town"});
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form->createPropertyWindows();
-        form->openRomPath(world->romPath());
+        QVERIFY(startWindow({.build = [](MapWorld& made) {
+                                 made.addStandardTileset();
+                                 made.addMap("Town", 0x400, 6, 4, filled(24, 1));
+                                 made.defineArea("Harbor", {"Town"});
+                             }},
+                            {.propertyWindows = true}));
         form->LoadMap("Town");
         QCOMPARE(form->state().map.CurrentMapName, QStringLiteral("Town"));
     }
     void cleanup() {
         SafeFileFaults::reset();
-        form.reset();
-        prompts.reset();
-        world.reset();
+        QVERIFY(finishWindow());
     }
 
     void commandFailingPartWayKeepsTheOldFile_data() {

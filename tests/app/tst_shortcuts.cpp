@@ -5,6 +5,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -34,21 +35,12 @@ QString caption(const QString& text) {
 }
 } // namespace
 
-class TestShortcuts : public QObject {
+class TestShortcuts : public QObject, private MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
-
 private slots:
-    void init() {
-        world = std::make_unique<MapWorld>();
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, QString());
-        QVERIFY(form);
-    }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void init() { QVERIFY(startWindow({.openRom = false})); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void menuItemsAreListedWithTheirPaths_data() {
         QTest::addColumn<QString>("row");
@@ -211,11 +203,11 @@ private slots:
             rows = rowsOf(*list);
             QTest::keyClick(list->ShortcutTable, Qt::Key_Escape);
         });
-        form->Shortcuts1->trigger();
+        ui(form).Shortcuts1()->trigger();
         QVERIFY(modal);
         QVERIFY(rows.contains("Help" + kSep + "About = F1"));
-        QCOMPARE(form->Shortcuts1->text(), QStringLiteral("Keyboard Shortcuts"));
-        QVERIFY(form->Shortcuts1->shortcut().isEmpty());
+        QCOMPARE(ui(form).Shortcuts1()->text(), QStringLiteral("Keyboard Shortcuts"));
+        QVERIFY(ui(form).Shortcuts1()->shortcut().isEmpty());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "gui/events/EventPage.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,16 +55,16 @@ class TestTextsFit : public QObject {
             QVERIFY2(advance(box, box->itemText(i)) <= textRoom(box), qPrintable(box->itemText(i)));
     }
     void verifyListsApart() {
-        QVERIFY(form->SubBox->x() > form->MainBox->geometry().right() + 1);
-        QVERIFY(form->SubBox->geometry().right() < form->Panel1->width());
+        QVERIFY(ui(form).SubBox()->x() > ui(form).MainBox()->geometry().right() + 1);
+        QVERIFY(ui(form).SubBox()->geometry().right() < ui(form).Panel1()->width());
     }
     // The first panel shows text whole, inside the status bar and left of the second panel.
     void verifyPanelWhole(const QString& text) {
-        QLabel* panel = form->StatusPanel1;
+        QLabel* panel = ui(form).StatusPanel1();
         QVERIFY2(advance(panel, text) <= panel->contentsRect().width(), qPrintable(text));
         QWidget* bar = form->findChild<QStatusBar*>("StatusBar1");
         QVERIFY(bar->rect().contains(panel->geometry()));
-        QVERIFY(form->StatusPanel2->x() > panel->geometry().right());
+        QVERIFY(ui(form).StatusPanel2()->x() > panel->geometry().right());
         QVERIFY(panel->height() >= QFontMetrics(panel->font()).height());
     }
 
@@ -102,29 +103,29 @@ private slots:
     }
     void statusPanelHoldsTheLongestTexts() {
         QFETCH(QString, text);
-        const int width = form->StatusPanel1->width();
+        const int width = ui(form).StatusPanel1()->width();
         verifyPanelWhole(text);
         form->setStatusText(text);
-        QCOMPARE(form->StatusPanel1->width(), width);
+        QCOMPARE(ui(form).StatusPanel1()->width(), width);
         verifyPanelWhole(text);
     }
 
     // A text longer than any foreseen (a column of a very wide test map) widens the panel.
     void aLongerTextWidensThePanel() {
         const QString text = QStringLiteral("X: 104999 Y: 104999 Block: FF Offset: 7FFFFF and more words");
-        QVERIFY(advance(form->StatusPanel1, text) > form->StatusPanel1->contentsRect().width());
+        QVERIFY(advance(ui(form).StatusPanel1(), text) > ui(form).StatusPanel1()->contentsRect().width());
         form->setStatusText(text);
         // The second panel moves along once the status bar is laid out again.
-        QTRY_VERIFY(form->StatusPanel2->x() > form->StatusPanel1->geometry().right());
+        QTRY_VERIFY(ui(form).StatusPanel2()->x() > ui(form).StatusPanel1()->geometry().right());
         verifyPanelWhole(text);
     }
 
     // The pointer over the signpost of a table far into the ROM: the offset is read whole.
     void pointerOverAnEventShowsItsOffsetWhole() {
-        choose(form->MainBox, "Valley");
-        choose(form->SubBox, "Town");
+        choose(ui(form).MainBox(), "Valley");
+        choose(ui(form).SubBox(), "Town");
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
-        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        ui(form).PageControl1()->setCurrentWidget(ui(form).TabSheet2());
         QWidget* view = form->eventPage().EventBox;
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QTest::mouseMove(form->windowHandle(), view->mapTo(form.get(), QPoint(10 * 32 + 16, 14 * 32 + 16)));
@@ -134,29 +135,29 @@ private slots:
 
     // Both lists show their longest entry whole and never touch, however they are filled.
     void listsShowTheirEntriesWhole() {
-        verifyEntriesWhole(form->MainBox);
-        QVERIFY(form->MainBox->findText(kLongArea) >= 0);
+        verifyEntriesWhole(ui(form).MainBox());
+        QVERIFY(ui(form).MainBox()->findText(kLongArea) >= 0);
         verifyListsApart();
-        choose(form->MainBox, "Valley");
-        QVERIFY(form->SubBox->findText(kLongMap) >= 0);
-        verifyEntriesWhole(form->SubBox);
+        choose(ui(form).MainBox(), "Valley");
+        QVERIFY(ui(form).SubBox()->findText(kLongMap) >= 0);
+        verifyEntriesWhole(ui(form).SubBox());
         verifyListsApart();
-        choose(form->SubBox, kLongMap);
-        QCOMPARE(form->SubBox->currentText(), kLongMap);
+        choose(ui(form).SubBox(), kLongMap);
+        QCOMPARE(ui(form).SubBox()->currentText(), kLongMap);
         // The window's start size holds both lists.
-        QVERIFY(form->width() >= form->SubBox->geometry().right() + 1);
+        QVERIFY(form->width() >= ui(form).SubBox()->geometry().right() + 1);
 
         // A list of short names is no narrower than designed.
-        choose(form->MainBox, "Cove");
-        QCOMPARE(form->SubBox->count(), 1);
-        QCOMPARE(form->SubBox->width(), 200);
+        choose(ui(form).MainBox(), "Cove");
+        QCOMPARE(ui(form).SubBox()->count(), 1);
+        QCOMPARE(ui(form).SubBox()->width(), 200);
         verifyListsApart();
         // A new area list (the Ini Editor's) is measured again.
         form->fillAreaList({"A", "B"});
-        QCOMPARE(form->MainBox->width(), 200);
+        QCOMPARE(ui(form).MainBox()->width(), 200);
         verifyListsApart();
         form->fillAreaList({"A", kLongArea + QStringLiteral(" and the Sea Routes")});
-        verifyEntriesWhole(form->MainBox);
+        verifyEntriesWhole(ui(form).MainBox());
         verifyListsApart();
     }
 };

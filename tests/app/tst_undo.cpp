@@ -8,9 +8,11 @@
 #include "gui/events/TPeopleForm.h"
 #include "gui/events/TWarpForm.h"
 #include "core/document/commands/PaintCommand.h"
+#include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 #include "gui/wild/WildPage.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,12 +51,8 @@ QPoint eventCell(int column, int row) {
 }
 } // namespace
 
-class TestUndo : public QObject {
+class TestUndo : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     EditorState& state() { return form->state(); }
     QUndoStack& history() { return form->document().undoStack(); }
@@ -138,21 +136,12 @@ class TestUndo : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = std::make_unique<TMainForm>(world->files().folderPath(), *prompts);
-        form->createPropertyWindows();
-        form->openRomPath(world->romPath());
+        QVERIFY(startWindow({.build = buildWorld}, {.propertyWindows = true}));
         form->LoadMap("Town");
         QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
         QCOMPARE(history().count(), 0);
     }
-    void cleanup() {
-        form.reset();
-        prompts.reset();
-        world.reset();
-    }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void eachEditIsOneStepUndoneAndRedoneExactly_data() {
         QTest::addColumn<QString>("kind");
@@ -182,22 +171,22 @@ private slots:
         doEdit(kind);
         QCOMPARE(history().count(), base + 1);
         QVERIFY(state().MapChanged);
-        QCOMPARE(form->Undo1->text(), caption);
-        QVERIFY(form->Undo1->isEnabled());
-        QVERIFY(!form->Redo1->isEnabled());
+        QCOMPARE(ui(form).Undo1()->text(), caption);
+        QVERIFY(ui(form).Undo1()->isEnabled());
+        QVERIFY(!ui(form).Redo1()->isEnabled());
         const QByteArray edited = snapshot();
         QVERIFY(edited != loaded);
         const QByteArray savedEdited = saveAs("edited.gb");
         QVERIFY(savedEdited != original);
         QVERIFY(!state().MapChanged);
 
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(snapshot(), loaded);
         QVERIFY(state().MapChanged); // away from the point just written
-        QCOMPARE(form->Redo1->text(), QStringLiteral("Redo") + caption.mid(4));
+        QCOMPARE(ui(form).Redo1()->text(), QStringLiteral("Redo") + caption.mid(4));
         QCOMPARE(saveAs("undone.gb"), original);
 
-        form->Redo1->trigger();
+        ui(form).Redo1()->trigger();
         QCOMPARE(snapshot(), edited);
         QVERIFY(state().MapChanged);
         QCOMPARE(saveAs("redone.gb"), savedEdited);
@@ -263,15 +252,15 @@ private slots:
         for (QAction* a : form->menuBar()->actions())
             menus << a->text();
         QCOMPARE(menus.mid(0, 3), QStringList({"File", "Edit", "Grid"}));
-        QCOMPARE(form->Undo1->text(), QStringLiteral("Undo"));
-        QVERIFY(!form->Undo1->isEnabled());
-        QVERIFY(!form->Redo1->isEnabled());
-        QCOMPARE(form->Undo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-        QCOMPARE(form->Redo1->shortcuts(),
+        QCOMPARE(ui(form).Undo1()->text(), QStringLiteral("Undo"));
+        QVERIFY(!ui(form).Undo1()->isEnabled());
+        QVERIFY(!ui(form).Redo1()->isEnabled());
+        QCOMPARE(ui(form).Undo1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(ui(form).Redo1()->shortcuts(),
                  QList<QKeySequence>(
                      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
         // A disabled item does nothing, also by its shortcut.
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(history().count(), 0);
     }
 
@@ -280,9 +269,9 @@ private slots:
         stroke({{0, 0}});
         dragEvent({1, 2}, {{1, 3}});
         QVERIFY(state().MapChanged);
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QVERIFY(state().MapChanged);
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QVERIFY(!state().MapChanged);
         // Loading another map asks nothing now.
         form->LoadMap("Cave");
@@ -294,15 +283,15 @@ private slots:
         state().paint.CurrentBlock = 2;
         stroke({{0, 0}});
         QVERIFY(form->isWindowModified());
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QVERIFY(!form->isWindowModified());
-        form->Redo1->trigger();
+        ui(form).Redo1()->trigger();
         QVERIFY(form->isWindowModified());
     }
 
     // Ctrl+Z typed in a number field undoes the last step, not the field's last keystroke.
     void undoKeysInANumberFieldStepTheHistory() {
-        form->PageControl1->setCurrentIndex(2);
+        ui(form).PageControl1()->setCurrentIndex(2);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         WildPage& wild = form->wildPage();
@@ -324,7 +313,7 @@ private slots:
 
     // Typing in a field again after leaving it is a step of its own; the clamp on leaving is not.
     void leavingAFieldEndsItsStep() {
-        form->PageControl1->setCurrentIndex(1);
+        ui(form).PageControl1()->setCurrentIndex(1);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         openEvent({1, 2});
@@ -364,7 +353,7 @@ private slots:
 
     // The property windows are windows of their own; the history's keys work in them too.
     void undoKeysInAPropertyWindowStepTheHistory() {
-        form->PageControl1->setCurrentIndex(1);
+        ui(form).PageControl1()->setCurrentIndex(1);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         openEvent({1, 2});
@@ -397,11 +386,11 @@ private slots:
     void aClickOnAnEventIsNoStep() {
         QFETCH(QString, gesture);
         QFETCH(bool, redoKept);
-        form->PageControl1->setCurrentIndex(1);
+        ui(form).PageControl1()->setCurrentIndex(1);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         doEdit("paint");
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QVERIFY(!state().MapChanged);
         const QByteArray before = snapshot();
         QWidget* view = form->eventPage().EventBox;
@@ -420,8 +409,8 @@ private slots:
         QCOMPARE(snapshot(), before);
         QCOMPARE(history().count(), redoKept ? 1 : 0);
         QCOMPARE(history().index(), 0);
-        QVERIFY(!form->Undo1->isEnabled());
-        QCOMPARE(form->Redo1->text(), redoKept ? QStringLiteral("Redo Paint") : QStringLiteral("Redo"));
+        QVERIFY(!ui(form).Undo1()->isEnabled());
+        QCOMPARE(ui(form).Redo1()->text(), redoKept ? QStringLiteral("Redo Paint") : QStringLiteral("Redo"));
         QVERIFY(state().MapChanged);
         prompts->answerConfirm(Prompts::Answer::Cancel);
         form->LoadMap("Cave");
@@ -435,7 +424,7 @@ private slots:
         QCOMPARE(history().count(), 1);
         QCOMPARE(int(state().events.WarpTable[0].bytes[1]), 2);
         QCOMPARE(int(state().events.WarpTable[0].bytes[0]), 3);
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(int(state().events.WarpTable[0].bytes[1]), 1);
         QCOMPARE(int(state().events.WarpTable[0].bytes[0]), 2);
         QVERIFY(!state().MapChanged);
@@ -445,7 +434,7 @@ private slots:
     void aFieldBackToItsByteIsNoStep() {
         openEvent({1, 2});
         TWarpForm* warp = form->eventPage().WarpForm;
-        form->Undo1->trigger(); // nothing to undo
+        ui(form).Undo1()->trigger(); // nothing to undo
         typeInto(warp->MapSpin, "5");
         warp->MapBankSpin->setFocus();
         warp->MapBankSpin->stepBy(1);
@@ -470,14 +459,14 @@ private slots:
         typeInto(warp->MapBankSpin, "40");
         typeInto(warp->MapSpin, "23"); // a run of its own
         QCOMPARE(history().count(), 3);
-        form->Undo1->trigger();
-        if (redone) form->Redo1->trigger();
+        ui(form).Undo1()->trigger();
+        if (redone) ui(form).Redo1()->trigger();
         const int shown = redone ? 23 : 12;
         QCOMPARE(warp->MapSpin->value(), shown);
         QTest::keyClick(warp->MapSpin, Qt::Key_End);
         QTest::keyClick(warp->MapSpin, Qt::Key_7);
         QCOMPARE(int(state().events.WarpTable[0].bytes[4]), (shown * 10 + 7) & 0xFF);
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(int(state().events.WarpTable[0].bytes[4]), shown);
         QCOMPARE(warp->MapSpin->value(), shown);
     }
@@ -489,12 +478,12 @@ private slots:
         stroke({{2, 1}});
         form->MapBoxMouseMove(mapCell(2, 1).x(), mapCell(2, 1).y());
         QCOMPARE(form->statusText(0), QStringLiteral("X: 2 Y: 1 Block: 03 Offset: 408"));
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(form->statusText(0), QStringLiteral("X: 2 Y: 1 Block: 01 Offset: 408"));
-        form->Redo1->trigger();
+        ui(form).Redo1()->trigger();
         QCOMPARE(form->statusText(0), QStringLiteral("X: 2 Y: 1 Block: 03 Offset: 408"));
         form->BlockPaletteMouseMove(10, 130);
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(form->statusText(0), QStringLiteral("Block: 03 Offset: 820"));
     }
 
@@ -503,9 +492,9 @@ private slots:
         EventPage& page = form->eventPage();
         page.EventBoxMouseMove(eventCell(1, 2).x(), eventCell(1, 2).y());
         QCOMPARE(form->statusText(0), QStringLiteral("Y: 2 X: 1 No event"));
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(form->statusText(0), QStringLiteral("Y: 2 X: 1 Warp1 Offset: 500"));
-        form->Redo1->trigger();
+        ui(form).Redo1()->trigger();
         QCOMPARE(form->statusText(0), QStringLiteral("Y: 2 X: 1 No event"));
     }
 
@@ -513,7 +502,7 @@ private slots:
     void pickingTheSameSpeciesIsNoStep() {
         WildPage& wild = form->wildPage();
         doEdit("level");
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QVERIFY(!state().MapChanged);
         wild.DayBox->setCurrentRow(2);
         const int shown = wild.DayCombo->currentIndex();
@@ -533,14 +522,14 @@ private slots:
         QCOMPARE(history().count(), 0);
         typeInto(wild.NightLevel, "42");
         QCOMPARE(history().count(), 1);
-        form->Undo1->trigger();
-        form->Redo1->trigger();
+        ui(form).Undo1()->trigger();
+        ui(form).Redo1()->trigger();
         QCOMPARE(wild.NightLevel->value(), 42);
         QTest::keyClick(wild.NightLevel, Qt::Key_End);
         QTest::keyClick(wild.NightLevel, Qt::Key_Backspace);
         QCOMPARE(int(state().wild.NightSlots[4].level), 4);
         QCOMPARE(history().count(), 2);
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(int(state().wild.NightSlots[4].level), 42);
     }
 
@@ -549,7 +538,7 @@ private slots:
         dragEvent({1, 2}, {{2, 2}});
         dragEvent({2, 2}, {{3, 2}});
         QCOMPARE(history().count(), 2);
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(int(state().events.WarpTable[0].bytes[1]), 2);
         QCOMPARE(int(state().events.WarpTable[0].bytes[0]), 2);
         QVERIFY(state().MapChanged);
@@ -566,11 +555,11 @@ private slots:
         }
         QCOMPARE(history().count(), 2);
         const int second = state().wild.DaySlots[2].species;
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         const int first = state().wild.DaySlots[2].species;
         QVERIFY(first != second);
         QVERIFY(first != before);
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(int(state().wild.DaySlots[2].species), before);
         QVERIFY(!state().MapChanged);
     }
@@ -586,7 +575,7 @@ private slots:
         QVERIFY(!state().MapChanged);
         QVERIFY(state().RomChanged);
         QCOMPARE(std::uint8_t(state().rom.bytes().at(kTown)), std::uint8_t(3));
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QVERIFY(state().MapChanged);
     }
 
@@ -597,8 +586,8 @@ private slots:
         prompts->answerConfirm(Prompts::Answer::No);
         form->LoadMap("Cave");
         QCOMPARE(history().count(), 0);
-        QVERIFY(!form->Undo1->isEnabled());
-        QCOMPARE(form->Undo1->text(), QStringLiteral("Undo"));
+        QVERIFY(!ui(form).Undo1()->isEnabled());
+        QCOMPARE(ui(form).Undo1()->text(), QStringLiteral("Undo"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "gui/events/EventPage.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QScreen>
 #include <QScrollArea>
@@ -40,7 +41,7 @@ class TestViewBackground : public QObject {
         QCoreApplication::processEvents();
         return form->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
-    QScrollArea* view(int page) { return page == 0 ? form->MapScrollBox : form->eventPage().EventScrollBox; }
+    QScrollArea* view(int page) { return page == 0 ? ui(form).MapScrollBox() : form->eventPage().EventScrollBox; }
     // The colours the screen shows in the view's area right of and below a 2 x 2 map.
     QList<QRgb> besideTheSmallMap(int page) {
         const QImage image = shown();
@@ -81,7 +82,7 @@ private slots:
     }
     void aSmallerMapLeavesNoOldPicture() {
         QFETCH(int, page);
-        form->PageControl1->setCurrentIndex(page);
+        ui(form).PageControl1()->setCurrentIndex(page);
         form->LoadMap("Large");
         shown();
         QVERIFY(view(page)->verticalScrollBar()->maximum() > 0);
@@ -102,11 +103,11 @@ private slots:
     void anotherPageSeenLeavesNothingBehind() {
         form->LoadMap("Small");
         shown();
-        form->PageControl1->setCurrentIndex(2);
+        ui(form).PageControl1()->setCurrentIndex(2);
         shown();
-        form->PageControl1->setCurrentIndex(1);
+        ui(form).PageControl1()->setCurrentIndex(1);
         QCOMPARE(besideTheSmallMap(1), background());
-        form->PageControl1->setCurrentIndex(0);
+        ui(form).PageControl1()->setCurrentIndex(0);
         QCOMPARE(besideTheSmallMap(0), background());
     }
 };

@@ -6,6 +6,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -98,9 +99,9 @@ class TestWindowFiles : public QObject {
     }
     // The Recent ROMs entries shown, with whether each can be chosen.
     QStringList recentEntries() {
-        emit form->RecentRomsMenu->aboutToShow();
+        emit ui(form).RecentRomsMenu()->aboutToShow();
         QStringList shown;
-        for (QAction* entry : form->RecentRomsMenu->actions())
+        for (QAction* entry : ui(form).RecentRomsMenu()->actions())
             if (entry->isVisible() && entry->objectName().startsWith("RecentRom"))
                 shown << (entry->isEnabled() ? "" : "greyed ") + entry->text();
         return shown;

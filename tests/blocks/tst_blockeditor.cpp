@@ -69,12 +69,9 @@ QImage cellOf(const QImage& view, int c, int r) {
 }
 } // namespace
 
-class TestBlockEditor : public QObject {
+class TestBlockEditor : public QObject, private MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
     std::unique_ptr<TBlockEditorForm> editor;
 
     EditorState& state() { return form->state(); }
@@ -109,17 +106,13 @@ class TestBlockEditor : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
-        QVERIFY(form);
+        QVERIFY(startWindow({.build = buildWorld}));
         chooseMap("Town");
         QCOMPARE(state().map.MapWidth, 6);
     }
     void cleanup() {
         editor.reset();
-        QVERIFY(finishMainWindow(form, *prompts));
+        QVERIFY(finishWindow());
     }
 
     void opensOnTheFirstBlockWithPlainLabels() {

@@ -7,7 +7,7 @@
 #include "core/config/IniFile.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/LoadedMapPictures.h"
-#include "core/document/MapFile.h"
+#include "core/document/MapFileParts.h"
 #include "core/document/MapSession.h"
 #include "core/map/PictureExport.h"
 #include "support/FileBytes.h"
@@ -86,7 +86,7 @@ struct World {
             SaveRom(*state, path, ChangedOnDisk::Overwrite);
             return;
         case Target::MapFile:
-            writeMapFile(*state, path);
+            writeMapFile(mapFileParts(*state), path);
             return;
         case Target::Png:
             exportMapPicture(*state, path, PictureFormat::Png);

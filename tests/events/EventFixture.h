@@ -10,6 +10,7 @@
 #include "support/RomPattern.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
+#include "support/MainFormControls.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -111,13 +112,13 @@ struct EventMainWindow {
         writeEventsIni(world, name, layout);
         state().rom.setBytes(rom);
         giveMap(state(), width, height);
-        form->MapBox->resize(64 * width, 64 * height);
+        ui(form).MapBox()->resize(64 * width, 64 * height);
         state().map.eventHint = comment;
         page().LoadEvents(name);
     }
     // Shows the main window on the event page, painted.
     bool showEventPage() {
-        form->PageControl1->setCurrentIndex(1);
+        ui(form).PageControl1()->setCurrentIndex(1);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get())) return false;
         QCoreApplication::processEvents();

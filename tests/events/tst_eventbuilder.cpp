@@ -7,6 +7,7 @@
 #include "core/document/EditorDocument.h"
 #include "core/events/EventBuilder.h"
 #include "gui/events/TEventBuilderForm.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,14 +60,14 @@ class TestEventBuilder : public QObject {
         w = std::make_unique<EventMainWindow>();
         w->loadMap(kMap, layout, rom);
         w->state().map.CurrentMapName = kMap;
-        const QSignalBlocker blocker(w->form->SubBox);
-        w->form->SubBox->addItem(kMap);
-        w->form->SubBox->setCurrentIndex(0);
+        const QSignalBlocker blocker(ui(w->form).SubBox());
+        ui(w->form).SubBox()->addItem(kMap);
+        ui(w->form).SubBox()->setCurrentIndex(0);
         romBefore = rom;
         iniBefore = w->world.readBytes(QStringLiteral("Events.ini"));
     }
     std::unique_ptr<TEventBuilderForm> builder() {
-        return std::make_unique<TEventBuilderForm>(*w->form, w->form->SubBox->currentText(), [this] {
+        return std::make_unique<TEventBuilderForm>(*w->form, ui(w->form).SubBox()->currentText(), [this] {
             w->page().LoadEvents(w->state().map.CurrentMapName);
         });
     }
@@ -300,9 +301,9 @@ private slots:
         QFETCH(QString, listed);
         start(exampleLayout());
         {
-            const QSignalBlocker blocker(w->form->SubBox);
-            w->form->SubBox->addItem(QStringLiteral("Elsewhere"));
-            w->form->SubBox->setCurrentIndex(listed.isEmpty() ? -1 : 1);
+            const QSignalBlocker blocker(ui(w->form).SubBox());
+            ui(w->form).SubBox()->addItem(QStringLiteral("Elsewhere"));
+            ui(w->form).SubBox()->setCurrentIndex(listed.isEmpty() ? -1 : 1);
         }
         auto b = builder();
         setCounts(*b, 1, 1, 1);
@@ -406,7 +407,7 @@ private slots:
 
     void menuItemOpensTheAdjuster() {
         start(exampleLayout());
-        QVERIFY(w->form->ReBuildEvents1->isEnabled());
+        QVERIFY(ui(w->form).ReBuildEvents1()->isEnabled());
         QString seen;
         QString avail;
         QTimer::singleShot(0, [&] {
@@ -419,7 +420,7 @@ private slots:
         QTimer::singleShot(5000, [] {
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         });
-        w->form->ReBuildEvents1->trigger();
+        ui(w->form).ReBuildEvents1()->trigger();
         QCOMPARE(seen, QStringLiteral("EventBuilderForm"));
         QCOMPARE(avail, QStringLiteral("Bytes Available: 54"));
         QCOMPARE(rom(), romBefore);
@@ -438,11 +439,11 @@ private slots:
         QTimer::singleShot(5000, [] {
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         });
-        w->form->ReBuildEvents1->trigger();
+        ui(w->form).ReBuildEvents1()->trigger();
         QCOMPARE(w->events().WarpCount, 0);
         QCOMPARE(w->events().SignpostCount, 1);
         QCOMPARE(bytesOf(w->events().recordBytes(EventKind::Signpost, 0), 5), bytes({0, 1, 0, 0xC8, 0x40}));
-        QVERIFY(w->form->ReBuildEvents1->isEnabled());
+        QVERIFY(ui(w->form).ReBuildEvents1()->isEnabled());
         QVERIFY(w->prompts.allAnswersUsed());
     }
 };

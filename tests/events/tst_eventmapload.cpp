@@ -5,6 +5,7 @@
 #include "gui/events/TWarpForm.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,12 +29,8 @@ void buildWorld(MapWorld& world) {
 }
 } // namespace
 
-class TestEventMapLoad : public QObject {
+class TestEventMapLoad : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     EventPage& page() { return form->eventPage(); }
     EditorState& state() { return form->state(); }
@@ -48,30 +45,25 @@ class TestEventMapLoad : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(),
-                               {.propertyWindows = true, .page = &TMainForm::TabSheet2});
-        QVERIFY(form);
+        QVERIFY(startWindow({.build = buildWorld}, {.propertyWindows = true, .page = "TabSheet2"}));
         choose("MainBox", "Valley");
         choose("SubBox", "Town");
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
     }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void choosingAMapShowsItsEvents() {
         QVERIFY(!page().EventScrollBox->isHidden());
-        QCOMPARE(page().EventBox->size(), form->MapBox->size());
+        QCOMPARE(page().EventBox->size(), ui(form).MapBox()->size());
         QCOMPARE(page().EventBox->statusTip(), QStringLiteral("Town comment"));
         QCOMPARE(state().events.WarpCount, 2);
         QCOMPARE(int(state().events.PeopleTable[1].bytes[2]), 7);
-        QCOMPARE(form->PageControl1->currentIndex(), 1);
+        QCOMPARE(ui(form).PageControl1()->currentIndex(), 1);
 
         choose("SubBox", "Cave");
         QVERIFY(page().EventScrollBox->isHidden());
         QVERIFY(!page().NoEventsLabel->isHidden());
-        QVERIFY(!form->ReBuildEvents1->isEnabled());
+        QVERIFY(!ui(form).ReBuildEvents1()->isEnabled());
     }
 
     void clickOnAnEventMakesTheMapChanged_data() {
@@ -111,7 +103,7 @@ private slots:
         clickEvent(1, 2);
         auto* window = page().WarpForm.data();
         window->MapSpin->setValue(300);
-        form->SaveRom1->trigger();
+        ui(form).SaveRom1()->trigger();
         const QByteArray file = world->files().readBytes("rom.gb");
         QCOMPARE(int(quint8(file[0x104])), 44);
         // The people keep their bias on disk.
@@ -131,7 +123,7 @@ private slots:
         QCOMPARE(int(state().events.WarpTable[0].bytes[1]), 2);
         QVERIFY(state().MapChanged);
         // Saving the ROM writes the event tables of the map still loaded.
-        form->SaveRom1->trigger();
+        ui(form).SaveRom1()->trigger();
         QCOMPARE(int(quint8(world->files().readBytes("rom.gb")[0x101])), 2);
     }
 };

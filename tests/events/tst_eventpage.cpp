@@ -6,6 +6,7 @@
 #include "gui/events/TSingpostForm.h"
 #include "gui/events/TWarpForm.h"
 #include "core/map/MapDrawing.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QLabel>
@@ -52,7 +53,7 @@ private slots:
         w->loadMap(kTown, townLayout(), townRom(), 5, 3);
         QVERIFY(!w->page().EventScrollBox->isHidden());
         QVERIFY(w->page().NoEventsLabel->isHidden());
-        QVERIFY(w->form->ReBuildEvents1->isEnabled());
+        QVERIFY(ui(w->form).ReBuildEvents1()->isEnabled());
         QCOMPARE(w->view()->size(), QSize(320, 192));
         QCOMPARE(w->view()->statusTip(), QStringLiteral("Quiet town"));
         for (const char* name : {"WarpImage", "SignpostImage", "PeopleImage"}) {
@@ -73,12 +74,12 @@ private slots:
             QVERIFY2(note.contains(QLatin1String(words)), words);
         QVERIFY(!note.contains("src/"));
         QVERIFY(!note.contains("source"));
-        QVERIFY(!w->form->ReBuildEvents1->isEnabled());
+        QVERIFY(!ui(w->form).ReBuildEvents1()->isEnabled());
         // And back: the next map with tables shows the view again.
         w->loadMap(kTown, townLayout(), townRom());
         QVERIFY(!w->page().EventScrollBox->isHidden());
         QVERIFY(w->page().NoEventsLabel->isHidden());
-        QVERIFY(w->form->ReBuildEvents1->isEnabled());
+        QVERIFY(ui(w->form).ReBuildEvents1()->isEnabled());
     }
 
     void tableAtOffsetZeroShowsNothing() {
@@ -320,7 +321,7 @@ private slots:
         w->loadMap(kTown, townLayout(), townRom());
         w->state().map.MapData[0] = 0;
         QVERIFY(w->showEventPage());
-        QCOMPARE(w->form->MapBox->statusTip(), QString::fromLatin1(kIllegalBlockHint));
+        QCOMPARE(ui(w->form).MapBox()->statusTip(), QString::fromLatin1(kIllegalBlockHint));
         QCOMPARE(w->shownView().pixel(10, 10), w->view()->palette().color(QPalette::Button).rgb());
         QCOMPARE(w->shownView(), w->expectedView());
     }
@@ -328,7 +329,7 @@ private slots:
     void gridToggleRedrawsTheView() {
         w->loadMap(kTown, townLayout(), townRom());
         QVERIFY(w->showEventPage());
-        w->form->Grid1->trigger();
+        ui(w->form).Grid1()->trigger();
         QVERIFY(w->state().grid);
         QCOMPARE(w->shownView(), w->expectedView());
         QCOMPARE(w->shownView().pixel(64, 10), qRgb(0, 0, 0));

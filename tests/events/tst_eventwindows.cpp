@@ -6,6 +6,7 @@
 #include "gui/events/TPeopleForm.h"
 #include "gui/events/TSingpostForm.h"
 #include "gui/events/TWarpForm.h"
+#include "support/MainFormControls.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -658,7 +659,7 @@ private slots:
         RandomGenerator sequence;
         const int first = sequence.next(32);
         const int second = sequence.next(32);
-        const int base = w->form->frameGeometry().left() + w->form->MapBox->width() + 32;
+        const int base = w->form->frameGeometry().left() + ui(w->form).MapBox()->width() + 32;
         EventWindow* window = open({1, 2});
         QVERIFY(window);
         QCOMPARE(window->frameGeometry().left(), first + base);
@@ -672,7 +673,7 @@ private slots:
 
     void keptOnTheScreenNearItsRightEdge() {
         start();
-        w->form->MapBox->resize(4000, 192);
+        ui(w->form).MapBox()->resize(4000, 192);
         EventWindow* window = open({0, 5});
         QVERIFY(window);
         const QRect work = w->form->screen()->availableGeometry();

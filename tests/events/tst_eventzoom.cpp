@@ -1,6 +1,7 @@
 // The event view at a zoom: picking, dragging and texts in event cells, drawn as at 100 %.
 #include "EventFixture.h"
 #include "core/map/MapDrawing.h"
+#include "support/MainFormControls.h"
 
 #include <QScrollArea>
 #include <QtTest>
@@ -33,7 +34,7 @@ private slots:
         QVERIFY(w->showEventPage());
         w->form->setZoom(50);
         QCOMPARE(w->view()->size(), QSize(256, 192));
-        QCOMPARE(w->form->MapBox->size(), QSize(256, 192));
+        QCOMPARE(ui(w->form).MapBox()->size(), QSize(256, 192));
         w->press(zoomed(cellCentre(1, 2)));
         for (QPoint cell : {QPoint(2, 2), QPoint(3, 3), QPoint(5, 3)}) {
             w->move(zoomed(cellCentre(cell.x(), cell.y())));

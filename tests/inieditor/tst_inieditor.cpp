@@ -6,6 +6,7 @@
 #include "gui/events/TPeopleForm.h"
 #include "gui/mainwindow/TMainForm.h"
 #include "gui/widgets/SpinEdit.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1014,7 +1015,7 @@ private slots:
         type(edit("CategoryNameEdit"), "North");
         click("NewCategoryButton");
         form->close();
-        QComboBox* areas = main->MainBox;
+        QComboBox* areas = ui(main).MainBox();
         QCOMPARE(areas->count(), 3);
         QCOMPARE(areas->itemText(1), QStringLiteral("North"));
         QCOMPARE(areas->currentIndex(), -1);
@@ -1228,8 +1229,8 @@ private slots:
         open();
         form->close();
         main->openRomPath(world->romPath());
-        main->MainBox->setCurrentIndex(main->MainBox->findText("Lake"));
-        main->SubBox->setCurrentIndex(main->SubBox->findText("Pond"));
+        ui(main).MainBox()->setCurrentIndex(ui(main).MainBox()->findText("Lake"));
+        ui(main).SubBox()->setCurrentIndex(ui(main).SubBox()->findText("Pond"));
         QCOMPARE(main->windowTitle(), QStringLiteral("Tolvane - Pond"));
 
         form = std::make_unique<TIniForm>(*main);
@@ -1245,9 +1246,9 @@ private slots:
             click("SaveCategotyButton");
         }
         form->close();
-        QCOMPARE(main->MainBox->currentText(), QStringLiteral("Lake"));
-        QCOMPARE(main->SubBox->currentText(), QStringLiteral("Pond"));
-        QCOMPARE(main->SubBox->count(), addToArea ? 2 : 1);
+        QCOMPARE(ui(main).MainBox()->currentText(), QStringLiteral("Lake"));
+        QCOMPARE(ui(main).SubBox()->currentText(), QStringLiteral("Pond"));
+        QCOMPARE(ui(main).SubBox()->count(), addToArea ? 2 : 1);
         QCOMPARE(main->state().map.CurrentMapName, QStringLiteral("Pond"));
         QCOMPARE(main->windowTitle(), QStringLiteral("Tolvane - Pond"));
     }
@@ -1267,8 +1268,8 @@ private slots:
         click("AddContentButton");
         click("SaveCategotyButton");
         form->close();
-        main->MainBox->setCurrentIndex(main->MainBox->findText("West"));
-        main->SubBox->setCurrentIndex(main->SubBox->findText("Pond"));
+        ui(main).MainBox()->setCurrentIndex(ui(main).MainBox()->findText("West"));
+        ui(main).SubBox()->setCurrentIndex(ui(main).SubBox()->findText("Pond"));
         QCOMPARE(main->state().map.CurrentMapName, QStringLiteral("Pond"));
         QCOMPARE(main->state().map.MapOffset, 0x300);
     }

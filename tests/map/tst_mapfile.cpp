@@ -1,7 +1,7 @@
 // Map files: the headerless dump of the loaded map, its events and its wild slots.
 #include "core/common/TolvaneError.h"
 #include "core/document/EditorDocument.h"
-#include "core/document/MapFile.h"
+#include "core/document/MapFileParts.h"
 #include "core/document/commands/LoadMapFileCommand.h"
 
 #include <QFile>
@@ -66,7 +66,7 @@ void scramble(EditorState& s) {
 }
 
 bool sameState(const EditorState& a, const EditorState& b) {
-    return mapFileBytes(a) == mapFileBytes(b) && a.map.MapData == b.map.MapData &&
+    return mapFileBytes(mapFileParts(a)) == mapFileBytes(mapFileParts(b)) && a.map.MapData == b.map.MapData &&
            slotBytes(a.wild) == slotBytes(b.wild);
 }
 } // namespace
@@ -80,7 +80,7 @@ class TestMapFile : public QObject {
 private slots:
     void fileOfTwentyByEighteenHoldsEveryPieceInOrder() {
         auto doc = documentWith(dir, 20, 18, 2, 1, 3);
-        writeMapFile(doc->state(), path("a.map"));
+        writeMapFile(mapFileParts(doc->state()), path("a.map"));
         QFile file(path("a.map"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -99,7 +99,7 @@ private slots:
     void readingBackRestoresEverythingAndUndoRestoresTheEdits() {
         auto doc = documentWith(dir, 20, 18, 2, 1, 3);
         auto original = documentWith(dir, 20, 18, 2, 1, 3);
-        writeMapFile(doc->state(), path("b.map"));
+        writeMapFile(mapFileParts(doc->state()), path("b.map"));
         scramble(doc->state());
         auto scrambled = documentWith(dir, 20, 18, 2, 1, 3);
         scramble(scrambled->state());
@@ -107,7 +107,7 @@ private slots:
         QSignalSpy cells(doc.get(), &EditorDocument::cellsChanged);
         QSignalSpy events(doc.get(), &EditorDocument::eventsChanged);
         QSignalSpy wild(doc.get(), &EditorDocument::wildChanged);
-        doc->push(new LoadMapFileCommand(*doc, readMapFileBytes(doc->state(), path("b.map"))));
+        doc->push(new LoadMapFileCommand(*doc, readMapFileBytes(mapFileParts(doc->state()), path("b.map"))));
         QVERIFY(sameState(doc->state(), original->state()));
         // Records past the counts are not in the file and keep what they held.
         QCOMPARE(doc->state().events.WarpTable[2].bytes[0], std::uint8_t(0xEE));
@@ -134,18 +134,18 @@ private slots:
     void aFileOfTheBytesHeldMakesNoStep() {
         QFETCH(int, size);
         auto doc = documentWith(dir, 20, 18, 2, 1, 3);
-        const QByteArray held = mapFileBytes(doc->state());
+        const QByteArray held = mapFileBytes(mapFileParts(doc->state()));
         QSignalSpy cells(doc.get(), &EditorDocument::cellsChanged);
         doc->push(new LoadMapFileCommand(*doc, size < 0 ? held : held.left(size)));
         QCOMPARE(doc->undoStack().count(), 0);
         QVERIFY(!doc->state().MapChanged);
-        QCOMPARE(mapFileBytes(doc->state()), held);
+        QCOMPARE(mapFileBytes(mapFileParts(doc->state())), held);
         QCOMPARE(cells.size(), 0);
     }
 
     void mapWithoutEventsWritesBlocksThenSlots() {
         auto doc = documentWith(dir, 3, 2, 0, 0, 0);
-        const QByteArray bytes = mapFileBytes(doc->state());
+        const QByteArray bytes = mapFileBytes(mapFileParts(doc->state()));
         QCOMPARE(bytes, doc->state().map.MapData + slotBytes(doc->state().wild));
     }
 
@@ -162,7 +162,7 @@ private slots:
     void shortAndLongFiles() {
         QFETCH(int, size);
         auto doc = documentWith(dir, 5, 4, 2, 1, 1);
-        const QByteArray before = mapFileBytes(doc->state());
+        const QByteArray before = mapFileBytes(mapFileParts(doc->state()));
         QByteArray file(size, '\0');
         for (int i = 0; i < size; ++i)
             file[i] = char(0xC0 ^ i);
@@ -173,7 +173,7 @@ private slots:
 
         const int used = std::min<int>(size, before.size());
         const QByteArray expected = file.left(used) + before.mid(used);
-        QCOMPARE(mapFileBytes(doc->state()), expected);
+        QCOMPARE(mapFileBytes(mapFileParts(doc->state())), expected);
         QCOMPARE(doc->state().map.MapData, expected.left(20));
         QCOMPARE(cells.size(), size > 0 ? 1 : 0);
         if (size > 0) QCOMPARE(cells[0][0].toRect(), QRect(0, 0, 5, std::min(4, (size + 4) / 5)));
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(doc->state().wild.WildOffset, 0xA00);
 
         doc->undoStack().undo();
-        QCOMPARE(mapFileBytes(doc->state()), before);
+        QCOMPARE(mapFileBytes(mapFileParts(doc->state())), before);
     }
 
     void unreadableFileIsAnErrorAndChangesNothing_data() {
@@ -197,9 +197,9 @@ private slots:
         QFETCH(QString, name);
         QDir(dir.path()).mkdir("folder");
         auto doc = documentWith(dir, 3, 2, 0, 0, 1);
-        QVERIFY_THROWS_EXCEPTION(TolvaneError, readMapFileBytes(doc->state(), path(name)));
+        QVERIFY_THROWS_EXCEPTION(TolvaneError, readMapFileBytes(mapFileParts(doc->state()), path(name)));
         try {
-            readMapFileBytes(doc->state(), path(name));
+            readMapFileBytes(mapFileParts(doc->state()), path(name));
         } catch (const TolvaneError& e) {
             QVERIFY2(e.text().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path(name))),
                      qPrintable(e.text()));
@@ -218,7 +218,7 @@ private slots:
             QFile blocker(path("blocker"));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
             blocker.close();
-            QVERIFY_THROWS_EXCEPTION(TolvaneError, writeMapFile(doc->state(), path("blocker/out.map")));
+            QVERIFY_THROWS_EXCEPTION(TolvaneError, writeMapFile(mapFileParts(doc->state()), path("blocker/out.map")));
             QCOMPARE(QFileInfo(path("blocker")).size(), 0);
             return;
         }
@@ -233,7 +233,7 @@ private slots:
             QFileInfo(path("locked")).isWritable() || QFile(path("locked/probe")).open(QIODevice::WriteOnly);
         if (!mayWriteAnyway) {
             try {
-                writeMapFile(doc->state(), target);
+                writeMapFile(mapFileParts(doc->state()), target);
                 QFAIL("the write should have failed");
             } catch (const TolvaneError& e) {
                 QVERIFY2(e.text().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(target)),
@@ -263,7 +263,7 @@ private slots:
         QFETCH(int, people);
         auto doc = documentWith(dir, 3, 2, warps, signposts, people);
         const auto written = documentWith(dir, 3, 2, warps, signposts, people);
-        const QByteArray file = mapFileBytes(written->state());
+        const QByteArray file = mapFileBytes(mapFileParts(written->state()));
         scramble(doc->state());
         doc->push(new LoadMapFileCommand(*doc, file));
         QVERIFY(sameState(doc->state(), written->state()));
@@ -276,13 +276,13 @@ private slots:
     // Only the bytes the map can take are read, however large the file.
     void readStopsAtWhatTheMapCanTake() {
         auto doc = documentWith(dir, 3, 2, 0, 1, 2);
-        QCOMPARE(mapFileCapacity(doc->state()), 6 + 5 + 26 + 42);
+        QCOMPARE(mapFileCapacity(mapFileParts(doc->state())), 6 + 5 + 26 + 42);
         QFile big(path("big.map"));
         QVERIFY(big.open(QIODevice::WriteOnly));
-        big.write(mapFileBytes(doc->state()));
+        big.write(mapFileBytes(mapFileParts(doc->state())));
         QVERIFY(big.resize(qint64(64) << 20));
         big.close();
-        QCOMPARE(readMapFileBytes(doc->state(), path("big.map")), mapFileBytes(doc->state()));
+        QCOMPARE(readMapFileBytes(mapFileParts(doc->state()), path("big.map")), mapFileBytes(mapFileParts(doc->state())));
     }
 
     void writingReplacesAnExistingFile() {
@@ -291,8 +291,8 @@ private slots:
         old.write(QByteArray(1000, 'x'));
         old.close();
         auto doc = documentWith(dir, 3, 2, 0, 0, 1);
-        writeMapFile(doc->state(), path("r.map"));
-        QCOMPARE(readMapFileBytes(doc->state(), path("r.map")), mapFileBytes(doc->state()));
+        writeMapFile(mapFileParts(doc->state()), path("r.map"));
+        QCOMPARE(readMapFileBytes(mapFileParts(doc->state()), path("r.map")), mapFileBytes(mapFileParts(doc->state())));
         QCOMPARE(QFileInfo(path("r.map")).size(), 6 + 13 + 42);
     }
 };

@@ -1,7 +1,7 @@
 // Map files and picture export driven from the main window's menus, as a user does.
 #include "gui/widgets/PaintSurface.h"
 #include "gui/mainwindow/TMainForm.h"
-#include "core/document/MapFile.h"
+#include "core/document/MapFileParts.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
@@ -26,12 +26,8 @@ QByteArray formatOf(const QString& path) {
 }
 } // namespace
 
-class TestMapFilesWindow : public QObject {
+class TestMapFilesWindow : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     QAction* action(const char* name) { return form->findChild<QAction*>(name); }
     EditorState& state() { return form->state(); }
@@ -49,15 +45,13 @@ class TestMapFilesWindow : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        world->addStandardTileset();
-        world->addMap("Town", 0x400, 4, 3, filled(12, 1));
-        world->defineArea("Valley", {"Town"});
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
-        QVERIFY(form);
+        QVERIFY(startWindow({.build = [](MapWorld& made) {
+            made.addStandardTileset();
+            made.addMap("Town", 0x400, 4, 3, filled(12, 1));
+            made.defineArea("Valley", {"Town"});
+        }}));
     }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void mapFileCommandsNeedALoadedMap_data() {
         QTest::addColumn<QString>("item");
@@ -233,7 +227,7 @@ private slots:
         reopenRom();
         openTown();
         const EventTables before = state().events;
-        QByteArray file = mapFileBytes(state());
+        QByteArray file = mapFileBytes(mapFileParts(state()));
         file[12 + 5 + 5 + 13 * person + byte] = char(value);
         world->files().writeBytes("people.map", file);
         prompts->answerFile(path("people.map"));

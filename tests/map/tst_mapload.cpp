@@ -1,7 +1,6 @@
 // Reading a map's definition and bytes, and writing them back.
 #include "support/MapWorld.h"
 #include "core/document/MapLoadSteps.h"
-#include "core/document/MapEngine.h"
 #include "core/map/MapLoader.h"
 
 #include <QtTest>

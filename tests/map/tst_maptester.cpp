@@ -9,6 +9,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -70,12 +71,8 @@ void buildWorld(MapWorld& world) {
 }
 } // namespace
 
-class TestMapTester : public QObject {
+class TestMapTester : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     EditorState& state() { return form->state(); }
     PaintSurface* mapBox() { return form->findChild<PaintSurface*>("MapBox"); }
@@ -117,15 +114,10 @@ class TestMapTester : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>(kRomSize);
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(),
-                               {.propertyWindows = true});
-        QVERIFY(form);
+        QVERIFY(startWindow({.build = buildWorld, .romSize = kRomSize}, {.propertyWindows = true}));
     }
     void cleanup() {
-        QVERIFY(finishMainWindow(form, *prompts));
+        QVERIFY(finishWindow());
         // The testers go with the main window.
         QVERIFY(testers().isEmpty());
     }
@@ -199,7 +191,7 @@ private slots:
         QVERIFY(control<QScrollArea>("EventScrollBox")->isHidden());
         QVERIFY(!control<QLabel>("NoEventsLabel")->isHidden());
         for (const char* name : {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4"}) {
-            auto* group = form->TabSheet3->findChild<QGroupBox*>(name);
+            auto* group = ui(form).TabSheet3()->findChild<QGroupBox*>(name);
             QVERIFY(group);
             QVERIFY(group->isHidden());
         }
@@ -400,7 +392,7 @@ private slots:
         QFETCH(QString, offset);
         QFETCH(bool, shownAfter);
         openTown();
-        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        ui(form).PageControl1()->setCurrentWidget(ui(form).TabSheet2());
         EventPage& page = form->eventPage();
         // Town's warp lies on event cell (2, 1).
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},

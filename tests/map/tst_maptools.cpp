@@ -7,6 +7,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -49,23 +50,19 @@ void buildWorld(MapWorld& world) {
 }
 } // namespace
 
-class TestMapTools : public QObject {
+class TestMapTools : public QObject, private MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
-
-    PaintSurface* mapBox() { return form->MapBox; }
+    PaintSurface* mapBox() { return ui(form).MapBox(); }
     EditorState& state() { return form->state(); }
     QUndoStack& history() { return form->document().undoStack(); }
 
     void openMap(const QString& name) {
-        if (form->MainBox->currentIndex() < 0)
-            form->MainBox->setCurrentIndex(form->MainBox->findText("Valley"));
-        const int index = form->SubBox->findText(name);
+        if (ui(form).MainBox()->currentIndex() < 0)
+            ui(form).MainBox()->setCurrentIndex(ui(form).MainBox()->findText("Valley"));
+        const int index = ui(form).SubBox()->findText(name);
         QVERIFY2(index >= 0, qPrintable(name));
-        form->SubBox->setCurrentIndex(index);
+        ui(form).SubBox()->setCurrentIndex(index);
         QCOMPARE(state().map.CurrentMapName, name);
     }
     void openShort() {
@@ -90,7 +87,7 @@ class TestMapTools : public QObject {
         QVERIFY(mapBox()->hasFocus());
     }
     void select(int c0, int r0, int c1, int r1) {
-        form->SelectTool1->trigger();
+        ui(form).SelectTool1()->trigger();
         hover(centre(c0, r0));
         QTest::mousePress(mapBox(), Qt::LeftButton, {}, centre(c0, r0));
         QTest::mouseMove(mapBox(), centre(c1, r1));
@@ -115,24 +112,18 @@ class TestMapTools : public QObject {
 
 private slots:
     void init() {
-        world = std::make_unique<MapWorld>();
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        MainWindowStart start;
-        start.waitActive = true;
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(), start);
-        QVERIFY(form);
+        QVERIFY(startWindow({.build = buildWorld}, {.waitActive = true}));
     }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void paintIsTheToolAtStart() {
         QCOMPARE(state().tools.tool, MapTool::Paint);
-        QVERIFY(form->PaintTool1->isChecked());
-        QVERIFY(!form->FillTool1->isChecked() && !form->SelectTool1->isChecked());
-        QVERIFY(form->MapTools1->isVisibleTo(form.get()));
-        QCOMPARE(form->PaintTool1->shortcut(), QKeySequence(Qt::Key_B));
-        QCOMPARE(form->FillTool1->shortcut(), QKeySequence(Qt::Key_F));
-        QCOMPARE(form->SelectTool1->shortcut(), QKeySequence(Qt::Key_S));
+        QVERIFY(ui(form).PaintTool1()->isChecked());
+        QVERIFY(!ui(form).FillTool1()->isChecked() && !ui(form).SelectTool1()->isChecked());
+        QVERIFY(ui(form).MapTools1()->isVisibleTo(form.get()));
+        QCOMPARE(ui(form).PaintTool1()->shortcut(), QKeySequence(Qt::Key_B));
+        QCOMPARE(ui(form).FillTool1()->shortcut(), QKeySequence(Qt::Key_F));
+        QCOMPARE(ui(form).SelectTool1()->shortcut(), QKeySequence(Qt::Key_S));
         openMap("Town");
         state().paint.CurrentBlock = 7;
         press(0, 0);
@@ -154,16 +145,16 @@ private slots:
         expected[0] = expected[1] = expected[6] = char(5);
         QCOMPARE(state().map.MapData, expected);
         QCOMPARE(history().count(), 1);
-        QCOMPARE(form->Undo1->text(), QStringLiteral("Undo Fill"));
+        QCOMPARE(ui(form).Undo1()->text(), QStringLiteral("Undo Fill"));
         QVERIFY(state().MapChanged);
         QCOMPARE(shownAt(0, 1), blockColour(5));
         QCOMPARE(shownAt(1, 2), blockColour(1));
 
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(state().map.MapData, kTown);
         QVERIFY(!state().MapChanged);
         QCOMPARE(shownAt(0, 1), blockColour(1));
-        form->Redo1->trigger();
+        ui(form).Redo1()->trigger();
         QCOMPARE(state().map.MapData, expected);
     }
 
@@ -187,12 +178,12 @@ private slots:
         else
             openMap(map);
         QCOMPARE(state().map.MapData, before);
-        form->FillTool1->trigger();
+        ui(form).FillTool1()->trigger();
         state().paint.CurrentBlock = 8;
         press(column, row);
         QCOMPARE(state().map.MapData, filled(before.size(), 8));
         QCOMPARE(history().count(), 1);
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(state().map.MapData, before);
         QCOMPARE(history().index(), 0);
         QVERIFY(!state().MapChanged);
@@ -200,7 +191,7 @@ private slots:
 
     void fillWithTheSameBlockOrOffTheDataChangesNothing() {
         openShort();
-        form->FillTool1->trigger();
+        ui(form).FillTool1()->trigger();
         state().paint.CurrentBlock = 2;
         press(0, 0);
         QCOMPARE(history().count(), 0);
@@ -250,35 +241,35 @@ private slots:
     // event page.
     void toolKeysOnlyWhileTheMapPageHasTheFocus() {
         openMap("Town");
-        form->SubBox->setFocus();
+        ui(form).SubBox()->setFocus();
         key(Qt::Key_F);
         QCOMPARE(state().tools.tool, MapTool::Paint);
-        form->PageControl1->setCurrentWidget(form->TabSheet2);
-        form->PageControl1->setFocus();
+        ui(form).PageControl1()->setCurrentWidget(ui(form).TabSheet2());
+        ui(form).PageControl1()->setFocus();
         key(Qt::Key_S);
         QCOMPARE(state().tools.tool, MapTool::Paint);
-        QVERIFY(!form->CopyBlocks1->isEnabled());
-        QVERIFY(!form->PasteBlocks1->isEnabled());
-        form->PageControl1->setCurrentWidget(form->TabSheet1);
-        QVERIFY(form->PasteBlocks1->isEnabled());
+        QVERIFY(!ui(form).CopyBlocks1()->isEnabled());
+        QVERIFY(!ui(form).PasteBlocks1()->isEnabled());
+        ui(form).PageControl1()->setCurrentWidget(ui(form).TabSheet1());
+        QVERIFY(ui(form).PasteBlocks1()->isEnabled());
     }
 
     // Esc under the event page leaves the map page's selection and stamp as they are.
     void escUnderTheEventPageKeepsTheMapsSelectionAndStamp() {
         openMap("Town");
         select(1, 0, 2, 1);
-        form->PageControl1->setCurrentWidget(form->TabSheet2);
-        form->PageControl1->setFocus();
+        ui(form).PageControl1()->setCurrentWidget(ui(form).TabSheet2());
+        ui(form).PageControl1()->setFocus();
         key(Qt::Key_Escape);
         QCOMPARE(state().tools.selection, QRect(1, 0, 2, 2));
-        form->PageControl1->setCurrentWidget(form->TabSheet1);
+        ui(form).PageControl1()->setCurrentWidget(ui(form).TabSheet1());
         prompts->setClipboardText(QStringLiteral("08\n"));
-        form->PasteBlocks1->trigger();
-        form->PageControl1->setCurrentWidget(form->TabSheet2);
-        form->PageControl1->setFocus();
+        ui(form).PasteBlocks1()->trigger();
+        ui(form).PageControl1()->setCurrentWidget(ui(form).TabSheet2());
+        ui(form).PageControl1()->setFocus();
         key(Qt::Key_Escape);
         QVERIFY(state().tools.stamp);
-        form->PageControl1->setCurrentWidget(form->TabSheet1);
+        ui(form).PageControl1()->setCurrentWidget(ui(form).TabSheet1());
         focusMap();
         key(Qt::Key_Escape);
         QVERIFY(!state().tools.stamp);
@@ -289,7 +280,7 @@ private slots:
         const QImage before = shown();
         select(3, 2, 1, 1);
         QCOMPARE(state().tools.selection, QRect(1, 1, 3, 2));
-        QVERIFY(form->CopyBlocks1->isEnabled());
+        QVERIFY(ui(form).CopyBlocks1()->isEnabled());
         const QImage framed = shown();
         // The frame runs along the inner edges of the selected cells, dashed in white and black.
         for (int x : {64, 65, 254, 255})
@@ -332,9 +323,9 @@ private slots:
         QCOMPARE(state().map.MapData, QByteArray::fromHex("020303"
                                                           "020301"));
         QCOMPARE(history().count(), 1);
-        QCOMPARE(form->Undo1->text(), QStringLiteral("Undo Paste"));
+        QCOMPARE(ui(form).Undo1()->text(), QStringLiteral("Undo Paste"));
         QCOMPARE(shownAt(2, 1), blockColour(1));
-        form->Undo1->trigger();
+        ui(form).Undo1()->trigger();
         QCOMPARE(state().map.MapData, filled(6, 6));
         QVERIFY(!state().MapChanged);
         QCOMPARE(history().index(), 0);
@@ -345,7 +336,7 @@ private slots:
     void placingWhatTheMapHoldsMakesNoStep() {
         openMap("Plain");
         prompts->setClipboardText(QStringLiteral("04 04\n04 04\n"));
-        form->PasteBlocks1->trigger();
+        ui(form).PasteBlocks1()->trigger();
         press(2, 1);
         QCOMPARE(history().count(), 0);
         QVERIFY(!state().MapChanged);
@@ -355,7 +346,7 @@ private slots:
         openMap("Plain");
         const QImage before = shown();
         prompts->setClipboardText(QStringLiteral("08\n"));
-        form->PasteBlocks1->trigger();
+        ui(form).PasteBlocks1()->trigger();
         hover(centre(2, 1));
         const QRgb mixed = shownAt(2, 1);
         const QRgb under = blockColour(4), stamp = blockColour(8);
@@ -383,7 +374,7 @@ private slots:
         QCoreApplication::processEvents();
         const QImage window =
             form->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QWidget* viewport = form->MapScrollBox->viewport();
+        const QWidget* viewport = ui(form).MapScrollBox()->viewport();
         const QRect visible =
             QRect(mapBox()->mapTo(viewport, QPoint(0, 0)), mapBox()->size()) & viewport->rect();
         return window.copy(visible.translated(viewport->mapTo(form.get(), QPoint(0, 0))));
@@ -402,17 +393,17 @@ private slots:
         const QImage before = onScreen();
         const auto at = [zoom](int c, int r) { return QPoint(64 * c + 32, 64 * r + 32) * zoom / 100; };
         prompts->setClipboardText(QStringLiteral("08\n"));
-        form->PasteBlocks1->trigger();
+        ui(form).PasteBlocks1()->trigger();
         // Each position painted before the next, as a pointer moved by hand is.
         for (QPoint cell : {QPoint(1, 1), QPoint(2, 1), QPoint(3, 2), QPoint(2, 2), QPoint(4, 1)}) {
             ::hover(mapBox(), at(cell.x(), cell.y()));
             QCoreApplication::processEvents();
         }
-        form->DropStamp1->trigger();
+        ui(form).DropStamp1()->trigger();
         QVERIFY(!state().tools.stamp);
         QCOMPARE(onScreen(), before);
 
-        form->SelectTool1->trigger();
+        ui(form).SelectTool1()->trigger();
         ::hover(mapBox(), at(1, 1));
         QTest::mousePress(mapBox(), Qt::LeftButton, {}, at(1, 1));
         QCoreApplication::processEvents();
@@ -426,7 +417,7 @@ private slots:
         const QImage dragged = onScreen();
         mapBox()->repaint();
         QCOMPARE(dragged, onScreen());
-        form->DropStamp1->trigger();
+        ui(form).DropStamp1()->trigger();
         QVERIFY(state().tools.selection.isEmpty());
         QCOMPARE(onScreen(), before);
     }
@@ -434,7 +425,7 @@ private slots:
     void choosingAToolDropsTheStamp() {
         openMap("Plain");
         prompts->setClipboardText(QStringLiteral("08\n"));
-        form->PasteBlocks1->trigger();
+        ui(form).PasteBlocks1()->trigger();
         focusMap();
         key(Qt::Key_F);
         QVERIFY(!state().tools.stamp);
@@ -446,7 +437,7 @@ private slots:
     void stampSurvivesAMapLoad() {
         openMap("Dot");
         prompts->setClipboardText(QStringLiteral("05 06\n"));
-        form->PasteBlocks1->trigger();
+        ui(form).PasteBlocks1()->trigger();
         openMap("Plain");
         press(1, 0);
         QCOMPARE(state().map.MapData.left(5), QByteArray::fromHex("0506040404"));
@@ -463,7 +454,7 @@ private slots:
         QFETCH(QString, text);
         openMap("Plain");
         prompts->setClipboardText(QStringLiteral("07\n"));
-        form->PasteBlocks1->trigger();
+        ui(form).PasteBlocks1()->trigger();
         prompts->setClipboardText(text);
         focusMap();
         key(Qt::Key_V, Qt::ControlModifier);
@@ -481,13 +472,13 @@ private slots:
         openShort();
         select(0, 0, 2, 2);
         prompts->setClipboardText(QStringLiteral("kept"));
-        form->CopyBlocks1->trigger();
+        ui(form).CopyBlocks1()->trigger();
         QCOMPARE(prompts->texts(Kind::Warning).size(), 1);
         QVERIFY2(prompts->last().contains(QStringLiteral("past the end of the map's data")),
                  qPrintable(prompts->last()));
         QCOMPARE(prompts->clipboardText(), QStringLiteral("kept"));
         select(0, 0, 3, 0);
-        form->CopyBlocks1->trigger();
+        ui(form).CopyBlocks1()->trigger();
         QCOMPARE(prompts->clipboardText(), QStringLiteral("02 02 02 02\n"));
     }
 
@@ -496,7 +487,7 @@ private slots:
         QSettings settings(dir.filePath("user.ini"), QSettings::IniFormat);
         form->useSettings(&settings);
         QCOMPARE(state().tools.tool, MapTool::Paint);
-        form->FillTool1->trigger();
+        ui(form).FillTool1()->trigger();
         form->close();
         QVERIFY(finishMainWindow(form, *prompts));
         QCOMPARE(settings.value("MapTool").toString(), QStringLiteral("fill"));
@@ -506,7 +497,7 @@ private slots:
         QCOMPARE(state().tools.tool, MapTool::Paint);
         form->useSettings(&settings);
         QCOMPARE(state().tools.tool, MapTool::Fill);
-        QVERIFY(form->FillTool1->isChecked());
+        QVERIFY(ui(form).FillTool1()->isChecked());
         openMap("Plain");
         state().paint.CurrentBlock = 2;
         press(0, 0);

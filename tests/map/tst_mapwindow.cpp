@@ -6,6 +6,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -69,12 +70,8 @@ public:
 };
 } // namespace
 
-class TestMapWindow : public QObject {
+class TestMapWindow : public QObject, private MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
 
     PaintSurface* mapBox() { return form->findChild<PaintSurface*>("MapBox"); }
     PaintSurface* palette() { return form->findChild<PaintSurface*>("BlockPalette"); }
@@ -103,14 +100,8 @@ class TestMapWindow : public QObject {
     QRgb shown(int c, int r) { return mapBox()->grab().toImage().pixel(64 * c + 1, 64 * r + 1); }
 
 private slots:
-    void init() {
-        world = std::make_unique<MapWorld>();
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
-        QVERIFY(form);
-    }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void init() { QVERIFY(startWindow({.build = buildWorld})); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void areaListsMapsByKeyNumber() {
         world->addSection("Main.Ini", "Gaps", {{"1", "Zeta"}, {"2", "alpha"}, {"5", "Five"}});
@@ -233,10 +224,10 @@ private slots:
 
     void choosingAMapKeepsTheShownPage() {
         chooseArea("Valley");
-        form->PageControl1->setCurrentIndex(1);
+        ui(form).PageControl1()->setCurrentIndex(1);
         chooseMap("Cave");
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Cave"));
-        QCOMPARE(form->PageControl1->currentIndex(), 1);
+        QCOMPARE(ui(form).PageControl1()->currentIndex(), 1);
     }
 
     void sameSizeMapReplacesThePicture() {
@@ -287,7 +278,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, text);
         openTown();
-        form->PageControl1->setCurrentIndex(2);
+        ui(form).PageControl1()->setCurrentIndex(2);
         const QString hint = mapBox()->statusTip();
         chooseMap(map);
         QCOMPARE(prompts->shown().size(), 1);
@@ -297,7 +288,7 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
         QCOMPARE(state().map.CurrentMapName, QStringLiteral("Town"));
         QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
-        QCOMPARE(form->PageControl1->currentIndex(), 2);
+        QCOMPARE(ui(form).PageControl1()->currentIndex(), 2);
         // Choosing it again tries again.
         chooseMap(map);
         QCOMPARE(prompts->shown().size(), 2);
@@ -481,7 +472,7 @@ private slots:
         QFETCH(int, answer);
         const QByteArray second = secondRom();
         openTown();
-        form->PageControl1->setCurrentIndex(1);
+        ui(form).PageControl1()->setCurrentIndex(1);
         QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 2 + 5));
         QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
         QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
@@ -499,7 +490,7 @@ private slots:
         QCOMPARE(state().RomFileName, world->files().filePath("second.gb"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town"));
         QCOMPARE(box("SubBox")->currentText(), QStringLiteral("Town"));
-        QCOMPARE(form->PageControl1->currentIndex(), 1);
+        QCOMPARE(ui(form).PageControl1()->currentIndex(), 1);
         QCOMPARE(state().map.MapData, filled(40, 2));
         QVERIFY(!state().MapChanged);
         QVERIFY(!action("Undo1")->isEnabled());

@@ -7,6 +7,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -58,22 +59,18 @@ void buildWorld(MapWorld& world) {
 }
 } // namespace
 
-class TestMapZoom : public QObject {
+class TestMapZoom : public QObject, private MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<MapWorld> world;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TMainForm> form;
-
-    PaintSurface* mapBox() { return form->MapBox; }
-    PaintSurface* palette() { return form->BlockPalette; }
-    QScrollArea* mapArea() { return form->MapScrollBox; }
+    PaintSurface* mapBox() { return ui(form).MapBox(); }
+    PaintSurface* palette() { return ui(form).BlockPalette(); }
+    QScrollArea* mapArea() { return ui(form).MapScrollBox(); }
     EditorState& state() { return form->state(); }
 
     void openMap(const QString& name) {
-        QComboBox* main = form->MainBox;
+        QComboBox* main = ui(form).MainBox();
         main->setCurrentIndex(main->findText("Valley"));
-        QComboBox* sub = form->SubBox;
+        QComboBox* sub = ui(form).SubBox();
         sub->setCurrentIndex(sub->findText(name));
         QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - ") + name);
         QCoreApplication::processEvents();
@@ -105,7 +102,7 @@ class TestMapZoom : public QObject {
         form->setZoom(percent);
         QCOMPARE(form->zoom(), percent);
     }
-    int tools() const { return form->MapTools1->width(); }
+    int tools() const { return ui(form).MapTools1()->width(); }
     // What the screen shows of a widget now, repaints done.
     QImage shown(QWidget* widget) {
         QCoreApplication::processEvents();
@@ -118,32 +115,26 @@ class TestMapZoom : public QObject {
     // keeps what the map needs, and never less than in the designed window.
     void widenForThreeColumns(int mapWidth = 640) {
         // Frames and the map tools' bar left of the map area.
-        const int frames = form->width() - form->TabSheet1->width() + tools();
+        const int frames = form->width() - ui(form).TabSheet1()->width() + tools();
         const int mapArea = std::max(mapWidth, 639 - frames - kPaletteWidth);
         form->resize(frames + mapArea + 17 + 3 * 64 + 20, form->height());
         QCoreApplication::processEvents();
-        QCOMPARE(form->BlockPaletteScrollBox->width(), form->TabSheet1->width() - tools() - mapArea);
+        QCOMPARE(ui(form).BlockPaletteScrollBox()->width(), ui(form).TabSheet1()->width() - tools() - mapArea);
         QCOMPARE(form->paletteColumns(), 3);
     }
 
 private slots:
-    void init() {
-        world = std::make_unique<MapWorld>();
-        buildWorld(*world);
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
-        QVERIFY(form);
-    }
-    void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
+    void init() { QVERIFY(startWindow({.build = buildWorld})); }
+    void cleanup() { QVERIFY(finishWindow()); }
 
     void startsAtOneHundredPercent() {
         QCOMPARE(form->zoom(), 100);
-        QCOMPARE(form->StatusPanel3->text(), QStringLiteral("100%"));
+        QCOMPARE(ui(form).StatusPanel3()->text(), QStringLiteral("100%"));
         QCOMPARE(form->statusText(1), QStringLiteral("Open a Yellow ROM.                            "));
-        QCOMPARE(form->ZoomIn1->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Plus),
+        QCOMPARE(ui(form).ZoomIn1()->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Plus),
                                                                   QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
-        QCOMPARE(form->ZoomOut1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
-        QCOMPARE(form->ZoomReset1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+        QCOMPARE(ui(form).ZoomOut1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        QCOMPARE(ui(form).ZoomReset1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
     }
 
     void cellTextsAreTheSameAtEveryZoom_data() {
@@ -209,7 +200,7 @@ private slots:
         QFETCH(int, zoom);
         QFETCH(bool, grid);
         openMap("Town");
-        if (grid != state().grid) form->Grid1->trigger();
+        if (grid != state().grid) ui(form).Grid1()->trigger();
         const QImage designed = designedPicture();
         zoomTo(zoom);
         const QImage view = mapBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -233,7 +224,7 @@ private slots:
 
     void ctrlZeroGivesBackTheDesignedPicture() {
         openMap("Town");
-        form->Grid1->trigger();
+        ui(form).Grid1()->trigger();
         const QImage before = mapBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(before, designedPicture());
         QTest::keyClick(form.get(), Qt::Key_Plus, Qt::ControlModifier);
@@ -243,10 +234,10 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_Minus, Qt::ControlModifier);
         QTest::keyClick(form.get(), Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(form->zoom(), 75);
-        QCOMPARE(form->StatusPanel3->text(), QStringLiteral("75%"));
+        QCOMPARE(ui(form).StatusPanel3()->text(), QStringLiteral("75%"));
         QTest::keyClick(form.get(), Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(form->zoom(), 100);
-        QCOMPARE(form->StatusPanel3->text(), QStringLiteral("100%"));
+        QCOMPARE(ui(form).StatusPanel3()->text(), QStringLiteral("100%"));
         QCOMPARE(mapBox()->size(), QSize(640, 256));
         QCOMPARE(mapBox()->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
     }
@@ -254,18 +245,18 @@ private slots:
     void zoomStopsAtItsBounds() {
         openMap("Town");
         for (int i = 0; i < 12; ++i)
-            form->ZoomIn1->trigger();
+            ui(form).ZoomIn1()->trigger();
         QCOMPARE(form->zoom(), 400);
-        QCOMPARE(form->StatusPanel3->text(), QStringLiteral("400%"));
-        QVERIFY(!form->ZoomIn1->isEnabled());
+        QCOMPARE(ui(form).StatusPanel3()->text(), QStringLiteral("400%"));
+        QVERIFY(!ui(form).ZoomIn1()->isEnabled());
         wheel(mapBox(), QPointF(10, 10), 3, Qt::ControlModifier);
         QCOMPARE(form->zoom(), 400);
         QCOMPARE(mapBox()->size(), QSize(4 * 640, 4 * 256));
         for (int i = 0; i < 12; ++i)
-            form->ZoomOut1->trigger();
+            ui(form).ZoomOut1()->trigger();
         QCOMPARE(form->zoom(), 25);
-        QVERIFY(!form->ZoomOut1->isEnabled());
-        QVERIFY(form->ZoomIn1->isEnabled());
+        QVERIFY(!ui(form).ZoomOut1()->isEnabled());
+        QVERIFY(ui(form).ZoomIn1()->isEnabled());
         wheel(mapBox(), QPointF(10, 10), -2, Qt::ControlModifier);
         QCOMPARE(form->zoom(), 25);
         QCOMPARE(mapBox()->size(), QSize(160, 64));
@@ -324,7 +315,7 @@ private slots:
     // the views had a zoom.
     void ctrlWheelOverThePaletteIsLeftToItsScrollArea() {
         openMap("Wide");
-        QScrollArea* area = form->BlockPaletteScrollBox;
+        QScrollArea* area = ui(form).BlockPaletteScrollBox();
         QCOMPARE(area->verticalScrollBar()->value(), 0);
         // Left to the scroll area, which the desktop hands it to next, and which scrolls on it.
         QVERIFY(!wheel(palette(), QPointF(20, 20), -1, Qt::ControlModifier));
@@ -355,7 +346,7 @@ private slots:
         QCOMPARE(form->zoom(), 200);
         openMap("Town");
         QCOMPARE(mapBox()->size(), QSize(1280, 512));
-        form->ZoomOut1->trigger();
+        ui(form).ZoomOut1()->trigger();
         QVERIFY(form->close());
         QVERIFY(finishMainWindow(form, *prompts));
         QCOMPARE(QSettings(file, QSettings::IniFormat).value("View/Zoom").toInt(), 150);
@@ -384,12 +375,12 @@ private slots:
         QFETCH(QString, map);
         openMap(map);
         QCOMPARE(form->width(), 639);
-        QCOMPARE(form->BlockPaletteScrollBox->width(), kPaletteWidth);
+        QCOMPARE(ui(form).BlockPaletteScrollBox()->width(), kPaletteWidth);
         QCOMPARE(form->paletteColumns(), 1);
         QCOMPARE(palette()->size(), QSize(64, 64 * state().tileset.BlockCount));
         // Zoomed out, the map leaves room, yet the designed window keeps its palette.
         zoomTo(25);
-        QCOMPARE(form->BlockPaletteScrollBox->width(), kPaletteWidth);
+        QCOMPARE(ui(form).BlockPaletteScrollBox()->width(), kPaletteWidth);
     }
 
     void chosenBlockIsFramed() {
@@ -418,7 +409,7 @@ private slots:
         QCOMPARE(state().paint.CurrentBlock, 5);
         const QImage afterPick = shown(palette());
         QCOMPARE(afterPick.pixel(1, 2 * 64 + 30), blockPixel(3, 1, 30));
-        QVERIFY(form->BlockPaletteScrollBox->verticalScrollBar()->value() > 0);
+        QVERIFY(ui(form).BlockPaletteScrollBox()->verticalScrollBar()->value() > 0);
         QCOMPARE(afterPick.pixel(1, 4 * 64 + 30), yellow);
     }
 
@@ -427,7 +418,7 @@ private slots:
         widenForThreeColumns();
         QCOMPARE(palette()->size(), QSize(3 * 64, 3 * 64));
         // The map keeps what it needs, beside the palette.
-        QCOMPARE(form->BlockPaletteScrollBox->x(), tools() + mapArea()->width());
+        QCOMPARE(ui(form).BlockPaletteScrollBox()->x(), tools() + mapArea()->width());
         const QImage picture = shown(palette());
         QCOMPARE(picture.pixel(64 + 30, 30), blockPixel(2, 30, 30));
         QCOMPARE(picture.pixel(30, 64 + 30), blockPixel(4, 30, 30));
@@ -443,9 +434,9 @@ private slots:
         zoomTo(150);
         QCoreApplication::processEvents();
         QVERIFY(form->paletteColumns() < MapWorld::kBlocks);
-        QCOMPARE(form->BlockPaletteScrollBox->width(),
-                 std::max(kPaletteWidth, form->TabSheet1->width() - tools() - mapBox()->width() -
-                                             (mapBox()->height() > form->TabSheet1->height()
+        QCOMPARE(ui(form).BlockPaletteScrollBox()->width(),
+                 std::max(kPaletteWidth, ui(form).TabSheet1()->width() - tools() - mapBox()->width() -
+                                             (mapBox()->height() > ui(form).TabSheet1()->height()
                                                   ? mapArea()->verticalScrollBar()->sizeHint().width()
                                                   : 0)));
     }
@@ -458,11 +449,11 @@ private slots:
         QVERIFY(form->paletteColumns() > 1);
         // The wide palette does not hold the window wide (a desktop's window manager would keep
         // the window at least as wide as the palette's least width).
-        QCOMPARE(form->BlockPaletteScrollBox->minimumWidth(), kPaletteWidth);
+        QCOMPARE(ui(form).BlockPaletteScrollBox()->minimumWidth(), kPaletteWidth);
         form->resize(designed, form->height());
         QCoreApplication::processEvents();
         QCOMPARE(form->width(), designed);
-        QCOMPARE(form->BlockPaletteScrollBox->width(), kPaletteWidth);
+        QCOMPARE(ui(form).BlockPaletteScrollBox()->width(), kPaletteWidth);
         QCOMPARE(form->paletteColumns(), 1);
         QCOMPARE(palette()->size(), QSize(64, 64 * MapWorld::kBlocks));
     }
@@ -500,7 +491,7 @@ private slots:
         QTest::mousePress(mapBox(), Qt::RightButton, {}, QPoint(64 + 5, 5));
         QCOMPARE(state().paint.CurrentBlock, 40);
         // Block 40 is the first of row 13.
-        QCOMPARE(form->BlockPaletteScrollBox->verticalScrollBar()->value(), 13 * 64);
+        QCOMPARE(ui(form).BlockPaletteScrollBox()->verticalScrollBar()->value(), 13 * 64);
     }
 };
 

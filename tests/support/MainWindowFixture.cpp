@@ -1,4 +1,5 @@
 #include "support/MainWindowFixture.h"
+#include "support/MainFormControls.h"
 
 #include "support/ScriptedPrompts.h"
 
@@ -12,12 +13,20 @@ std::unique_ptr<TMainForm> startMainWindow(const std::filesystem::path& folder, 
     if (start.settings) form->useSettings(start.settings);
     if (start.propertyWindows) form->createPropertyWindows();
     if (!romPath.isEmpty()) form->openRomPath(romPath);
-    if (start.page) form->PageControl1->setCurrentWidget((*form).*start.page);
+    if (start.page) ui(form).PageControl1()->setCurrentWidget(ui(form).find<QWidget>(start.page));
     form->show();
     const bool shown =
         start.waitActive ? QTest::qWaitForWindowActive(form.get()) : QTest::qWaitForWindowExposed(form.get());
     if (!shown) form.reset();
     return form;
+}
+
+bool MainWindowTest::startWindow(const WindowWorld& made, MainWindowStart start) {
+    world = std::make_unique<MapWorld>(made.romSize);
+    if (made.build) made.build(*world);
+    prompts = std::make_unique<ScriptedPrompts>();
+    form = startMainWindow(world->files().folderPath(), *prompts, made.openRom ? world->romPath() : QString(), start);
+    return form != nullptr;
 }
 
 bool finishMainWindow(std::unique_ptr<TMainForm>& form, const ScriptedPrompts& prompts) {

@@ -7,6 +7,7 @@
 #include "core/tweaks/ByteList.h"
 #include "gui/tweaks/TTweaksForm.h"
 #include "core/tweaks/Tweaks.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -368,8 +369,8 @@ private slots:
         start(QStringLiteral("[A]\nOffset=1\nDefaultData=$41\n"));
         const QString romPath = world->writeRom(QStringLiteral("game.gb"), 256);
         form->openRomPath(romPath);
-        QVERIFY(form->GameTweaks1->isEnabled());
-        QVERIFY(form->TryMap1->shortcut().isEmpty());
+        QVERIFY(ui(form).GameTweaks1()->isEnabled());
+        QVERIFY(ui(form).TryMap1()->shortcut().isEmpty());
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -12,6 +12,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -84,7 +85,7 @@ class TestWildMapLoad : public QObject {
     // A new run of the program, as main() starts it, on the world's ROM.
     void startProgram() {
         form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(),
-                               {.propertyWindows = true, .page = &TMainForm::TabSheet3, .waitActive = true});
+                               {.propertyWindows = true, .page = "TabSheet3", .waitActive = true});
         QVERIFY(form);
         choose("MainBox", "Valley");
     }
@@ -128,7 +129,7 @@ private slots:
         choose("SubBox", "Town");
         QVERIFY(onlyNoteShown());
         QCOMPARE(lines(list("Night")), expectedLines(kRouteNight));
-        QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet3);
+        QCOMPARE(ui(form).PageControl1()->currentWidget(), ui(form).TabSheet3());
     }
 
     void editsAndTheQuestionBeforeTheNextMap_data() {
@@ -195,7 +196,7 @@ private slots:
         QCOMPARE(allTables(), QByteArray(42, '\x11'));
         QCOMPARE(lines(list("Night")), expectedLines(state().wild.NightSlots));
         QVERIFY(slotEditorsShown());
-        QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet3);
+        QCOMPARE(ui(form).PageControl1()->currentWidget(), ui(form).TabSheet3());
         QCOMPARE(world->files().readBytes("rom.gb"), world->rom());
         QCOMPARE(world->files().readBytes("other.gb"), QByteArray(0x1000, '\x11'));
     }

@@ -8,6 +8,7 @@
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 #include "core/wild/SpeciesNames.h"
+#include "support/MainFormControls.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -62,7 +63,7 @@ class TestWildPage : public QObject {
                                           {"Town", ""},
                                           {"Broken", QString::number(kRomSize - 20)}});
         form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(),
-                               {.page = &TMainForm::TabSheet3, .waitActive = true});
+                               {.page = "TabSheet3", .waitActive = true});
         QVERIFY(form);
     }
     // The main window's map load; the edits held are dropped when it asks.

@@ -4,8 +4,6 @@
 #include "core/document/commands/RomEditCommand.h"
 #include "core/document/commands/RebuildEventsCommand.h"
 
-#include "core/document/MapEngine.h"
-
 #include <QUndoCommand>
 #include <algorithm>
 

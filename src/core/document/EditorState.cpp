@@ -35,8 +35,14 @@ void writeHeldTables(const EditorState& state, RomImage& image) {
 }
 } // namespace
 
+void SaveMap(EditorState& state) {
+    writeMapInto(state.map, state.events, state.wild, state.rom);
+    state.MapChanged = false;
+    state.RomChanged = true;
+}
+
 void writeHeldEdits(const EditorState& state, RomImage& image) {
-    if (state.map.isLoaded()) writeMapInto(state, image);
+    if (state.map.isLoaded()) writeMapInto(state.map, state.events, state.wild, image);
     writeHeldTables(state, image);
 }
 

@@ -12,8 +12,8 @@
 #include <QString>
 #include <filesystem>
 
-// Everything the editor works on, owned by the main window for the whole run. Other windows
-// get a reference to it; the GUI, the command-line tools and the tests drive the same state.
+// Everything the editor works on, owned by the document (EditorDocument) for the whole run; the
+// GUI, the command-line tools and the tests drive the same state.
 struct EditorState {
     explicit EditorState(std::filesystem::path folder);
 
@@ -48,6 +48,10 @@ struct EditorState {
 // no map, event tables, wild slots or block images of the previous image are kept. Throws
 // TolvaneError when the file cannot be read, leaving everything as it was.
 void openRom(EditorState& state, const QString& path);
+
+// Writes the loaded map's block bytes, then its events, then its wild slots into the image;
+// clears MapChanged and sets RomChanged.
+void SaveMap(EditorState& state);
 
 // Whether a save may replace the ROM file after it changed on disk (or went away) since it was
 // opened or last saved: only at the user's word.

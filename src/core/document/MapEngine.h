@@ -1,11 +1,10 @@
 #pragma once
 
-struct EditorState;
+struct EventTables;
+struct MapState;
+struct WildSlots;
 class RomImage;
 
-// Writes the loaded map's block bytes, then its events, then its wild slots into the ROM image;
-// clears MapChanged and sets RomChanged.
-void SaveMap(EditorState& state);
-
-// The writes of SaveMap, into rom, leaving the state as it is.
-void writeMapInto(const EditorState& state, RomImage& rom);
+// Writes the map's block bytes, then its events, then its wild slots into rom. Every part is
+// checked first, so a refused part leaves rom as it was.
+void writeMapInto(const MapState& map, const EventTables& events, const WildSlots& wild, RomImage& rom);

@@ -1,7 +1,6 @@
 #include "core/document/MapSession.h"
 
 #include "core/document/EditorState.h"
-#include "core/document/MapEngine.h"
 #include "core/document/MapLoadSteps.h"
 #include "core/events/EventIo.h"
 #include "core/map/MapLoader.h"

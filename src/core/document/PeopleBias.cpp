@@ -2,7 +2,7 @@
 
 #include "core/common/HexText.h"
 #include "core/document/EditorState.h"
-#include "core/document/MapFile.h"
+#include "core/document/MapFileParts.h"
 #include "core/document/commands/EventCommands.h"
 #include "core/events/EventIo.h"
 #include "core/wild/WildSlots.h"
@@ -27,7 +27,7 @@ std::optional<QString> unstorablePersonCoordinate(const EditorState& state, cons
     const int recordBytes = recordSize(EventKind::Person);
     // The people are the piece before the three wild tables, which end every map file.
     const qsizetype start =
-        mapFileBytes(state).size() - qsizetype(3 * sizeof(WildTable)) - qsizetype(people) * recordBytes;
+        mapFileBytes(mapFileParts(state)).size() - qsizetype(3 * sizeof(WildTable)) - qsizetype(people) * recordBytes;
     for (int i = 0; i < people; ++i) {
         const qsizetype record = start + qsizetype(i) * recordBytes;
         for (const auto& [byte, axis] :

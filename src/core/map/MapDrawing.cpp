@@ -156,8 +156,9 @@ DrawReport DrawMap(QPainter& painter, const QRect& region, const MapState& map, 
     bool illegalSeen = false;
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
-    for (int c = cells.firstColumn; c <= cells.lastColumn; ++c) {
-        for (int r = cells.firstRow; r <= cells.lastRow; ++r) {
+    // Row by row, as the map's bytes and the surface's memory lie.
+    for (int r = cells.firstRow; r <= cells.lastRow; ++r) {
+        for (int c = cells.firstColumn; c <= cells.lastColumn; ++c) {
             const qint64 index = qint64(r) * map.MapWidth + c;
             const int x = kBlock * c;
             const int y = kBlock * r;

@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
 
@@ -44,9 +43,6 @@ TEventBuilderForm::TEventBuilderForm(ToolHost& host, QString listedMapName,
     : m_host(host), m_listedMapName(std::move(listedMapName)), m_reloadEvents(std::move(reloadEvents)) {
     setObjectName(QStringLiteral("EventBuilderForm"));
     setWindowTitle(QStringLiteral("-Evnt Adjuster"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMaximizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-
     GroupBox1 = new QGroupBox(QStringLiteral("Adjust Number of Events"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setMinimumSize(201, 185);
@@ -74,15 +70,11 @@ TEventBuilderForm::TEventBuilderForm(ToolHost& host, QString listedMapName,
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(5, 1);
 
-    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("Adjust Events "), 89);
+    const DialogButtons buttons =
+        arrangeToolWindow(*this, GroupBox1,
+                          {QStringLiteral("Adjust Events "), 89, QMargins(8, 8, 7, 7), Qt::WindowMaximizeButtonHint});
     Button1 = buttons.action;
     Button2 = buttons.cancel;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 7, 7);
-    column->setSpacing(7);
-    column->addWidget(GroupBox1);
-    column->addLayout(buttons.row);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Button1, &QPushButton::clicked, this, [this] { m_host.guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

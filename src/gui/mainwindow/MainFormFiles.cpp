@@ -4,7 +4,7 @@
 #include "gui/widgets/Prompts.h"
 #include "gui/mainwindow/TMainForm.h"
 #include "core/document/LoadedMapPictures.h"
-#include "core/document/MapFile.h"
+#include "core/document/MapFileParts.h"
 #include "core/document/commands/LoadMapFileCommand.h"
 #include "core/document/PeopleBias.h"
 #include "gui/events/EventPage.h"
@@ -26,7 +26,7 @@ void TMainForm::SaveMap1Click() {
                            QString::fromLatin1(kMapFileSuffix));
     if (!choice) return;
     m_mapFileFolder = QFileInfo(choice->path).absolutePath();
-    writeMapFile(m_state, choice->path);
+    writeMapFile(mapFileParts(m_state), choice->path);
     noteFileWritten(QStringLiteral("Saved the map as %1 to %2"), choice->path);
 }
 
@@ -44,7 +44,7 @@ void TMainForm::LoadMap1Click() {
     const QFileInfo chosen(path);
     m_mapFileFolder = chosen.absolutePath();
     m_openedMapFileName = chosen.fileName();
-    QByteArray bytes = readMapFileBytes(m_state, path);
+    QByteArray bytes = readMapFileBytes(mapFileParts(m_state), path);
     if (const auto refusal = unstorablePersonCoordinate(m_state, bytes)) {
         m_prompts.error(*refusal);
         return;

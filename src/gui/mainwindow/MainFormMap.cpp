@@ -3,7 +3,6 @@
 #include "gui/widgets/Prompts.h"
 #include "gui/widgets/SortedLists.h"
 #include "gui/mainwindow/TMainForm.h"
-#include "core/document/MapEngine.h"
 #include "core/document/MapSession.h"
 #include "gui/events/EventPage.h"
 #include "core/map/AreaMaps.h"

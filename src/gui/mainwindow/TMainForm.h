@@ -34,7 +34,7 @@ struct RecoveryCandidate;
 // The caption while no map is shown.
 inline constexpr char kNoMapCaption[] = "Tolvane 1.0";
 
-// The main window: owns the editor's state for the whole run and shows it.
+// The main window: shows the document's state and turns the user's commands into its operations.
 class TMainForm : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
@@ -252,9 +252,6 @@ private:
     void saveWindowPlace();
     void restoreDialogFolders();
     void saveDialogFolders();
-    QString m_caption = QString::fromLatin1(kNoMapCaption);
-    RecentRoms m_recentRoms;
-    QString m_pictureFolder;
     QMenu* buildViewMenu();
     void buildZoomPanel();
     void restoreZoom(QSettings& settings);
@@ -299,8 +296,13 @@ private:
     std::unique_ptr<EventPage> m_eventPage;
     std::unique_ptr<WildPage> m_wildPage;
 
-public:
-    // Controls, named as the user-visible design names them.
+    // The caption without the mark of unsaved edits, the ROMs opened last, and the folder the
+    // picture dialogs used last.
+    QString m_caption = QString::fromLatin1(kNoMapCaption);
+    RecentRoms m_recentRoms;
+    QString m_pictureFolder;
+
+    // Controls, named as the user-visible design names them; tests find them by these names.
     QAction* LoadRom1 = nullptr;
     QAction* SaveRom1 = nullptr;
     QAction* SaveRomAs1 = nullptr;
@@ -350,4 +352,5 @@ public:
     QLabel* StatusPanel2 = nullptr;
     // The zoom, a small panel at the right.
     QLabel* StatusPanel3 = nullptr;
+
 };

@@ -10,28 +10,20 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 
 TTweaksForm::TTweaksForm(ToolHost& host) : m_host(host) {
     setObjectName(QStringLiteral("TweaksForm"));
     setWindowTitle(QStringLiteral("ROM Tweaker"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
 
     TweakList = new QListWidget(this);
     TweakList->setObjectName(QStringLiteral("TweakList"));
     TweakList->setSortingEnabled(false);
     TweakList->setMinimumSize(313, 217);
-    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("Apply Tweaks"), 91);
+    const DialogButtons buttons =
+        arrangeToolWindow(*this, TweakList, {QStringLiteral("Apply Tweaks"), 91, QMargins(8, 8, 8, 7)});
     Button1 = buttons.action;
     Button2 = buttons.cancel;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 7);
-    column->setSpacing(7);
-    column->addWidget(TweakList);
-    column->addLayout(buttons.row);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     // Esc closes through QDialog::reject, as Cancel does.
     connect(Button1, &QPushButton::clicked, this, [this] { m_host.guarded([this] { Button1Click(); }); });

@@ -1,7 +1,9 @@
 #include "gui/widgets/DialogButtons.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 DialogButtons makeDialogButtons(QWidget* parent, const QString& actionCaption, int actionWidth) {
     DialogButtons buttons;
@@ -18,5 +20,18 @@ DialogButtons makeDialogButtons(QWidget* parent, const QString& actionCaption, i
     buttons.row->addStretch();
     buttons.row->addWidget(buttons.cancel);
     buttons.row->addWidget(buttons.action);
+    return buttons;
+}
+
+DialogButtons arrangeToolWindow(QDialog& dialog, QWidget* content, const ToolWindowLayout& layout) {
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          layout.extraTitleButtons | Qt::MSWindowsFixedSizeDialogHint);
+    const DialogButtons buttons = makeDialogButtons(&dialog, layout.actionCaption, layout.actionWidth);
+    auto* column = new QVBoxLayout(&dialog);
+    column->setContentsMargins(layout.margins);
+    column->setSpacing(7);
+    column->addWidget(content);
+    column->addLayout(buttons.row);
+    column->setSizeConstraint(QLayout::SetFixedSize);
     return buttons;
 }

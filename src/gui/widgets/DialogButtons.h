@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
+#include <Qt>
 
+class QDialog;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
@@ -14,3 +17,13 @@ struct DialogButtons {
     QHBoxLayout* row = nullptr;
 };
 DialogButtons makeDialogButtons(QWidget* parent, const QString& actionCaption, int actionWidth);
+
+// How a fixed-size tool window lays out: its content above the two buttons, within margins.
+// Its title bar holds the caption and the close box, plus extraTitleButtons.
+struct ToolWindowLayout {
+    QString actionCaption;
+    int actionWidth = 75;
+    QMargins margins;
+    Qt::WindowFlags extraTitleButtons = {};
+};
+DialogButtons arrangeToolWindow(QDialog& dialog, QWidget* content, const ToolWindowLayout& layout);

@@ -1,18 +1,19 @@
 #include "core/document/commands/LoadMapFileCommand.h"
 
 #include "core/document/EditorDocument.h"
+#include "core/document/MapFileParts.h"
 
 LoadMapFileCommand::LoadMapFileCommand(EditorDocument& document, const QByteArray& fileBytes)
-    : LoadMapFileCommand(document, fileBytes, mapFileCoverage(document.state(), fileBytes.size())) {}
+    : LoadMapFileCommand(document, fileBytes, mapFileCoverage(mapFileParts(document.state()), fileBytes.size())) {}
 
 LoadMapFileCommand::LoadMapFileCommand(EditorDocument& document, const QByteArray& fileBytes,
                                        const MapFileCoverage& coverage)
-    : ChangeValue(QStringLiteral("Load Map"), mapFileBytes(document.state()).left(coverage.bytesUsed),
+    : ChangeValue(QStringLiteral("Load Map"), mapFileBytes(mapFileParts(document.state())).left(coverage.bytesUsed),
                   fileBytes.left(coverage.bytesUsed)),
       m_document(document), m_coverage(coverage) {}
 
 void LoadMapFileCommand::write(const QByteArray& value) {
-    fillMapFilePieces(m_document.state(), value);
+    fillMapFilePieces(mapFilePartsToFill(m_document.state()), value);
     if (m_coverage.blockRows > 0)
         m_document.notifyCellsChanged(QRect(0, 0, m_document.state().map.MapWidth, m_coverage.blockRows));
     if (m_coverage.events) m_document.notifyEventsChanged();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document/MapFile.h"
+#include "core/map/MapFile.h"
 #include "core/document/commands/ChangeValue.h"
 
 #include <QByteArray>
