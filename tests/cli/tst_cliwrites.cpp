@@ -67,7 +67,7 @@ private slots:
         folder.disarm();
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(!result.out.contains("Changed"), qPrintable(result.out));
-        QVERIFY2(result.err.contains(rom) && result.err.contains(noSpace()), qPrintable(result.err));
+        QVERIFY2(result.err.contains(rom) && result.err.contains(folder.fullDiskReason()), qPrintable(result.err));
         QCOMPARE(readFile(rom), world.rom());
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"rom.gb"});
@@ -115,7 +115,7 @@ private slots:
         // export-all counts what it wrote, which is nothing here.
         QVERIFY2(!result.out.contains("Wrote") || result.out.startsWith("Wrote 0 of 1 map pictures"),
                  qPrintable(result.out));
-        QVERIFY2(result.err.contains(out) && result.err.contains(noSpace()), qPrintable(result.err));
+        QVERIFY2(result.err.contains(out) && result.err.contains(folder.fullDiskReason()), qPrintable(result.err));
         QCOMPARE(readFile(out), QByteArray("old file"));
         QCOMPARE(readFile(world.romPath()), world.rom());
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -75,11 +75,14 @@ void rewriteFileInPlace(const QString& path, QByteArrayView bytes);
 // the file itself may still be written in place.
 bool folderRefusesNewFile(int error);
 
-// Injected failures, for tests: every write of a file by the program counts its steps here, so a
-// test can make any one of them fail with the error it chooses, as a full disk or a failing
-// device would. Counts are shared by all threads.
+// Injected failures, for tests: every system call that writes a file counts here, and a failure
+// injected into one takes the place of that call's result, so a test can make any of them fail
+// with the error it chooses, as a full disk or a failing device would, whoever runs it. Counts
+// are shared by all threads.
 namespace SafeFileFaults {
-enum class Step { Create, Write, Commit };
+// Create: opening the new file; Write: each write (and the cut of a file rewritten in place);
+// Sync: each sync of the file; Close; Rename: naming the new file and renaming it over the old.
+enum class Step { Create, Write, Sync, Close, Rename };
 // Makes the nth step of the kind (from 1, counted from now) fail with the errno error.
 void failAt(Step step, int nth, int error);
 // No more injected failures; counts start again from 0.
