@@ -5,6 +5,8 @@
 #include "core/config/ConfigFolderOption.h"
 #include "core/document/EditorDocument.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -154,6 +156,13 @@ int runCommand(const CliCommand& command, const Parsed& parsed, QTextStream& out
     if (!config.ok()) {
         if (config.missingValue) return usageError(err, &command, config.error);
         err << kTool << ": " << config.error << '\n';
+        return kExitCannotRun;
+    }
+    // Without a Main.Ini every command would find nothing and say so as if it were true; check
+    // reports on the folder itself.
+    if (command.run != runCheck && !holdsConfiguration(config.folder)) {
+        err << kTool << ": "
+            << noConfigurationText(QFile::decodeName(QByteArray::fromStdString(config.folder.native()))) << '\n';
         return kExitCannotRun;
     }
     auto document = std::make_unique<EditorDocument>(config.folder);

@@ -5,6 +5,7 @@
 #include "core/map/MapDrawing.h"
 #include "core/map/MapLoader.h"
 #include "core/rom/RomImage.h"
+#include "support/FileBytes.h"
 #include "support/MapWorld.h"
 
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 struct Result {
@@ -175,6 +177,46 @@ private slots:
         QCOMPARE(result.err, QString());
         for (const QString& text : expected)
             QVERIFY2(result.out.contains(text), qPrintable(result.out));
+    }
+
+    // A folder without Main.Ini holds no configuration: every command but check says so, naming
+    // the folder and how to choose another, instead of finding nothing there.
+    void folderWithoutMainIniIsRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("list") << QStringList{"list", "ROM"};
+        QTest::newRow("tweaks") << QStringList{"tweaks", "ROM"};
+        QTest::newRow("tweak") << QStringList{"tweak", "ROM", "Fast text", "on", "--write"};
+        QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town", "DIR/town.png"};
+        QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1", "DIR/blocks.png"};
+        QTest::newRow("export-all") << QStringList{"export-all", "ROM", "DIR"};
+        QTest::newRow("dump-map") << QStringList{"dump-map", "ROM", "Town", "DIR/town.map"};
+        QTest::newRow("load-map") << QStringList{"load-map", "ROM", "Town", "DIR/Maps.Ini", "--write"};
+    }
+    void folderWithoutMainIniIsRefused() {
+        QFETCH(QStringList, args);
+        MapWorld world;
+        buildCleanWorld(world);
+        QVERIFY(QFile::remove(world.files().filePath("Main.Ini")));
+        const QStringList before = entries(world.files().folder());
+        const QByteArray rom = readFile(world.romPath());
+        args.replaceInStrings(QStringLiteral("DIR"), world.files().folder());
+        const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: The configuration folder \"%1\" holds no Main.Ini. "
+                                            "Choose the folder of the configuration files with --config DIR.\n")
+                                 .arg(QFileInfo(world.files().folder()).absoluteFilePath()));
+        QCOMPARE(entries(world.files().folder()), before);
+        QCOMPARE(readFile(world.romPath()), rom);
+    }
+
+    void checkReportsOnAFolderWithoutMainIni() {
+        MapWorld world;
+        buildCleanWorld(world);
+        QVERIFY(QFile::remove(world.files().filePath("Main.Ini")));
+        const Result result = runTool(inWorld({"check", "ROM", "--config", "DIR"}, world));
+        QVERIFY2(!result.err.contains("holds no Main.Ini"), qPrintable(result.err));
+        QVERIFY2(result.exitCode == 0 || result.exitCode == 1, qPrintable(result.err));
     }
 
     void listShowsAreasAndMapsSortedWithoutRegardToCase() {
@@ -1202,17 +1244,41 @@ private slots:
         QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town", "ROM", "--format", "png"};
         QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1", "ROM", "--format", "bmp"};
         QTest::newRow("dump-map") << QStringList{"dump-map", "ROM", "Town", "ROM"};
+        QTest::newRow("tweak --output") << QStringList{"tweak", "ROM", "Fast text", "on", "--output", "ROM"};
+        QTest::newRow("tweak --output, a link to the ROM")
+            << QStringList{"tweak", "ROM", "Fast text", "on", "--output", "LINK"};
+        QTest::newRow("tweak --output, another name of the ROM")
+            << QStringList{"tweak", "ROM", "Fast text", "on", "--output", "HARDLINK"};
+        QTest::newRow("load-map --output") << QStringList{"load-map", "ROM", "Town", "MAP", "--output", "ROM"};
+        QTest::newRow("load-map --output=, another name of the ROM")
+            << QStringList{"load-map", "ROM", "Town", "MAP", "--output=HARDLINK"};
     }
     void outputOverTheRomIsRefused() {
         QFETCH(QStringList, args);
         MapWorld world;
         buildCleanWorld(world);
+        world.addSection(QStringLiteral("Tweaks.ini"), QStringLiteral("Fast text"),
+                         {{"Offset", "$200"}, {"DefaultData", "0"}, {"ChangedData", "9"}});
+        world.files().writeBytes(QStringLiteral("town.map"), QByteArray(16, '\x03'));
+        const QString link = world.files().filePath(QStringLiteral("link.gb"));
+        const QString hardLink = world.files().filePath(QStringLiteral("other.gb"));
+        QVERIFY(QFile::link(world.romPath(), link));
+        QCOMPARE(::link(QFile::encodeName(world.romPath()).constData(), QFile::encodeName(hardLink).constData()), 0);
+        QString output = world.romPath();
+        for (QString& arg : args) {
+            if (arg.endsWith(QLatin1String("LINK"))) {
+                output = arg.endsWith(QLatin1String("HARDLINK")) ? hardLink : link;
+                arg.replace(arg.endsWith(QLatin1String("HARDLINK")) ? "HARDLINK" : "LINK", output);
+            }
+            if (arg == QLatin1String("MAP")) arg = world.files().filePath(QStringLiteral("town.map"));
+        }
         const QByteArray rom = world.rom();
         const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
         QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.err,
                  QStringLiteral("tolvane-cli: \"%1\" is the ROM itself: choose another file to write\n")
-                     .arg(world.romPath()));
+                     .arg(output));
+        QCOMPARE(result.out, QString());
         QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
     }
     // Under a terminal (script gives the tool one) export-all shows how far it is; through a pipe,
