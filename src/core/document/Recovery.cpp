@@ -141,6 +141,16 @@ RecoveryRecord readRecoveryFile(const QString& path) {
     return decodeRecovery(readWholeFile(path, kMaxFile, QStringLiteral("a recovery file")), path);
 }
 
+namespace {
+// Whether bytes are the image the record describes, as far as its runs tell.
+bool holdsRuns(const QByteArray& bytes, const RecoveryRecord& record) {
+    if (bytes.size() != record.imageSize || record.runs.isEmpty()) return false;
+    return std::all_of(record.runs.cbegin(), record.runs.cend(), [&](const RecoveryRun& run) {
+        return QByteArrayView(bytes).sliced(qsizetype(run.offset), run.bytes.size()) == run.bytes;
+    });
+}
+} // namespace
+
 RecoveryRomState romStateOf(const RecoveryRecord& record) {
     QByteArray bytes;
     try {
@@ -148,8 +158,8 @@ RecoveryRomState romStateOf(const RecoveryRecord& record) {
     } catch (const TolvaneError&) {
         return RecoveryRomState::Missing;
     }
-    if (bytes.size() != record.romSize) return RecoveryRomState::Changed;
-    return sha256Of(bytes) == record.romSha256 ? RecoveryRomState::Unchanged : RecoveryRomState::Changed;
+    if (bytes.size() == record.romSize && sha256Of(bytes) == record.romSha256) return RecoveryRomState::Unchanged;
+    return holdsRuns(bytes, record) ? RecoveryRomState::AlreadySaved : RecoveryRomState::Changed;
 }
 
 QList<RecoveryCandidate> findRecoveryFiles(const QString& folder) {

@@ -197,6 +197,7 @@ private:
     void fillMapList();
     // Asks about one recovery file left by an earlier run; true when its edits were opened.
     bool offerRecovery(const RecoveryCandidate& candidate);
+    void offerRemovingRecovery(const RecoveryCandidate& candidate, const QString& question);
     void enableRomCommands();
     // Only an enabled item's shortcut or click runs its command.
     void runIfEnabled(QAction* action, void (TMainForm::*handler)());
