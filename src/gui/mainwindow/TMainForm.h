@@ -24,6 +24,7 @@ class QLabel;
 class QPointF;
 class QScrollArea;
 class QSettings;
+class UserSettingsFile;
 class QTabWidget;
 class QWidget;
 class RecoveryKeeper;
@@ -66,8 +67,8 @@ public:
     // between runs and never in the game's configuration files: restored from settings now and
     // written back there at close. Without a call the window keeps its designed defaults, so tests
     // that do not ask for settings see the same window on every machine.
-    void useSettings(QSettings* settings);
-    QSettings* userSettings() const { return m_settings; }
+    void useSettings(UserSettingsFile* settings);
+    UserSettingsFile* userSettings() const { return m_settingsFile; }
 
     // File menu.
     void Load1Click();
@@ -239,7 +240,8 @@ private:
     EditorState& m_state;
     Prompts& m_prompts;
     std::unique_ptr<RecoveryKeeper> m_recovery;
-    QSettings* m_settings = nullptr;
+    UserSettingsFile* m_settingsFile = nullptr;
+    QSettings* m_settings = nullptr; // the values of m_settingsFile
 
     QString m_openDialogPath;
     QString m_saveDialogPath;
