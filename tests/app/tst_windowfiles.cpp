@@ -439,6 +439,35 @@ private slots:
         QCOMPARE(recentEntries(), expected);
     }
 
+    // No Game Boy ROM is over 8 MiB: a larger file, or what is no file, is refused before it is read,
+    // named with its size or what it is, and not listed among the Recent ROMs.
+    void romThatCannotBeOneIsRefusedAndNotListed_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("3 GiB") << "3 GiB"
+                               << "It is 3221225472 bytes (3 GiB), more than a Game Boy ROM can have (8 MiB).";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "It is not a file.";
+    }
+    void romThatCannotBeOneIsRefusedAndNotListed() {
+        QFETCH(QString, what);
+        QFETCH(QString, reason);
+        start(true, QString());
+        const QString rom = path("big.gb");
+        if (what == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(rom).constData(), 0600), 0);
+        } else {
+            QFile file(rom);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(3) << 30));
+        }
+        form->openRomPath(rom);
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::PlatformError),
+                 QStringList{QStringLiteral("Cannot open file \"%1\". %2").arg(rom, reason)});
+        QVERIFY(!state().romOpen);
+        QCOMPARE(recentEntries(), QStringList());
+    }
+
     // Settings that cannot be kept: the editor starts and works, says so once in the status bar,
     // and leaves whatever stands in the file's place as it was.
     void settingsThatCannotBeKeptAreNotedOnce_data() {
