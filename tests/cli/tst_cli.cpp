@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -1130,20 +1131,41 @@ private slots:
                  qPrintable(result.out));
     }
 
-    void loadMapIntoAReadOnlyRomLeavesItUnchanged() {
+    // A ROM made read-only stays as it is, also for the super-user, whom the system lets write it.
+    void writeIntoAReadOnlyRomLeavesItUnchanged_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("immutable");
+        const QStringList loadMap{"load-map", "ROM", "Town", "IN", "--write"};
+        const QStringList tweak{"tweak", "ROM", "Fast text", "on", "--write"};
+        QTest::newRow("load-map, mode r--r--r--") << loadMap << false;
+        QTest::newRow("load-map, immutable") << loadMap << true;
+        QTest::newRow("tweak, mode r--r--r--") << tweak << false;
+        QTest::newRow("tweak, immutable") << tweak << true;
+    }
+    void writeIntoAReadOnlyRomLeavesItUnchanged() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, immutable);
         MapWorld world;
         buildCleanWorld(world);
+        world.addSection(QStringLiteral("Tweaks.ini"), QStringLiteral("Fast text"),
+                         {{"Offset", "$200"}, {"DefaultData", "0"}, {"ChangedData", "9"}});
         world.files().writeBytes(QStringLiteral("in.map"), QByteArray::fromHex("0807"));
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^IN$")), world.files().filePath("in.map"));
         const QByteArray rom = world.rom();
-        if (!setImmutable(world.romPath(), true)) QSKIP("chattr +i is not possible here");
-        const Result result = runTool(inWorld(
-            {"load-map", "ROM", "Town", world.files().filePath("in.map"), "--write", "--config", "DIR"},
-            world));
-        QVERIFY(setImmutable(world.romPath(), false));
+        const QByteArray native = QFile::encodeName(world.romPath());
+        struct stat before {};
+        QCOMPARE(::stat(native.constData(), &before), 0);
+        if (immutable && !setImmutable(world.romPath(), true)) QSKIP("chattr +i is not possible here");
+        if (!immutable) QCOMPARE(::chmod(native.constData(), 0444), 0);
+        const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
+        if (immutable) QVERIFY(setImmutable(world.romPath(), false));
         QVERIFY(result.exitCode != 0);
         QVERIFY2(result.err.startsWith(QStringLiteral("tolvane-cli: ")), qPrintable(result.err));
         QVERIFY2(result.err.contains(world.romPath()), qPrintable(result.err));
         QCOMPARE(result.out, QString());
+        struct stat after {};
+        QCOMPARE(::stat(native.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
     }
 
