@@ -490,7 +490,10 @@ private slots:
         }
         start(true, QString());
         const QString note = form->StatusPanel2->text();
-        QVERIFY2(note.startsWith("Your settings are not kept: ") && note.contains(file), qPrintable(note));
+        QVERIFY2(note.startsWith("Settings not kept (Tolvane.ini): ") && !note.contains(userFolder->path()),
+                 qPrintable(note));
+        const QString tip = form->StatusPanel2->toolTip();
+        QVERIFY2(tip.startsWith("Your settings are not kept: ") && tip.contains(file), qPrintable(tip));
         form->openRomPath(world->romPath());
         QCOMPARE(recentEntries(), QStringList{entry(1, world->romPath())});
         quit();

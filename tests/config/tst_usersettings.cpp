@@ -162,6 +162,8 @@ private slots:
             QVERIFY2(settings.problem().startsWith("Your settings are not kept: ") &&
                          settings.problem().contains(setup.path),
                      qPrintable(settings.problem()));
+            QVERIFY2(!settings.reason().isEmpty() && !settings.reason().contains(dir.path()),
+                     qPrintable(settings.reason()));
             QVERIFY(lookAt(setup.watched) == before);
             // Kept for the run.
             QCOMPARE(settings.settings().value("View/Zoom").toInt(), 150);

@@ -75,6 +75,9 @@ void UserSettingsFile::onProblem(std::function<void(const QString&)> report) {
 void UserSettingsFile::fail(const QString& reason) {
     if (!m_problem.isEmpty()) return;
     m_problem = QStringLiteral("Your settings are not kept: %1").arg(reason);
+    // The messages name the file first: "Cannot open file "PATH". REASON".
+    const qsizetype named = reason.indexOf(QLatin1String("\". "));
+    m_reason = named < 0 ? reason : reason.mid(named + 3);
     if (m_report) m_report(m_problem);
 }
 

@@ -29,6 +29,8 @@ public:
     bool sync();
     // Why the settings are not kept, in words for the user; empty while they are.
     const QString& problem() const { return m_problem; }
+    // The reason alone, without the file's path ("It is not a file."), for where space is short.
+    const QString& reason() const { return m_reason; }
     // Called once, when the settings turn out not to be kept (at once when that is known already).
     void onProblem(std::function<void(const QString&)> report);
 
@@ -44,5 +46,6 @@ private:
     std::unique_ptr<QSettings> m_settings;
     QByteArray m_onDisk; // the file's bytes as last read or written
     QString m_problem;
+    QString m_reason;
     std::function<void(const QString&)> m_report;
 };

@@ -3,6 +3,8 @@
 
 #include "core/config/UserSettingsFile.h"
 
+#include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
 
 void TMainForm::useSettings(UserSettingsFile* settings) {
@@ -11,8 +13,13 @@ void TMainForm::useSettings(UserSettingsFile* settings) {
     m_recentRoms.useSettings(settings);
     refillRecentRomsMenu();
     if (!m_settings) return;
-    // Said once, whenever it turns out: at the start or at a later write.
-    settings->onProblem([this](const QString& problem) { DisplayHint(problem); });
+    // Said once, whenever it turns out: at the start or at a later write. The panel is narrow:
+    // the file's name and the reason there, the whole message with its path as the tip.
+    settings->onProblem([this, settings](const QString& problem) {
+        DisplayHint(QStringLiteral("Settings not kept (%1): %2")
+                        .arg(QFileInfo(settings->path()).fileName(), settings->reason()));
+        StatusPanel2->setToolTip(problem);
+    });
     restoreWindowPlace();
     restoreDialogFolders();
     useMapToolSettings();
