@@ -1261,6 +1261,34 @@ private slots:
                                    "[--config DIR]\n"),
             qPrintable(loadMap.out));
     }
+    // What can be no Game Boy ROM is refused before it is read: a file over 8 MiB, named with its
+    // size, and a FIFO, which an ordinary open would wait on for ever.
+    void romThatCannotBeOneIsRefusedBeforeItIsRead_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("3 GiB") << false
+                               << "It is 3221225472 bytes (3 GiB), more than a Game Boy ROM can have (8 MiB).";
+        QTest::newRow("a FIFO") << true << "It is not a file.";
+    }
+    void romThatCannotBeOneIsRefusedBeforeItIsRead() {
+        QFETCH(bool, fifo);
+        QFETCH(QString, reason);
+        MapWorld world;
+        buildCleanWorld(world);
+        const QString rom = world.files().filePath(QStringLiteral("big.gb"));
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(rom).constData(), 0600), 0);
+        } else {
+            QFile file(rom);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(3) << 30));
+        }
+        const Result result = runTool(inWorld({"list", rom, "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: Cannot open file \"%1\". %2\n").arg(rom, reason));
+    }
+
     void outputOverTheRomIsRefused_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town", "ROM", "--format", "png"};
