@@ -22,8 +22,9 @@ private:
 // the target only when complete: a failure leaves the old file byte for byte, removes the
 // temporary file and throws TolvaneError naming the file and the system's reason. Where the
 // system allows it the temporary file has no name until the commit, so not even a killed process
-// leaves one behind. A symbolic link stays a link: its target is written. A read-only file is
-// not replaced.
+// leaves one behind. A symbolic link stays a link: its target is written, made when it does not
+// exist yet (its folder must). A read-only file is not replaced, nor one whose mode lets no one
+// write it, although the super-user could; what is no regular file is never written.
 class SafeFileWriter {
 public:
     // Synced: the data reaches the disk before the rename (ROM, configuration and map files);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -49,7 +50,6 @@ public:
 
     // 0 when open; else the system's error, or 0 with isFile() false.
     int error() const { return m_error; }
-    bool isOpen() const { return m_fd >= 0 && m_error == 0 && isFile(); }
     bool isFile() const { return S_ISREG(m_info.st_mode); }
     const struct stat& info() const { return m_info; }
 
