@@ -192,6 +192,27 @@ private slots:
         QCOMPARE(settings.settings().value("RecentRoms/files").toStringList(), QStringList({"/a.gb", "/b.gb"}));
     }
 
+    // The values are held in a private folder of their own; without one they are not kept, and
+    // the file is left as it is.
+    void noFolderForTheValuesIsAProblemToo() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tolvane.conf");
+        writeFile(path, kOld);
+        const QByteArray before = qgetenv("TMPDIR");
+        // A file where the system's temporary folder should be.
+        writeFile(dir.filePath("not a folder"), "x");
+        qputenv("TMPDIR", QFile::encodeName(dir.filePath("not a folder")));
+        auto restore = qScopeGuard([&] { qputenv("TMPDIR", before); });
+        UserSettingsFile settings(path);
+        restore.dismiss();
+        qputenv("TMPDIR", before);
+        QVERIFY2(settings.problem().startsWith("Your settings are not kept: Cannot create a folder in"),
+                 qPrintable(settings.problem()));
+        settings.settings().setValue("View/Zoom", 50);
+        QVERIFY(!settings.sync());
+        QCOMPARE(readFile(path), kOld);
+    }
+
     // A sync with nothing changed leaves the file as it is, not even rewritten.
     void syncWithoutChangesWritesNothing() {
         QTemporaryDir dir;

@@ -38,10 +38,26 @@ OnDisk lookAt(const QString& path, int& error) {
 }
 } // namespace
 
-UserSettingsFile::UserSettingsFile(const QString& path)
-    : m_path(path), m_storeFolder(QDir::tempPath() + QStringLiteral("/tolvane-settings-XXXXXX")) {
-    m_storePath = m_storeFolder.filePath(QStringLiteral("settings.ini"));
-    if (!m_storeFolder.isValid()) m_storePath = QString();
+namespace {
+// A folder of the system's temporary folder; none (an invalid one) when that is not known.
+QString storeTemplate() {
+    const QString temporary = QDir::tempPath();
+    return temporary.isEmpty() ? QString() : temporary + QStringLiteral("/tolvane-settings-XXXXXX");
+}
+} // namespace
+
+UserSettingsFile::UserSettingsFile(const QString& path) : m_path(path) {
+    // The values' own file lives in a private folder, never beside the user's file.
+    const QString folderTemplate = storeTemplate();
+    if (!folderTemplate.isEmpty()) m_storeFolder = std::make_unique<QTemporaryDir>(folderTemplate);
+    if (m_storeFolder && m_storeFolder->isValid()) {
+        m_storePath = m_storeFolder->filePath(QStringLiteral("settings.ini"));
+    } else {
+        // An unusable temporary folder is no folder to the system: name the one asked for.
+        const QString where = folderTemplate.isEmpty() ? qEnvironmentVariable("TMPDIR") : QDir::tempPath();
+        const QString why = m_storeFolder ? m_storeFolder->errorString() : QStringLiteral("It is not a folder.");
+        fail(QStringLiteral("Cannot create a folder in \"%1\". %2").arg(where, why));
+    }
     QByteArray bytes;
     int error = 0;
     switch (lookAt(m_path, error)) {

@@ -41,7 +41,7 @@ private:
     void takeIn(const QByteArray& bytes);
 
     QString m_path;
-    QTemporaryDir m_storeFolder;
+    std::unique_ptr<QTemporaryDir> m_storeFolder; // private to this run, removed at its end
     QString m_storePath;
     std::unique_ptr<QSettings> m_settings;
     QByteArray m_onDisk; // the file's bytes as last read or written
