@@ -158,9 +158,7 @@ int runCommand(const CliCommand& command, const Parsed& parsed, QTextStream& out
         err << kTool << ": " << config.error << '\n';
         return kExitCannotRun;
     }
-    // Without a Main.Ini every command would find nothing and say so as if it were true; check
-    // reports on the folder itself.
-    if (command.run != runCheck && !holdsConfiguration(config.folder)) {
+    if (command.readsConfiguration && !holdsConfiguration(config.folder)) {
         err << kTool << ": "
             << noConfigurationText(QFile::decodeName(QByteArray::fromStdString(config.folder.native()))) << '\n';
         return kExitCannotRun;
