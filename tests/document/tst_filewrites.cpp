@@ -343,8 +343,9 @@ private slots:
             int error;
         };
         QList<Fault> faults;
-        const std::pair<Step, int> errors[] = {
-            {Step::Create, EMFILE}, {Step::Write, ENOSPC}, {Step::Sync, EIO}, {Step::Close, EIO}, {Step::Rename, EXDEV}};
+        QCOMPARE(SafeFileFaults::count(Step::Commit), 1);
+        const std::pair<Step, int> errors[] = {{Step::Create, EMFILE}, {Step::Write, ENOSPC}, {Step::Sync, EIO},
+                                               {Step::Close, EIO},    {Step::Rename, EXDEV}, {Step::Commit, EIO}};
         for (const auto& [step, error] : errors)
             for (int nth = 1; nth <= SafeFileFaults::count(step); ++nth)
                 faults.append({step, nth, error});

@@ -25,9 +25,9 @@ namespace {
 
 struct Faults {
     std::mutex mutex;
-    std::array<int, 5> seen{};
-    std::array<int, 5> failAt{}; // 0: none
-    std::array<int, 5> error{};
+    std::array<int, 6> seen{};
+    std::array<int, 6> failAt{}; // 0: none
+    std::array<int, 6> error{};
 };
 
 Faults& faults() {
@@ -298,6 +298,7 @@ void SafeFileWriter::write(QByteArrayView bytes) {
 
 void SafeFileWriter::commit() {
     if (m_fd < 0) fail(EBADF);
+    if (const int error = injectedError(SafeFileFaults::Step::Commit)) fail(error);
     if (m_durability == Durability::Synced && syncFile(m_fd) != 0) fail(errno);
     std::unique_lock lock(commitMutex(), std::defer_lock);
     if (m_anonymous) {
@@ -366,6 +367,7 @@ public:
         return got;
     }
     void finish(qint64 size) {
+        if (const int error = injectedError(SafeFileFaults::Step::Commit)) fail(error);
         if (syncFile(m_fd) != 0) fail(errno);
         // Cut only once every byte is in place, so the file never holds less than it did.
         if (m_size > size && (truncateFile(m_fd, size) != 0 || syncFile(m_fd) != 0)) fail(errno);

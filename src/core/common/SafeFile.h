@@ -82,8 +82,9 @@ bool folderRefusesNewFile(int error);
 // are shared by all threads.
 namespace SafeFileFaults {
 // Create: opening the new file; Write: each write (and the cut of a file rewritten in place);
-// Sync: each sync of the file; Close; Rename: naming the new file and renaming it over the old.
-enum class Step { Create, Write, Sync, Close, Rename };
+// Sync: each sync of the file; Close; Rename: naming the new file and renaming it over the old;
+// Commit: once for each file made complete, failing it before its sync, close and rename.
+enum class Step { Create, Write, Sync, Close, Rename, Commit };
 // Makes the nth step of the kind (from 1, counted from now) fail with the errno error.
 void failAt(Step step, int nth, int error);
 // No more injected failures; counts start again from 0.
