@@ -30,6 +30,7 @@ int main(int argc, char* argv[]) {
     const QString demoRom = offerDemoConfiguration(config.folder, installedDemoFolder(), prompts);
     TMainForm form(config.folder, prompts);
     // ~/.config/Tolvane/Tolvane.conf on Linux: a file of its own, never one of the configuration files.
+    UserSettingsFile::removeStaleStores();
     UserSettingsFile settings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                               QStringLiteral("/Tolvane/Tolvane.conf"));
     form.useSettings(&settings);

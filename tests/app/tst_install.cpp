@@ -61,6 +61,9 @@ class TestInstall : public QObject {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), xdgConfig());
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        // What the editor keeps in the temporary folder stays in the test's own, even when killed.
+        QDir().mkpath(home.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
         return env;
     }
 

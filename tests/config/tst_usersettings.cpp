@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -211,6 +212,39 @@ private slots:
         settings.settings().setValue("View/Zoom", 50);
         QVERIFY(!settings.sync());
         QCOMPARE(readFile(path), kOld);
+    }
+
+    // Folders of values left by editors that were killed go at the next start; those of running
+    // editors, other names and what is no folder stay.
+    void staleStoresAreRemoved() {
+        QTemporaryDir dir;
+        const QByteArray before = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(dir.path()));
+        auto restore = qScopeGuard([&] { qputenv("TMPDIR", before); });
+        // The id of a process that has ended.
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        QVERIFY(child > 0);
+        QCOMPARE(::waitpid(child, nullptr, 0), child);
+        const QString dead = QString::number(child);
+        QDir folder(dir.path());
+        for (const QString& name : {"tolvane-settings-" + dead + "-aaaaaa", "tolvane-settings-" +
+                                        QString::number(::getpid()) + "-bbbbbb", QStringLiteral("other-1-cccccc")}) {
+            QVERIFY(folder.mkdir(name));
+            writeFile(folder.filePath(name + "/settings.ini"), kOld);
+        }
+        writeFile(folder.filePath("tolvane-settings-" + dead + "-file"), kOld);
+        {
+            UserSettingsFile live(dir.filePath("Tolvane.conf"));
+            live.settings().setValue("View/Zoom", 50);
+            UserSettingsFile::removeStaleStores();
+            QVERIFY(live.sync());
+            QCOMPARE(QSettings(dir.filePath("Tolvane.conf"), QSettings::IniFormat).value("View/Zoom").toInt(), 50);
+        }
+        QStringList kept{"Tolvane.conf", "other-1-cccccc", "tolvane-settings-" + dead + "-file",
+                         "tolvane-settings-" + QString::number(::getpid()) + "-bbbbbb"};
+        kept.sort();
+        QCOMPARE(entries(dir.path()), kept);
     }
 
     // A sync with nothing changed leaves the file as it is, not even rewritten.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,12 +40,42 @@ OnDisk lookAt(const QString& path, int& error) {
 } // namespace
 
 namespace {
-// A folder of the system's temporary folder; none (an invalid one) when that is not known.
+const QString kStorePrefix = QStringLiteral("tolvane-settings-");
+
+// A folder of the system's temporary folder, named with this process's id so that one left by a
+// killed editor can be told; none when the temporary folder is not known.
 QString storeTemplate() {
     const QString temporary = QDir::tempPath();
-    return temporary.isEmpty() ? QString() : temporary + QStringLiteral("/tolvane-settings-XXXXXX");
+    if (temporary.isEmpty()) return {};
+    return temporary + QLatin1Char('/') + kStorePrefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX");
+}
+
+// The id of the process that made a store folder of this name, or 0.
+pid_t storeOwner(const QString& name) {
+    if (!name.startsWith(kStorePrefix)) return 0;
+    const qsizetype dash = name.indexOf(QLatin1Char('-'), kStorePrefix.size());
+    bool ok = false;
+    const long pid = name.mid(kStorePrefix.size(), dash - kStorePrefix.size()).toLong(&ok);
+    return ok && dash > 0 && pid > 0 ? pid_t(pid) : 0;
 }
 } // namespace
+
+void UserSettingsFile::removeStaleStores() {
+    const QString temporary = QDir::tempPath();
+    if (temporary.isEmpty()) return;
+    const QDir folder(temporary);
+    for (const QString& name : folder.entryList({kStorePrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden)) {
+        const pid_t owner = storeOwner(name);
+        if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        // Only a folder of this user's own, never one a link leads to.
+        struct stat info {};
+        const QString path = folder.filePath(name);
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        QDir(path).removeRecursively();
+    }
+}
 
 UserSettingsFile::UserSettingsFile(const QString& path) : m_path(path) {
     // The values' own file lives in a private folder, never beside the user's file.

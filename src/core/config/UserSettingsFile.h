@@ -34,6 +34,10 @@ public:
     // Called once, when the settings turn out not to be kept (at once when that is known already).
     void onProblem(std::function<void(const QString&)> report);
 
+    // Removes the folders of values that editors killed before their end left in the temporary
+    // folder (this user's only, of processes gone).
+    static void removeStaleStores();
+
 private:
     void fail(const QString& reason);
     void checkWritable();
