@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tolvane needs to build, run and test, skipping what is already there.
+# Installs the Debian packages Tolvane needs to build and run (and with --test-tools to test),
+# skipping what is already there.
 set -euo pipefail
 
-# clang and its runtime libraries (libFuzzer, the sanitizers; only recommended by clang, so named
-# here) build the fuzz targets.
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev zlib1g-dev libbenchmark-dev fonts-dejavu-core
-  pngcheck clang libclang-rt-14-dev desktop-file-utils)
+# Without options: what building and running the editor needs. --test-tools adds what only the
+# tests, benchmarks and fuzz targets need (scripts/run-tests.sh asks for it).
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev zlib1g-dev fonts-dejavu-core)
 for option in "$@"; do
   case "$option" in
+    # clang and its runtime libraries (libFuzzer, the sanitizers; only recommended by clang, so
+    # named here) build the fuzz targets; pngcheck and desktop-file-utils check what the tests make.
+    --test-tools) packages+=(libbenchmark-dev pngcheck clang libclang-rt-14-dev desktop-file-utils) ;;
     --gui-tools) packages+=(xvfb openbox xdotool imagemagick) ;;
     --coverage-tools) packages+=(llvm) ;; # llvm-cov and llvm-profdata, for scripts/fuzz-coverage.sh
+    *) echo "install-deps.sh: unknown option \"$option\" (--test-tools, --gui-tools, --coverage-tools)" >&2; exit 2 ;;
   esac
 done
 # The PNG encoder's deflate library, found through pkg-config.

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" --test-tools
 export QT_QPA_PLATFORM=offscreen
 
 run_suite() {

@@ -5,9 +5,9 @@
 #include "gui/mainwindow/TMainForm.h"
 #include "core/config/ConfigFolderOption.h"
 #include "core/config/DemoConfiguration.h"
+#include "core/config/UserSettingsFile.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
@@ -30,8 +30,9 @@ int main(int argc, char* argv[]) {
     const QString demoRom = offerDemoConfiguration(config.folder, installedDemoFolder(), prompts);
     TMainForm form(config.folder, prompts);
     // ~/.config/Tolvane/Tolvane.conf on Linux: a file of its own, never one of the configuration files.
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tolvane"),
-                       QStringLiteral("Tolvane"));
+    UserSettingsFile::removeStaleStores();
+    UserSettingsFile settings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                              QStringLiteral("/Tolvane/Tolvane.conf"));
     form.useSettings(&settings);
     form.createPropertyWindows();
     form.show();

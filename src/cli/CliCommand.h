@@ -51,6 +51,10 @@ struct CliCommand {
     QString summary; // one line in the tool's help
     QString details; // the command's own help
     int (*run)(CliContext&) = nullptr;
+    // Works on what the configuration files describe: refused in a folder without Main.Ini, where
+    // it would find nothing and say so as if it were true. check reports on such a folder itself;
+    // a command on the ROM's bytes alone needs no configuration.
+    bool readsConfiguration = false;
 };
 
 const QList<CliCommand>& cliCommands();

@@ -5,6 +5,8 @@
 #include "core/config/ConfigFolderOption.h"
 #include "core/document/EditorDocument.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -166,6 +168,11 @@ int runCommand(const CliCommand& command, const Parsed& parsed, QTextStream& out
     if (!config.ok()) {
         if (config.missingValue) return usageError(err, &command, config.error);
         err << kTool << ": " << config.error << '\n';
+        return kExitCannotRun;
+    }
+    if (command.readsConfiguration && !holdsConfiguration(config.folder)) {
+        err << kTool << ": "
+            << noConfigurationText(QFile::decodeName(QByteArray::fromStdString(config.folder.native()))) << '\n';
         return kExitCannotRun;
     }
     auto document = std::make_unique<EditorDocument>(config.folder);

@@ -27,7 +27,8 @@ const QList<CliCommand>& cliCommands() {
          QStringLiteral("Lists the areas and their maps."),
          QStringLiteral("Lists the areas of Main.Ini and the maps of each, sorted as the editor's lists show "
                         "them."),
-         runList},
+         runList,
+         true},
         {QStringLiteral("check"),
          {},
          {jsonOption(QStringLiteral("the findings"))},
@@ -43,14 +44,16 @@ const QList<CliCommand>& cliCommands() {
          QStringLiteral("Exports the picture of a map."),
          QStringLiteral("Loads map NAME as the editor does and writes its picture to OUT, 64 pixels a\n"
                         "block, illegal cells white with a black outline."),
-         runExportMap},
+         runExportMap,
+         true},
         {QStringLiteral("export-blocks"),
          {QStringLiteral("TILESET"), QStringLiteral("OUT")},
          {formatOption(), gridOption(), paletteOption()},
          QStringLiteral("Exports the blocks of a tileset."),
          QStringLiteral("Builds the blocks of tileset number TILESET (0 to 255) and writes them to OUT\n"
                         "in a column, 64 pixels a block."),
-         runExportBlocks},
+         runExportBlocks,
+         true},
         {QStringLiteral("export-all"),
          {QStringLiteral("OUTDIR")},
          {{QStringLiteral("--jobs"), QStringLiteral("N"),
@@ -63,14 +66,16 @@ const QList<CliCommand>& cliCommands() {
                         "appended; names that collide get a numbered suffix (\"Town_2.png\").\n"
                         "A map that fails is listed with its reason; the others are still written.\n"
                         "Exit status: 0 when every map was written, 1 when any failed."),
-         runExportAll},
+         runExportAll,
+         true},
         {QStringLiteral("dump-map"),
          {QStringLiteral("NAME"), QStringLiteral("OUT.map")},
          {},
          QStringLiteral("Writes the map file of a map."),
          QStringLiteral("Loads map NAME as the editor does and writes its map file (blocks, events and\n"
                         "wild slots) to OUT.map."),
-         runDumpMap},
+         runDumpMap,
+         true},
         {QStringLiteral("load-map"),
          {QStringLiteral("NAME"), QStringLiteral("IN.map")},
          romWriteOptions(),
@@ -78,14 +83,16 @@ const QList<CliCommand>& cliCommands() {
          QStringLiteral("Loads map NAME, reads the map file IN.map into it and saves the map into the\n"
                         "ROM as the editor does. Without --write or --output only says what would\n"
                         "change."),
-         runLoadMap},
+         runLoadMap,
+         true},
         {QStringLiteral("tweaks"),
          {},
          {},
          QStringLiteral("Lists the tweaks of Tweaks.ini and their states."),
          QStringLiteral("Lists every tweak of Tweaks.ini: \"on\" when the ROM does not hold its\n"
                         "DefaultData, else \"off\"; \"?\" when its byte lists cannot be read."),
-         runTweaks},
+         runTweaks,
+         true},
         {QStringLiteral("tweak"),
          {QStringLiteral("NAME"), QStringLiteral("on|off")},
          romWriteOptions(),
@@ -93,7 +100,8 @@ const QList<CliCommand>& cliCommands() {
          QStringLiteral("Writes the ChangedData (on) or DefaultData (off) of tweak NAME into the ROM,\n"
                         "leaving the other tweaks as they are. Without --write or --output only says\n"
                         "what would change."),
-         runTweak},
+         runTweak,
+         true},
         {QStringLiteral("make-patch"),
          {QStringLiteral("ORIGINAL"), QStringLiteral("ROM"), QStringLiteral("OUT.bps|OUT.ips")},
          {},
@@ -122,7 +130,8 @@ const QList<CliCommand>& cliCommands() {
                         "kept unless --replace is given. Tilesets without \"Tiles offset\" are named and\n"
                         "skipped.\n"
                         "Exit status: 0 when every picture asked for was written, 1 when any was not."),
-         runMakeTiles},
+         runMakeTiles,
+         true},
         {QStringLiteral("show-tiles"),
          {QStringLiteral("OFFSET"), QStringLiteral("OUT")},
          {{QStringLiteral("--compressed"), {}, QStringLiteral("The data at OFFSET is a compressed stream.")},

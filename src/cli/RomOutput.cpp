@@ -3,7 +3,9 @@
 #include "core/common/HexText.h"
 #include "core/document/EditorState.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <algorithm>
 
 namespace {
@@ -47,6 +49,16 @@ QString runsText(const QList<Run>& runs) {
     return text;
 }
 
+// The same file by its path, through links, or by another name of it (a hard link).
+bool isSameFile(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath()) return true;
+    struct stat first {}, second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 QString bytesText(qsizetype n) {
     return n == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(n);
 }
@@ -68,6 +80,7 @@ std::optional<int> checkRomWriteOptions(CliContext& context) {
         context.error(QStringLiteral("the option --output needs FILE"));
         return kExitCannotRun;
     }
+    if (context.has(kOutput)) return refuseRomAsOutput(context, context.value(kOutput));
     return std::nullopt;
 }
 
@@ -107,8 +120,7 @@ int finishRomChange(CliContext& context, const QByteArray& before) {
 }
 
 std::optional<int> refuseRomAsOutput(CliContext& context, const QString& path) {
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (target.isEmpty() || target != QFileInfo(context.romPath).canonicalFilePath()) return std::nullopt;
+    if (!isSameFile(path, context.romPath)) return std::nullopt;
     context.error(QStringLiteral("\"%1\" is the ROM itself: choose another file to write").arg(path));
     return kExitCannotRun;
 }

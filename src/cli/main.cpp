@@ -4,10 +4,14 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char* argv[]) {
+    // A reader that stops early ("| head") makes the write fail with EPIPE, reported below,
+    // instead of ending the tool without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tolvane-cli"));
     QTextStream out(stdout);

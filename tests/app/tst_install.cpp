@@ -61,6 +61,9 @@ class TestInstall : public QObject {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), xdgConfig());
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        // What the editor keeps in the temporary folder stays in the test's own, even when killed.
+        QDir().mkpath(home.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
         return env;
     }
 
@@ -146,7 +149,7 @@ private slots:
         QTest::addColumn<bool>("besideTheProgram");
         QTest::addColumn<bool>("usersOwn");
         QTest::addColumn<bool>("option");
-        QTest::addColumn<QString>("area"); // empty: no configuration read
+        QTest::addColumn<QString>("area"); // empty: no configuration found
         QTest::newRow("installed: the user's folder") << false << true << false << "User";
         QTest::newRow("installed, nothing yet") << false << false << false << "";
         QTest::newRow("Main.Ini beside the program") << true << true << false << "Program";
@@ -176,13 +179,18 @@ private slots:
         }
 
         const Run list = run(bin() + QStringLiteral("/tolvane-cli"), args, childEnvironment());
-        QVERIFY2(list.exitCode == 0, qPrintable(list.err));
-        const QStringList lines = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         if (area.isEmpty()) {
-            QCOMPARE(lines, QStringList());
+            // No configuration anywhere: said so, naming the folder looked in and the way out.
+            QCOMPARE(list.exitCode, 2);
+            QCOMPARE(list.out, QString());
+            QCOMPARE(list.err, QStringLiteral("tolvane-cli: The configuration folder \"%1\" holds no Main.Ini. "
+                                              "Choose the folder of the configuration files with --config DIR.\n")
+                                   .arg(userFolder()));
             QVERIFY(!QFileInfo::exists(userFolder())); // looking creates nothing
             return;
         }
+        QVERIFY2(list.exitCode == 0, qPrintable(list.err));
+        const QStringList lines = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.value(0), area);
     }
 

@@ -114,20 +114,43 @@ private slots:
         QCOMPARE(world->files().readBytes("rom.gb"), world->rom());
     }
 
-    void changedRomIsNamedAndKeptNeverApplied() {
-        leaveRecoveryFile();
-        world->setRomBytes(0x10, "\x42");
+    // A file that cannot be recovered is named, never applied, and kept unless the user lets it go:
+    // otherwise it would warn at every start.
+    void unrecoverableFileIsNamedAndDeletedOnlyWhenAsked_data() {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<bool>("remove");
+        for (const char* why : {"has changed since", "cannot be read", "not a recovery file"}) {
+            QTest::addRow("%s, kept", why) << why << false;
+            QTest::addRow("%s, deleted", why) << why << true;
+        }
+    }
+    void unrecoverableFileIsNamedAndDeletedOnlyWhenAsked() {
+        QFETCH(QString, why);
+        QFETCH(bool, remove);
+        if (why == "not a recovery file") {
+            leftFile = folder->filePath("x.tolvane-recovery");
+            writeRecoveryFile(leftFile, "not a recovery file");
+        } else {
+            leaveRecoveryFile();
+        }
+        if (why == "has changed since") world->setRomBytes(0x10, "\x42");
+        if (why == "cannot be read") QVERIFY(QFile::remove(world->romPath()));
+        const QByteArray rom = world->files().readBytes("rom.gb");
         startForm();
+        prompts->answerConfirm(remove ? Prompts::Answer::Yes : Prompts::Answer::No);
         QVERIFY(!form->startRecovery(folder->path()));
-        const QStringList warnings = prompts->texts(ScriptedPrompts::Kind::Warning);
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings[0].contains(QFileInfo(world->romPath()).absoluteFilePath()),
-                 qPrintable(warnings[0]));
-        QVERIFY2(warnings[0].contains("has changed since"), qPrintable(warnings[0]));
-        QVERIFY2(warnings[0].contains(leftFile), qPrintable(warnings[0]));
-        QVERIFY(QFile::exists(leftFile));
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Warning), QStringList());
+        const QStringList questions = prompts->texts(ScriptedPrompts::Kind::Confirm);
+        QCOMPARE(questions.size(), 1);
+        const QString& question = questions[0];
+        if (why != "not a recovery file") {
+            QVERIFY2(question.contains(QFileInfo(world->romPath()).absoluteFilePath()), qPrintable(question));
+            QVERIFY2(question.contains("the file " + why), qPrintable(question));
+        }
+        QVERIFY2(question.contains(leftFile) && question.endsWith('?'), qPrintable(question));
+        QCOMPARE(QFile::exists(leftFile), !remove);
         QVERIFY(!form->state().romOpen);
-        QCOMPARE(world->files().readBytes("rom.gb"), world->rom());
+        QCOMPARE(world->files().readBytes("rom.gb"), rom);
     }
 
     // Checked when offered and again when the ROM is read for the edits: a file changed while the
@@ -151,15 +174,27 @@ private slots:
         QCOMPARE(world->files().readBytes("rom.gb"), world->rom());
     }
 
-    void unreadableFileIsNamedAndKept() {
-        const QString path = folder->filePath("x.tolvane-recovery");
-        writeRecoveryFile(path, "not a recovery file");
+    // Killed between Save's rename and the removal of its recovery file: the ROM holds the edits.
+    // Nothing to recover and nothing to warn about: said once, and the file goes.
+    void fileWhoseEditsWereSavedIsRemovedWithANote() {
+        leaveRecoveryFile();
+        world->setRomBytes(kTown, "\x05");
+        const QByteArray rom = world->files().readBytes("rom.gb");
         startForm();
         QVERIFY(!form->startRecovery(folder->path()));
-        const QStringList warnings = prompts->texts(ScriptedPrompts::Kind::Warning);
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings[0].contains(path), qPrintable(warnings[0]));
-        QVERIFY(QFile::exists(path));
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Warning), QStringList());
+        const QStringList notes = prompts->texts(ScriptedPrompts::Kind::Information);
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes[0].contains("are in the file already") && notes[0].contains(leftFile), qPrintable(notes[0]));
+        QVERIFY(!QFile::exists(leftFile));
+        QVERIFY(recoveryFiles().isEmpty());
+        QCOMPARE(world->files().readBytes("rom.gb"), rom);
+        // The next start is quiet.
+        form.reset();
+        startForm();
+        prompts->clear();
+        QVERIFY(!form->startRecovery(folder->path()));
+        QCOMPARE(prompts->shown().size(), 0);
     }
 
     void quit_data() {

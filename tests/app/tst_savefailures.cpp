@@ -56,7 +56,7 @@ private slots:
         QTest::newRow("Save, disk full") << "SaveRom1"
                                          << "rom.gb" << int(Step::Write);
         QTest::newRow("Save, sync fails") << "SaveRom1"
-                                          << "rom.gb" << int(Step::Commit);
+                                          << "rom.gb" << int(Step::Sync);
         QTest::newRow("Save As, disk full") << "SaveRomAs1"
                                             << "rom.gb" << int(Step::Write);
         QTest::newRow("Save Map, disk full") << "SaveMap1"
@@ -64,7 +64,7 @@ private slots:
         QTest::newRow("Export Map Picture, disk full") << "SaveMapPic1"
                                                        << "town.png" << int(Step::Write);
         QTest::newRow("Export Map Picture, close fails") << "SaveMapPic1"
-                                                         << "town.png" << int(Step::Commit);
+                                                         << "town.png" << int(Step::Close);
     }
     void commandFailingPartWayKeepsTheOldFile() {
         QFETCH(QString, action);

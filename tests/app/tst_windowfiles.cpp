@@ -2,7 +2,9 @@
 // bar's word after a file command, Recent ROMs, ROMs dropped on the window, and what the user's
 // settings keep of the window between runs.
 #include "core/common/SafeFile.h"
+#include "core/config/UserSettingsFile.h"
 #include "gui/mainwindow/TMainForm.h"
+#include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
@@ -22,6 +24,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using Kind = ScriptedPrompts::Kind;
 using Answer = Prompts::Answer;
@@ -62,7 +65,7 @@ class TestWindowFiles : public QObject {
     std::unique_ptr<ScriptedPrompts> prompts;
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<QTemporaryDir> userFolder;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<UserSettingsFile> settings;
 
     EditorState& state() { return form->state(); }
     QAction* action(const QString& name) { return form->findChild<QAction*>(name); }
@@ -71,7 +74,7 @@ class TestWindowFiles : public QObject {
     // A run of the editor: the window on the world, with the user's settings when asked for.
     void start(bool withSettings, const QString& rom) {
         if (withSettings)
-            settings = std::make_unique<QSettings>(userFolder->filePath("Tolvane.ini"), QSettings::IniFormat);
+            settings = std::make_unique<UserSettingsFile>(userFolder->filePath("Tolvane.ini"));
         MainWindowStart how;
         how.settings = withSettings ? settings.get() : nullptr;
         form = startMainWindow(world->files().folderPath(), *prompts, rom, how);
@@ -435,6 +438,75 @@ private slots:
         QCOMPARE(recentEntries(), expected);
         restart();
         QCOMPARE(recentEntries(), expected);
+    }
+
+    // No Game Boy ROM is over 8 MiB: a larger file, or what is no file, is refused before it is read,
+    // named with its size or what it is, and not listed among the Recent ROMs.
+    void romThatCannotBeOneIsRefusedAndNotListed_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("3 GiB") << "3 GiB"
+                               << "It is 3221225472 bytes (3 GiB), more than a Game Boy ROM can have (8 MiB).";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "It is not a file.";
+    }
+    void romThatCannotBeOneIsRefusedAndNotListed() {
+        QFETCH(QString, what);
+        QFETCH(QString, reason);
+        start(true, QString());
+        const QString rom = path("big.gb");
+        if (what == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(rom).constData(), 0600), 0);
+        } else {
+            QFile file(rom);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(3) << 30));
+        }
+        form->openRomPath(rom);
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::PlatformError),
+                 QStringList{QStringLiteral("Cannot open file \"%1\". %2").arg(rom, reason)});
+        QVERIFY(!state().romOpen);
+        QCOMPARE(recentEntries(), QStringList());
+    }
+
+    // Settings that cannot be kept: the editor starts and works, says so once in the status bar,
+    // and leaves whatever stands in the file's place as it was.
+    void settingsThatCannotBeKeptAreNotedOnce_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a link to a FIFO") << "link";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("read-only") << "read-only";
+    }
+    void settingsThatCannotBeKeptAreNotedOnce() {
+        QFETCH(QString, what);
+        const QString file = userFolder->filePath("Tolvane.ini");
+        const QString fifo = what == "link" ? userFolder->filePath("elsewhere") : file;
+        if (what == "fifo" || what == "link") QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (what == "link") QVERIFY(QFile::link("elsewhere", file));
+        if (what == "folder") QVERIFY(QDir(userFolder->path()).mkdir("Tolvane.ini"));
+        if (what == "read-only") {
+            writeFile(file, "[View]\nZoom=200\n");
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+        }
+        start(true, QString());
+        const QString note = ui(form).StatusPanel2()->text();
+        QVERIFY2(note.startsWith("Settings not kept (Tolvane.ini): ") && !note.contains(userFolder->path()),
+                 qPrintable(note));
+        const QString tip = ui(form).StatusPanel2()->toolTip();
+        QVERIFY2(tip.startsWith("Your settings are not kept: ") && tip.contains(file), qPrintable(tip));
+        form->openRomPath(world->romPath());
+        QCOMPARE(recentEntries(), QStringList{entry(1, world->romPath())});
+        quit();
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
+        if (what == "fifo" || what == "link") QVERIFY(S_ISFIFO(info.st_mode));
+        if (what == "link") QVERIFY(QFileInfo(file).isSymLink());
+        if (what == "folder") QVERIFY(S_ISDIR(info.st_mode));
+        if (what == "read-only") {
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(readFile(file), QByteArray("[View]\nZoom=200\n"));
+        }
     }
 
     // Without the user's settings the list lives for the run only.

@@ -5,6 +5,7 @@
 #include "core/map/MapDrawing.h"
 #include "core/map/MapLoader.h"
 #include "core/rom/RomImage.h"
+#include "support/FileBytes.h"
 #include "support/MapWorld.h"
 
 #include <QImage>
@@ -15,7 +16,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 struct Result {
@@ -175,6 +178,46 @@ private slots:
         QCOMPARE(result.err, QString());
         for (const QString& text : expected)
             QVERIFY2(result.out.contains(text), qPrintable(result.out));
+    }
+
+    // A folder without Main.Ini holds no configuration: every command but check says so, naming
+    // the folder and how to choose another, instead of finding nothing there.
+    void folderWithoutMainIniIsRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("list") << QStringList{"list", "ROM"};
+        QTest::newRow("tweaks") << QStringList{"tweaks", "ROM"};
+        QTest::newRow("tweak") << QStringList{"tweak", "ROM", "Fast text", "on", "--write"};
+        QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town", "DIR/town.png"};
+        QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1", "DIR/blocks.png"};
+        QTest::newRow("export-all") << QStringList{"export-all", "ROM", "DIR"};
+        QTest::newRow("dump-map") << QStringList{"dump-map", "ROM", "Town", "DIR/town.map"};
+        QTest::newRow("load-map") << QStringList{"load-map", "ROM", "Town", "DIR/Maps.Ini", "--write"};
+    }
+    void folderWithoutMainIniIsRefused() {
+        QFETCH(QStringList, args);
+        MapWorld world;
+        buildCleanWorld(world);
+        QVERIFY(QFile::remove(world.files().filePath("Main.Ini")));
+        const QStringList before = entries(world.files().folder());
+        const QByteArray rom = readFile(world.romPath());
+        args.replaceInStrings(QStringLiteral("DIR"), world.files().folder());
+        const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: The configuration folder \"%1\" holds no Main.Ini. "
+                                            "Choose the folder of the configuration files with --config DIR.\n")
+                                 .arg(QFileInfo(world.files().folder()).absoluteFilePath()));
+        QCOMPARE(entries(world.files().folder()), before);
+        QCOMPARE(readFile(world.romPath()), rom);
+    }
+
+    void checkReportsOnAFolderWithoutMainIni() {
+        MapWorld world;
+        buildCleanWorld(world);
+        QVERIFY(QFile::remove(world.files().filePath("Main.Ini")));
+        const Result result = runTool(inWorld({"check", "ROM", "--config", "DIR"}, world));
+        QVERIFY2(!result.err.contains("holds no Main.Ini"), qPrintable(result.err));
+        QVERIFY2(result.exitCode == 0 || result.exitCode == 1, qPrintable(result.err));
     }
 
     void listShowsAreasAndMapsSortedWithoutRegardToCase() {
@@ -1088,20 +1131,41 @@ private slots:
                  qPrintable(result.out));
     }
 
-    void loadMapIntoAReadOnlyRomLeavesItUnchanged() {
+    // A ROM made read-only stays as it is, also for the super-user, whom the system lets write it.
+    void writeIntoAReadOnlyRomLeavesItUnchanged_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("immutable");
+        const QStringList loadMap{"load-map", "ROM", "Town", "IN", "--write"};
+        const QStringList tweak{"tweak", "ROM", "Fast text", "on", "--write"};
+        QTest::newRow("load-map, mode r--r--r--") << loadMap << false;
+        QTest::newRow("load-map, immutable") << loadMap << true;
+        QTest::newRow("tweak, mode r--r--r--") << tweak << false;
+        QTest::newRow("tweak, immutable") << tweak << true;
+    }
+    void writeIntoAReadOnlyRomLeavesItUnchanged() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, immutable);
         MapWorld world;
         buildCleanWorld(world);
+        world.addSection(QStringLiteral("Tweaks.ini"), QStringLiteral("Fast text"),
+                         {{"Offset", "$200"}, {"DefaultData", "0"}, {"ChangedData", "9"}});
         world.files().writeBytes(QStringLiteral("in.map"), QByteArray::fromHex("0807"));
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^IN$")), world.files().filePath("in.map"));
         const QByteArray rom = world.rom();
-        if (!setImmutable(world.romPath(), true)) QSKIP("chattr +i is not possible here");
-        const Result result = runTool(inWorld(
-            {"load-map", "ROM", "Town", world.files().filePath("in.map"), "--write", "--config", "DIR"},
-            world));
-        QVERIFY(setImmutable(world.romPath(), false));
+        const QByteArray native = QFile::encodeName(world.romPath());
+        struct stat before {};
+        QCOMPARE(::stat(native.constData(), &before), 0);
+        if (immutable && !setImmutable(world.romPath(), true)) QSKIP("chattr +i is not possible here");
+        if (!immutable) QCOMPARE(::chmod(native.constData(), 0444), 0);
+        const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
+        if (immutable) QVERIFY(setImmutable(world.romPath(), false));
         QVERIFY(result.exitCode != 0);
         QVERIFY2(result.err.startsWith(QStringLiteral("tolvane-cli: ")), qPrintable(result.err));
         QVERIFY2(result.err.contains(world.romPath()), qPrintable(result.err));
         QCOMPARE(result.out, QString());
+        struct stat after {};
+        QCOMPARE(::stat(native.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
     }
 
@@ -1197,22 +1261,74 @@ private slots:
                                    "[--config DIR]\n"),
             qPrintable(loadMap.out));
     }
+    // What can be no Game Boy ROM is refused before it is read: a file over 8 MiB, named with its
+    // size, and a FIFO, which an ordinary open would wait on for ever.
+    void romThatCannotBeOneIsRefusedBeforeItIsRead_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("3 GiB") << false
+                               << "It is 3221225472 bytes (3 GiB), more than a Game Boy ROM can have (8 MiB).";
+        QTest::newRow("a FIFO") << true << "It is not a file.";
+    }
+    void romThatCannotBeOneIsRefusedBeforeItIsRead() {
+        QFETCH(bool, fifo);
+        QFETCH(QString, reason);
+        MapWorld world;
+        buildCleanWorld(world);
+        const QString rom = world.files().filePath(QStringLiteral("big.gb"));
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(rom).constData(), 0600), 0);
+        } else {
+            QFile file(rom);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(3) << 30));
+        }
+        const Result result = runTool(inWorld({"list", rom, "--config", "DIR"}, world));
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, QStringLiteral("tolvane-cli: Cannot open file \"%1\". %2\n").arg(rom, reason));
+    }
+
     void outputOverTheRomIsRefused_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town", "ROM", "--format", "png"};
         QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1", "ROM", "--format", "bmp"};
         QTest::newRow("dump-map") << QStringList{"dump-map", "ROM", "Town", "ROM"};
+        QTest::newRow("tweak --output") << QStringList{"tweak", "ROM", "Fast text", "on", "--output", "ROM"};
+        QTest::newRow("tweak --output, a link to the ROM")
+            << QStringList{"tweak", "ROM", "Fast text", "on", "--output", "LINK"};
+        QTest::newRow("tweak --output, another name of the ROM")
+            << QStringList{"tweak", "ROM", "Fast text", "on", "--output", "HARDLINK"};
+        QTest::newRow("load-map --output") << QStringList{"load-map", "ROM", "Town", "MAP", "--output", "ROM"};
+        QTest::newRow("load-map --output=, another name of the ROM")
+            << QStringList{"load-map", "ROM", "Town", "MAP", "--output=HARDLINK"};
     }
     void outputOverTheRomIsRefused() {
         QFETCH(QStringList, args);
         MapWorld world;
         buildCleanWorld(world);
+        world.addSection(QStringLiteral("Tweaks.ini"), QStringLiteral("Fast text"),
+                         {{"Offset", "$200"}, {"DefaultData", "0"}, {"ChangedData", "9"}});
+        world.files().writeBytes(QStringLiteral("town.map"), QByteArray(16, '\x03'));
+        const QString link = world.files().filePath(QStringLiteral("link.gb"));
+        const QString hardLink = world.files().filePath(QStringLiteral("other.gb"));
+        QVERIFY(QFile::link(world.romPath(), link));
+        QCOMPARE(::link(QFile::encodeName(world.romPath()).constData(), QFile::encodeName(hardLink).constData()), 0);
+        QString output = world.romPath();
+        for (QString& arg : args) {
+            if (arg.endsWith(QLatin1String("LINK"))) {
+                output = arg.endsWith(QLatin1String("HARDLINK")) ? hardLink : link;
+                arg.replace(arg.endsWith(QLatin1String("HARDLINK")) ? "HARDLINK" : "LINK", output);
+            }
+            if (arg == QLatin1String("MAP")) arg = world.files().filePath(QStringLiteral("town.map"));
+        }
         const QByteArray rom = world.rom();
         const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
         QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.err,
                  QStringLiteral("tolvane-cli: \"%1\" is the ROM itself: choose another file to write\n")
-                     .arg(world.romPath()));
+                     .arg(output));
+        QCOMPARE(result.out, QString());
         QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
     }
     // Under a terminal (script gives the tool one) export-all shows how far it is; through a pipe,

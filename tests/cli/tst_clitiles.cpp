@@ -50,6 +50,8 @@ Keys compressedKeys() {
 
 void buildTilesWorld(MapWorld& world, const Keys& raw = rawKeys(),
                      const Keys& compressed = compressedKeys()) {
+    // A configuration folder is one with a Main.Ini, though no map is needed here.
+    world.defineArea(QStringLiteral("Nowhere"), {});
     world.addStandardTileset();
     world.setRomBytes(0x200, QByteArray::fromHex("ff00ff00ff00ff00ff00ff00ff00ff00"
                                                  "00ff00ff00ff00ff00ff00ff00ff00ff"

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <csignal>
+
 #include <cerrno>
 #include <cstring>
 
@@ -67,7 +69,7 @@ private slots:
         folder.disarm();
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(!result.out.contains("Changed"), qPrintable(result.out));
-        QVERIFY2(result.err.contains(rom) && result.err.contains(noSpace()), qPrintable(result.err));
+        QVERIFY2(result.err.contains(rom) && result.err.contains(folder.fullDiskReason()), qPrintable(result.err));
         QCOMPARE(readFile(rom), world.rom());
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"rom.gb"});
@@ -115,7 +117,7 @@ private slots:
         // export-all counts what it wrote, which is nothing here.
         QVERIFY2(!result.out.contains("Wrote") || result.out.startsWith("Wrote 0 of 1 map pictures"),
                  qPrintable(result.out));
-        QVERIFY2(result.err.contains(out) && result.err.contains(noSpace()), qPrintable(result.err));
+        QVERIFY2(result.err.contains(out) && result.err.contains(folder.fullDiskReason()), qPrintable(result.err));
         QCOMPARE(readFile(out), QByteArray("old file"));
         QCOMPARE(readFile(world.romPath()), world.rom());
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -154,6 +156,29 @@ private slots:
                  qPrintable(result.err));
         QCOMPARE(readFile(world.romPath()), world.rom());
         QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // A reader that stops early ("| head -1") closes the pipe: the tool says its output was cut
+    // and exits 1, even when it was started with the broken-pipe signal at its default, which
+    // would end it without a word.
+    void closedPipeIsReportedNotASignal() {
+        MapWorld world;
+        buildWorld(world);
+        for (int i = 0; i < 2000; ++i)
+            world.defineArea(QStringLiteral("Area %1").arg(i), {QStringLiteral("Town")});
+        QProcess process;
+        process.setChildProcessModifier([] { std::signal(SIGPIPE, SIG_DFL); });
+        // More than a pipe holds, so the tool is still writing when head has gone.
+        process.start(QStringLiteral("bash"),
+                      {"-c", "\"$@\" | head -1 >/dev/null; exit ${PIPESTATUS[0]}", "bash",
+                       QStringLiteral(TOLVANE_CLI_PATH), "list", world.romPath(), "--config", world.files().folder()});
+        QVERIFY(process.waitForFinished(120000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == 1, qPrintable(QString::number(process.exitCode()) + ": " + err));
+        QVERIFY2(err.contains("cannot write the standard output") &&
+                     err.contains(QString::fromLocal8Bit(std::strerror(EPIPE))),
+                 qPrintable(err));
     }
 
     // Standard output on a full device: the listing is not reported as done.

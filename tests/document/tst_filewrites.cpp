@@ -193,7 +193,7 @@ private slots:
             QCOMPARE(world.state->RomChanged, false);
         } else {
             const QStringList reasons = kind == Kind::Full
-                                            ? QStringList{reason(ENOSPC)}
+                                            ? QStringList{folder.fullDiskReason()}
                                             : QStringList{reason(EACCES), reason(EPERM), reason(EROFS)};
             checkFailed(world, target, folder.path(), error, reasons);
             if (QTest::currentTestFailed()) return;
@@ -219,22 +219,106 @@ private slots:
         QCOMPARE(entries(path), QStringList{QStringLiteral("inside")});
     }
 
-    // A file made read-only is not replaced, although its folder would let it be.
-    void readOnlyFileIsNotReplaced_data() { addTargets(); }
+    // A link stays a link: the file it names is written, also when that file does not exist yet.
+    void linkStaysALink_data() {
+        QTest::addColumn<Target>("target");
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<bool>("chain");
+        for (Target t : {Target::Rom, Target::MapFile, Target::Png, Target::Ini}) {
+            QTest::newRow(qPrintable(nameOf(t) + ", link to a missing file")) << t << false << false;
+            QTest::newRow(qPrintable(nameOf(t) + ", link to a link to a missing file")) << t << false << true;
+            QTest::newRow(qPrintable(nameOf(t) + ", link to a link to a file")) << t << true << true;
+        }
+    }
+    void linkStaysALink() {
+        QFETCH(Target, target);
+        QFETCH(bool, targetExists);
+        QFETCH(bool, chain);
+        World world;
+        const QByteArray expected = expectedBytes(world, target);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("real"));
+        const QString real = dir.filePath("real/file");
+        if (targetExists) writeFile(real, world.oldBytes(target));
+        const QString path = dir.filePath(nameOf(target));
+        if (chain) {
+            QVERIFY(QFile::link("real/file", dir.filePath("middle")));
+            QVERIFY(QFile::link("middle", path));
+        } else {
+            QVERIFY(QFile::link("real/file", path));
+        }
+        const QString error = errorOf([&] { world.write(target, path); });
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(readFile(real), expected);
+    }
+
+    void linkIntoAMissingFolderIsRefusedByName() {
+        World world;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("town.png");
+        QVERIFY(QFile::link("gone/town.png", path));
+        const QString error = errorOf([&] { world.write(Target::Png, path); });
+        QVERIFY2(error.contains(path) && error.endsWith(reason(ENOENT)), qPrintable(error));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(entries(dir.path()), QStringList{"town.png"});
+    }
+
+    // What is no file is left as it is, whether named or linked to.
+    void targetThatIsNoFileIsLeftAlone_data() {
+        QTest::addColumn<Target>("target");
+        QTest::addColumn<bool>("throughLink");
+        for (Target t : {Target::Rom, Target::MapFile, Target::Png, Target::Ini}) {
+            QTest::newRow(qPrintable(nameOf(t) + ", FIFO")) << t << false;
+            QTest::newRow(qPrintable(nameOf(t) + ", link to a FIFO")) << t << true;
+        }
+    }
+    void targetThatIsNoFileIsLeftAlone() {
+        QFETCH(Target, target);
+        QFETCH(bool, throughLink);
+        World world;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(nameOf(target));
+        const QString fifo = throughLink ? dir.filePath("fifo") : path;
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (throughLink) QVERIFY(QFile::link("fifo", path));
+        const QString error = errorOf([&] { world.write(target, path); });
+        QVERIFY2(error.contains(path), qPrintable(error));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+        QCOMPARE(QFileInfo(path).isSymLink(), throughLink);
+    }
+
+    // A file made read-only is not replaced, although its folder would let it be, and although
+    // the super-user may write any file.
+    void readOnlyFileIsNotReplaced_data() {
+        QTest::addColumn<Target>("target");
+        QTest::addColumn<bool>("immutable");
+        for (Target t : {Target::Rom, Target::MapFile, Target::Png, Target::Bmp, Target::Ini}) {
+            QTest::newRow(qPrintable(nameOf(t) + ", mode r--r--r--")) << t << false;
+            QTest::newRow(qPrintable(nameOf(t) + ", immutable")) << t << true;
+        }
+    }
     void readOnlyFileIsNotReplaced() {
         QFETCH(Target, target);
+        QFETCH(bool, immutable);
         World world;
         QTemporaryDir dir;
         const QString path = dir.filePath(nameOf(target));
         writeFile(path, world.oldBytes(target));
-        // The super-user passes permission bits, not the immutable attribute.
-        const bool root = ::geteuid() == 0;
-        if (root && !setImmutable(path, true)) QSKIP("this file system has no immutable attribute");
-        if (!root) QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        if (immutable && ::geteuid() != 0) QSKIP("only the super-user can make a file immutable");
+        if (immutable && !setImmutable(path, true)) QSKIP("this file system has no immutable attribute");
+        if (!immutable) QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const QString error = errorOf([&] { world.write(target, path); });
-        if (root) setImmutable(path, false);
+        if (immutable) setImmutable(path, false);
         checkFailed(world, target, dir.path(), error, {reason(EACCES), reason(EPERM)});
         QCOMPARE(entries(dir.path()), QStringList{nameOf(target)});
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
     }
 
     // Each write the file takes, and then its commit, fails in turn, as a disk that fills or a
@@ -251,9 +335,9 @@ private slots:
 
         SafeFileFaults::reset();
         world.write(target, path);
-        const int writes = SafeFileFaults::count(Step::Write);
-        QVERIFY(writes >= 1);
-        QCOMPARE(SafeFileFaults::count(Step::Commit), 1);
+        QVERIFY(SafeFileFaults::count(Step::Write) >= 1);
+        QCOMPARE(SafeFileFaults::count(Step::Close), 1);
+        QVERIFY(SafeFileFaults::count(Step::Rename) >= 1);
 
         struct Fault {
             Step step;
@@ -261,10 +345,12 @@ private slots:
             int error;
         };
         QList<Fault> faults;
-        for (int nth = 1; nth <= writes; ++nth)
-            faults.append({Step::Write, nth, ENOSPC});
-        faults.append({Step::Commit, 1, EIO});
-        faults.append({Step::Create, 1, EMFILE});
+        QCOMPARE(SafeFileFaults::count(Step::Commit), 1);
+        const std::pair<Step, int> errors[] = {{Step::Create, EMFILE}, {Step::Write, ENOSPC}, {Step::Sync, EIO},
+                                               {Step::Close, EIO},    {Step::Rename, EXDEV}, {Step::Commit, EIO}};
+        for (const auto& [step, error] : errors)
+            for (int nth = 1; nth <= SafeFileFaults::count(step); ++nth)
+                faults.append({step, nth, error});
         for (const Fault& fault : faults) {
             writeFile(path, world.oldBytes(target));
             SafeFileFaults::reset();
@@ -417,7 +503,7 @@ private slots:
         const QString path = dir.filePath("rom.gb");
         writeFile(path, QByteArray(1000, 'a'));
         SafeFileFaults::reset();
-        SafeFileFaults::failAt(Step::Commit, 1, EIO);
+        SafeFileFaults::failAt(Step::Sync, 1, EIO);
         QVERIFY(!errorOf([&] { rewriteFileInPlace(path, QByteArray(10, 'b')); }).isEmpty());
         QCOMPARE(readFile(path), QByteArray(10, 'b') + QByteArray(990, 'a'));
         SafeFileFaults::reset();

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 constexpr int kTown = 0x400;
 
@@ -294,6 +297,27 @@ private slots:
         QCOMPARE(other.state().rom.bytes(), world->rom());
         QFile::remove(world->romPath());
         QCOMPARE(romStateOf(found[0].record), RecoveryRomState::Missing);
+    }
+
+    // A recovery file naming a FIFO or a device: the ROM counts as missing, at once; opening a
+    // FIFO the ordinary way would wait for a writer for ever.
+    void romThatIsNoFileCountsAsMissing_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("link to a device") << false;
+    }
+    void romThatIsNoFileCountsAsMissing() {
+        QFETCH(bool, fifo);
+        const QString rom = recoveryDir->filePath("rom.gb");
+        const QByteArray native = QFile::encodeName(rom);
+        QCOMPARE(fifo ? ::mkfifo(native.constData(), 0600) : ::symlink("/dev/zero", native.constData()), 0);
+        RecoveryRecord record = sampleRecord();
+        record.romPath = rom;
+        writeRecoveryFile(recoveryDir->filePath("a.tolvane-recovery"), encodeRecovery(record));
+        const QList<RecoveryCandidate> found = findRecoveryFiles(recoveryDir->path());
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].error, QString());
+        QCOMPARE(found[0].romState, RecoveryRomState::Missing);
     }
 
     void killedEditorsEditsAreRecoveredByteForByte() {

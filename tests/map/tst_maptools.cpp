@@ -1,5 +1,6 @@
 // The map page's tools driven as a user drives them: paint, fill and select, the tool keys, copy
 // and paste of block rectangles and the stamp.
+#include "core/config/UserSettingsFile.h"
 #include "core/map/BlockRectText.h"
 #include "gui/mainwindow/TMainForm.h"
 #include "gui/widgets/PaintSurface.h"
@@ -484,13 +485,14 @@ private slots:
 
     void chosenToolIsKeptInTheUsersSettings() {
         QTemporaryDir dir;
-        QSettings settings(dir.filePath("user.ini"), QSettings::IniFormat);
+        UserSettingsFile settings(dir.filePath("user.ini"));
         form->useSettings(&settings);
         QCOMPARE(state().tools.tool, MapTool::Paint);
         ui(form).FillTool1()->trigger();
         form->close();
         QVERIFY(finishMainWindow(form, *prompts));
-        QCOMPARE(settings.value("MapTool").toString(), QStringLiteral("fill"));
+        QCOMPARE(QSettings(dir.filePath("user.ini"), QSettings::IniFormat).value("MapTool").toString(),
+                 QStringLiteral("fill"));
 
         form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
         QVERIFY(form);

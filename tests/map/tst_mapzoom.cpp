@@ -1,4 +1,5 @@
 // The zoom of the map view and the palette's columns, driven on the real main window.
+#include "core/config/UserSettingsFile.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/MapPainting.h"
 #include "gui/mainwindow/TMainForm.h"
@@ -341,7 +342,7 @@ private slots:
             QSettings settings(file, QSettings::IniFormat);
             settings.setValue("View/Zoom", 200);
         }
-        QSettings settings(file, QSettings::IniFormat);
+        UserSettingsFile settings(file);
         form->useSettings(&settings);
         QCOMPARE(form->zoom(), 200);
         openMap("Town");
@@ -356,11 +357,11 @@ private slots:
 
     void aKeptZoomThatIsNoStepGivesOneHundredPercent() {
         QTemporaryDir folder;
-        QSettings settings(folder.filePath("user.ini"), QSettings::IniFormat);
-        settings.setValue("View/Zoom", 33);
+        UserSettingsFile settings(folder.filePath("user.ini"));
+        settings.settings().setValue("View/Zoom", 33);
         form->useSettings(&settings);
         QCOMPARE(form->zoom(), 100);
-        settings.setValue("View/Zoom", "large");
+        settings.settings().setValue("View/Zoom", "large");
         form->useSettings(&settings);
         QCOMPARE(form->zoom(), 100);
     }

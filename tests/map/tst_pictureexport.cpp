@@ -59,7 +59,7 @@ PngHeader pngHeader(const QString& path) {
 // pngcheck's verdict on a file: it reads every chunk and checks the CRCs and the zlib stream.
 QString pngcheckProblem(const QString& path) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pngcheck"));
-    if (tool.isEmpty()) return QStringLiteral("pngcheck is missing: scripts/install-deps.sh installs it");
+    if (tool.isEmpty()) return QStringLiteral("pngcheck is missing: scripts/install-deps.sh --test-tools installs it");
     QProcess check;
     check.start(tool, {QStringLiteral("-q"), path});
     if (!check.waitForFinished(60000)) return QStringLiteral("pngcheck did not finish");

@@ -9,6 +9,8 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
+#include "core/config/UserSettingsFile.h"
+
 #include <QSettings>
 #include <QUndoStack>
 #include <QtTest>
@@ -42,7 +44,7 @@ class TestApplyPatch : public QObject {
     std::unique_ptr<ScriptedPrompts> prompts;
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<QTemporaryDir> userFolder;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<UserSettingsFile> settings;
 
     EditorState& state() { return form->state(); }
     QUndoStack& history() { return form->document().undoStack(); }
@@ -85,7 +87,7 @@ private slots:
         world = std::make_unique<MapWorld>();
         buildWorld(*world);
         userFolder = std::make_unique<QTemporaryDir>();
-        settings = std::make_unique<QSettings>(userFolder->filePath("Tolvane.ini"), QSettings::IniFormat);
+        settings = std::make_unique<UserSettingsFile>(userFolder->filePath("Tolvane.ini"));
         prompts = std::make_unique<ScriptedPrompts>();
         MainWindowStart how;
         how.settings = settings.get();
@@ -141,7 +143,7 @@ private slots:
         QVERIFY(QFile::exists(path("one.bps")));
         QVERIFY(form->close());
         QVERIFY(finishMainWindow(form, *prompts));
-        settings = std::make_unique<QSettings>(userFolder->filePath("Tolvane.ini"), QSettings::IniFormat);
+        settings = std::make_unique<UserSettingsFile>(userFolder->filePath("Tolvane.ini"));
         MainWindowStart how;
         how.settings = settings.get();
         form = startMainWindow(world->files().folderPath(), *prompts, world->romPath(), how);

@@ -5,11 +5,13 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -56,11 +58,6 @@ bool setImmutable(const QString& path, bool on) {
 FailingFolder::FailingFolder(Kind kind) : m_kind(kind) {
     QDir(m_root.path()).mkdir(QStringLiteral("folder"));
     const bool root = isSuperUser();
-    if (kind == Kind::Full && !root) {
-        m_skipReason =
-            QStringLiteral("a full disk needs a small file system, which only the super-user can mount");
-        return;
-    }
     if (root && kind != Kind::NoNewFile) {
         // A file system of its own: 16 MiB, read-only or full once armed.
         if (::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", 0, "size=16m,mode=0755") != 0) {
@@ -78,6 +75,10 @@ FailingFolder::FailingFolder(Kind kind) : m_kind(kind) {
 FailingFolder::~FailingFolder() {
     disarm();
     if (m_mounted) ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+}
+
+QString FailingFolder::fullDiskReason() const {
+    return QString::fromLocal8Bit(std::strerror(m_mounted ? ENOSPC : EFBIG));
 }
 
 void FailingFolder::arm() {
@@ -100,7 +101,17 @@ void FailingFolder::arm() {
         }
         break;
     case Kind::Full:
-        fill(path());
+        if (m_mounted) {
+            fill(path());
+        } else {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            m_sizeLimit = limit.rlim_cur;
+            // The signal would end the test; the failed write is what is tested.
+            m_sizeSignal = std::signal(SIGXFSZ, SIG_IGN);
+            limit.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         break;
     }
 }
@@ -123,7 +134,15 @@ void FailingFolder::disarm() {
         }
         break;
     case Kind::Full:
-        QFile::remove(path() + QStringLiteral("/filler"));
+        if (m_mounted) {
+            QFile::remove(path() + QStringLiteral("/filler"));
+        } else {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = rlim_t(m_sizeLimit);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, m_sizeSignal);
+        }
         break;
     }
 }

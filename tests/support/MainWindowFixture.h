@@ -19,7 +19,7 @@ struct MainWindowStart {
     // Waits until the window is active, not only exposed (for tests that type into it).
     bool waitActive = false;
     // The user's settings the window takes at start, as the editor's start-up gives them.
-    QSettings* settings = nullptr;
+    UserSettingsFile* settings = nullptr;
 };
 
 // The main window on a test's program folder: made with the scripted prompts, the ROM at romPath

@@ -25,9 +25,9 @@ namespace {
 
 struct Faults {
     std::mutex mutex;
-    std::array<int, 3> seen{};
-    std::array<int, 3> failAt{}; // 0: none
-    std::array<int, 3> error{};
+    std::array<int, 6> seen{};
+    std::array<int, 6> failAt{}; // 0: none
+    std::array<int, 6> error{};
 };
 
 Faults& faults() {
@@ -61,12 +61,58 @@ QString reasonOf(int error) {
     throw FileError(QStringLiteral("Cannot create file \"%1\". It is not a file.").arg(path), EINVAL);
 }
 
-// --- plain system calls, retried on signals ---------------------------------------------------
+// --- system calls --------------------------------------------------------------------------
+// An injected failure takes the place of the call's own result, so that each result is checked
+// by the same code a real failure meets.
+
+template <typename Call>
+auto withFault(SafeFileFaults::Step step, Call call) -> decltype(call()) {
+    if (const int error = injectedError(step)) {
+        errno = error;
+        return -1;
+    }
+    return call();
+}
+
+int openFile(const char* name, int flags, mode_t mode = 0) {
+    return withFault(SafeFileFaults::Step::Create, [&] { return ::open(name, flags, mode); });
+}
+
+int syncFile(int fd) {
+    return withFault(SafeFileFaults::Step::Sync, [&] { return ::fsync(fd); });
+}
+
+int closeFile(int fd) {
+    if (const int error = injectedError(SafeFileFaults::Step::Close)) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return ::close(fd);
+}
+
+int renameFile(const char* from, const char* to) {
+    return withFault(SafeFileFaults::Step::Rename, [&] { return ::rename(from, to); });
+}
+
+// Gives the unnamed file open as fd the name.
+int nameFile(int fd, const char* name) {
+    return withFault(SafeFileFaults::Step::Rename, [&] {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+        return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH);
+    });
+}
+
+int truncateFile(int fd, off_t size) {
+    return withFault(SafeFileFaults::Step::Write, [&] { return ::ftruncate(fd, size); });
+}
 
 bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1) {
     while (size > 0) {
-        const ssize_t n =
-            offset < 0 ? ::write(fd, data, size_t(size)) : ::pwrite(fd, data, size_t(size), offset);
+        const ssize_t n = withFault(SafeFileFaults::Step::Write, [&] {
+            return offset < 0 ? ::write(fd, data, size_t(size)) : ::pwrite(fd, data, size_t(size), offset);
+        });
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) {
@@ -78,6 +124,12 @@ bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1) {
         if (offset >= 0) offset += n;
     }
     return true;
+}
+
+// Whether no one may write the file by its mode. The super-user is let through by the system,
+// but a file its owner made read-only is meant to stay as it is.
+bool modeForbidsWriting(const struct stat& info) {
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 qint64 readAt(int fd, char* data, qint64 size, qint64 offset) {
@@ -92,12 +144,21 @@ qint64 readAt(int fd, char* data, qint64 size, qint64 offset) {
     return got;
 }
 
-// The file actually written: a symbolic link's target, so that the link stays a link.
+// The file actually written: a symbolic link's target, so that the link stays a link, also when
+// the file it names does not exist yet (its folder must).
 QByteArray targetOf(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path resolved = fs::is_symlink(path, ec) ? fs::weakly_canonical(path, ec) : fs::absolute(path, ec);
+    fs::path resolved = fs::absolute(path, ec);
     if (ec) resolved = path;
+    // As many links in a row as the system itself follows.
+    for (int hops = 0; hops < 40 && fs::is_symlink(resolved, ec); ++hops) {
+        const fs::path next = fs::read_symlink(resolved, ec);
+        if (ec) break;
+        resolved = next.is_absolute() ? next : resolved.parent_path() / next;
+    }
+    const fs::path folder = fs::weakly_canonical(resolved.parent_path(), ec);
+    if (!ec) resolved = folder / resolved.filename();
     return QByteArray::fromStdString(resolved.native());
 }
 
@@ -191,11 +252,11 @@ void SafeFileWriter::open() {
     if (exists && !S_ISREG(previous.st_mode)) throwNotAFile(m_path);
     // A file its owner made read-only is not replaced, although its folder would let us.
     if (exists && ::access(m_target.constData(), W_OK) != 0) throwCannot("create", m_path, errno);
-    if (const int error = injectedError(SafeFileFaults::Step::Create)) throwCannot("create", m_path, error);
+    if (exists && modeForbidsWriting(previous)) throwCannot("create", m_path, EACCES);
 
     // An unnamed file vanishes with its process; a named one is the fallback where the file
     // system has no unnamed files.
-    m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    m_fd = openFile(folderOf(m_target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     m_anonymous = m_fd >= 0;
     if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
@@ -232,29 +293,25 @@ void SafeFileWriter::fail(int error) {
 
 void SafeFileWriter::write(QByteArrayView bytes) {
     if (m_fd < 0) fail(EBADF);
-    if (const int error = injectedError(SafeFileFaults::Step::Write)) fail(error);
     if (!writeAll(m_fd, bytes.data(), bytes.size())) fail(errno);
 }
 
 void SafeFileWriter::commit() {
     if (m_fd < 0) fail(EBADF);
     if (const int error = injectedError(SafeFileFaults::Step::Commit)) fail(error);
-    if (m_durability == Durability::Synced && ::fsync(m_fd) != 0) fail(errno);
+    if (m_durability == Durability::Synced && syncFile(m_fd) != 0) fail(errno);
     std::unique_lock lock(commitMutex(), std::defer_lock);
     if (m_anonymous) {
         // Named only now, for the rename; a kill in between leaves this name, nothing else.
         lock.lock();
         const QByteArray name = temporaryNameFor(m_target);
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0 &&
-            ::linkat(m_fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) != 0)
-            fail(errno);
+        if (nameFile(m_fd, name.constData()) != 0) fail(errno);
         m_tempName = name;
     }
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0) fail(errno);
-    if (::rename(m_tempName.constData(), m_target.constData()) != 0) fail(errno);
+    if (closeFile(fd) != 0) fail(errno);
+    if (renameFile(m_tempName.constData(), m_target.constData()) != 0) fail(errno);
     m_tempName.clear();
     if (lock.owns_lock()) lock.unlock();
     removeStaleTemporaries(folderOf(m_target));
@@ -287,11 +344,12 @@ public:
         struct stat info {};
         const bool statted = ::fstat(m_fd, &info) == 0;
         const int error = errno;
-        if (!statted || !S_ISREG(info.st_mode)) {
+        if (!statted || !S_ISREG(info.st_mode) || modeForbidsWriting(info)) {
             ::close(m_fd);
             m_fd = -1;
             if (!statted) throwCannot("write", m_path, error);
-            throwNotAFile(m_path);
+            if (!S_ISREG(info.st_mode)) throwNotAFile(m_path);
+            throwCannot("create", m_path, EACCES);
         }
         m_size = info.st_size;
     }
@@ -301,7 +359,6 @@ public:
     qint64 size() const { return m_size; }
 
     void write(const char* data, qint64 size, qint64 offset) {
-        if (const int error = injectedError(SafeFileFaults::Step::Write)) fail(error);
         if (!writeAll(m_fd, data, size, offset)) fail(errno);
     }
     qint64 read(char* data, qint64 size, qint64 offset) {
@@ -311,12 +368,12 @@ public:
     }
     void finish(qint64 size) {
         if (const int error = injectedError(SafeFileFaults::Step::Commit)) fail(error);
-        if (::fsync(m_fd) != 0) fail(errno);
+        if (syncFile(m_fd) != 0) fail(errno);
         // Cut only once every byte is in place, so the file never holds less than it did.
-        if (m_size > size && (::ftruncate(m_fd, size) != 0 || ::fsync(m_fd) != 0)) fail(errno);
+        if (m_size > size && (truncateFile(m_fd, size) != 0 || syncFile(m_fd) != 0)) fail(errno);
         const int fd = m_fd;
         m_fd = -1;
-        if (::close(fd) != 0) throwCannot("write", m_path, errno);
+        if (closeFile(fd) != 0) throwCannot("write", m_path, errno);
     }
 
 private:

@@ -22,8 +22,9 @@ private:
 // the target only when complete: a failure leaves the old file byte for byte, removes the
 // temporary file and throws TolvaneError naming the file and the system's reason. Where the
 // system allows it the temporary file has no name until the commit, so not even a killed process
-// leaves one behind. A symbolic link stays a link: its target is written. A read-only file is
-// not replaced.
+// leaves one behind. A symbolic link stays a link: its target is written, made when it does not
+// exist yet (its folder must). A read-only file is not replaced, nor one whose mode lets no one
+// write it, although the super-user could; what is no regular file is never written.
 class SafeFileWriter {
 public:
     // Synced: the data reaches the disk before the rename (ROM, configuration and map files);
@@ -75,11 +76,15 @@ void rewriteFileInPlace(const QString& path, QByteArrayView bytes);
 // the file itself may still be written in place.
 bool folderRefusesNewFile(int error);
 
-// Injected failures, for tests: every write of a file by the program counts its steps here, so a
-// test can make any one of them fail with the error it chooses, as a full disk or a failing
-// device would. Counts are shared by all threads.
+// Injected failures, for tests: every system call that writes a file counts here, and a failure
+// injected into one takes the place of that call's result, so a test can make any of them fail
+// with the error it chooses, as a full disk or a failing device would, whoever runs it. Counts
+// are shared by all threads.
 namespace SafeFileFaults {
-enum class Step { Create, Write, Commit };
+// Create: opening the new file; Write: each write (and the cut of a file rewritten in place);
+// Sync: each sync of the file; Close; Rename: naming the new file and renaming it over the old;
+// Commit: once for each file made complete, failing it before its sync, close and rename.
+enum class Step { Create, Write, Sync, Close, Rename, Commit };
 // Makes the nth step of the kind (from 1, counted from now) fail with the errno error.
 void failAt(Step step, int nth, int error);
 // No more injected failures; counts start again from 0.

@@ -65,3 +65,9 @@ ConfigFolderChoice configFolderChoice(const QString& given) {
 QString configFolderMissingText(const QString& folder) {
     return QStringLiteral("The configuration folder \"%1\" does not exist.").arg(folder);
 }
+
+QString noConfigurationText(const QString& folder) {
+    return QStringLiteral("The configuration folder \"%1\" holds no Main.Ini. Choose the folder of the "
+                          "configuration files with --config DIR.")
+        .arg(folder);
+}

@@ -39,3 +39,5 @@ ConfigFolderChoice takeConfigFolder(QStringList& args);
 ConfigFolderChoice configFolderChoice(const QString& given);
 
 QString configFolderMissingText(const QString& folder);
+// Why a folder without a Main.Ini cannot be worked on, and how to choose another.
+QString noConfigurationText(const QString& folder);

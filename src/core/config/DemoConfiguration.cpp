@@ -16,6 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The demo's ROM is the largest of its files, and no ROM is over 8 MiB.
+constexpr qint64 kMaxDemoFile = 8 * 1024 * 1024;
 const QString kMainIni = QStringLiteral("Main.Ini");
 const QString kPokemonsIni = QStringLiteral("Pokémons.ini");
 
@@ -97,7 +99,8 @@ void copyDemoFiles(const fs::path& demoFolder, const fs::path& folder) {
     const QStringList names = copyOrder();
     std::vector<QByteArray> contents;
     for (const QString& name : names)
-        contents.push_back(readWholeFile(shown(demoFilePath(demoFolder, name))));
+        contents.push_back(readWholeFile(shown(demoFilePath(demoFolder, name)), kMaxDemoFile,
+                                         QStringLiteral("a file of the demo")));
 
     makeFolder(folder);
     std::vector<fs::path> created;

@@ -2,6 +2,7 @@
 
 #include "core/common/SafeFile.h"
 #include "core/common/TolvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/config/IniText.h"
 #include "core/config/NumberForms.h"
 
@@ -105,26 +106,6 @@ const std::shared_ptr<const IniText>& emptyText() {
     return empty;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    // Closes now, reporting whether the data made it out.
-    bool close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
 enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 
 struct FileContents {
@@ -139,52 +120,33 @@ QString systemReason(int error) {
     return QString::fromStdString(std::generic_category().message(error));
 }
 
-// Reads a regular file whole. Non-blocking open so that a FIFO in the file's place cannot hang us.
+// Reads a regular file whole, through the program's one reader: a FIFO or a device in the file's
+// place is refused without being waited on.
 FileContents readFile(const fs::path& path) {
     FileContents result;
     result.readAt = now();
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
-        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-        result.failure = systemReason(errno);
-        return result;
-    }
-    if (::fstat(fd.get(), &result.info) != 0) {
-        result.failure = systemReason(errno);
-        return result;
-    }
-    if (!S_ISREG(result.info.st_mode)) {
-        result.failure = S_ISDIR(result.info.st_mode) ? QStringLiteral("it is a folder")
-                                                      : QStringLiteral("it is not a regular file");
-        return result;
-    }
-    if (result.info.st_size > IniText::maxSize) {
+    FileRead read = readRegularFile(path, IniText::maxSize);
+    result.info = read.info;
+    switch (read.status) {
+    case FileRead::Status::Ok:
+        result.status = ReadStatus::Ok;
+        result.bytes = std::move(read.bytes);
+        break;
+    case FileRead::Status::Missing:
+        result.status = ReadStatus::Missing;
+        result.failure = systemReason(read.error);
+        break;
+    case FileRead::Status::TooLarge:
         result.status = ReadStatus::TooLarge;
-        return result;
+        break;
+    case FileRead::Status::NotAFile:
+        result.failure = S_ISDIR(read.info.st_mode) ? QStringLiteral("it is a folder")
+                                                    : QStringLiteral("it is not a regular file");
+        break;
+    case FileRead::Status::Failed:
+        result.failure = systemReason(read.error);
+        break;
     }
-    QByteArray bytes(qsizetype(result.info.st_size), Qt::Uninitialized);
-    qsizetype got = 0;
-    // The file may grow while we read it; read on until the end, within the size cap.
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > IniText::maxSize) {
-                result.status = ReadStatus::TooLarge;
-                return result;
-            }
-            bytes.resize(bytes.size() + 4096);
-        }
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.failure = systemReason(errno);
-            return result;
-        }
-        if (n == 0) break;
-        got += n;
-    }
-    bytes.truncate(got);
-    result.bytes = std::move(bytes);
-    result.status = ReadStatus::Ok;
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "core/document/Recovery.h"
 
 #include "core/common/SafeFile.h"
+#include "core/common/WholeFile.h"
 #include "core/common/TolvaneError.h"
 
 #include <QCryptographicHash>
@@ -137,24 +138,28 @@ void writeRecoveryFile(const QString& path, const QByteArray& contents) {
 }
 
 RecoveryRecord readRecoveryFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TolvaneError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    if (file.size() > kMaxFile) throw notRecovery(path, QStringLiteral("it is too large"));
-    const QByteArray contents = file.read(kMaxFile + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw TolvaneError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    if (contents.size() > kMaxFile) throw notRecovery(path, QStringLiteral("it is too large"));
-    return decodeRecovery(contents, path);
+    return decodeRecovery(readWholeFile(path, kMaxFile, QStringLiteral("a recovery file")), path);
 }
 
+namespace {
+// Whether bytes are the image the record describes, as far as its runs tell.
+bool holdsRuns(const QByteArray& bytes, const RecoveryRecord& record) {
+    if (bytes.size() != record.imageSize || record.runs.isEmpty()) return false;
+    return std::all_of(record.runs.cbegin(), record.runs.cend(), [&](const RecoveryRun& run) {
+        return QByteArrayView(bytes).sliced(qsizetype(run.offset), run.bytes.size()) == run.bytes;
+    });
+}
+} // namespace
+
 RecoveryRomState romStateOf(const RecoveryRecord& record) {
-    QFile rom(record.romPath);
-    if (!rom.open(QIODevice::ReadOnly)) return RecoveryRomState::Missing;
-    if (rom.size() != record.romSize) return RecoveryRomState::Changed;
-    const QByteArray bytes = rom.readAll();
-    if (rom.error() != QFileDevice::NoError) return RecoveryRomState::Missing;
-    return sha256Of(bytes) == record.romSha256 ? RecoveryRomState::Unchanged : RecoveryRomState::Changed;
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(record.romPath, kMaxImage, QStringLiteral("a Game Boy ROM"));
+    } catch (const TolvaneError&) {
+        return RecoveryRomState::Missing;
+    }
+    if (bytes.size() == record.romSize && sha256Of(bytes) == record.romSha256) return RecoveryRomState::Unchanged;
+    return holdsRuns(bytes, record) ? RecoveryRomState::AlreadySaved : RecoveryRomState::Changed;
 }
 
 QList<RecoveryCandidate> findRecoveryFiles(const QString& folder) {

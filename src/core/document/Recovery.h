@@ -44,8 +44,10 @@ void writeRecoveryFile(const QString& path, const QByteArray& contents);
 // Throws TolvaneError naming the file when it cannot be read or is not a recovery file.
 RecoveryRecord readRecoveryFile(const QString& path);
 
-// How a recorded ROM file compares with the file on disk now.
-enum class RecoveryRomState { Unchanged, Changed, Missing };
+// How a recorded ROM file compares with the file on disk now. AlreadySaved: the file holds the
+// recorded edits already (saved with them, and the editor stopped before it removed its recovery
+// file).
+enum class RecoveryRomState { Unchanged, Changed, Missing, AlreadySaved };
 RecoveryRomState romStateOf(const RecoveryRecord& record);
 
 // One recovery file found in a folder: its record, or why it could not be read.

@@ -1,6 +1,5 @@
 #include "core/map/TilesPictureSize.h"
 
-#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdint>
@@ -58,16 +57,14 @@ std::optional<PixelData> pixelDataOf(const QByteArray& header) {
 }
 } // namespace
 
-QString tilesPictureShortfall(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray header = file.read(kFileHeaderSize + kInfoHeaderSize);
+QString tilesPictureShortfall(const QString& path, const QByteArray& bytes) {
+    const QByteArray header = bytes.left(kFileHeaderSize + kInfoHeaderSize);
     if (header.size() < kFileHeaderSize + std::int64_t(kCoreHeaderSize) || !header.startsWith("BM"))
         return {};
     const auto data = pixelDataOf(header);
     if (!data) return {};
     const std::int64_t start = u32At(header, 10);
-    const std::int64_t available = std::max<std::int64_t>(file.size() - start, 0);
+    const std::int64_t available = std::max<std::int64_t>(bytes.size() - start, 0);
     // rowBytes * rows > available, without the product overflowing.
     const bool cut = data->rowBytes > 0 ? data->rows > 0 && data->rowBytes > available / data->rows
                                         : data->total > available;
@@ -80,5 +77,5 @@ QString tilesPictureShortfall(const QString& path) {
                "but the file ends after %4 bytes")
         .arg(path, needed)
         .arg(start)
-        .arg(file.size());
+        .arg(bytes.size());
 }

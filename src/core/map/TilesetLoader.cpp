@@ -1,12 +1,14 @@
 #include "core/map/TilesetLoader.h"
 
 #include "core/common/TolvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/config/IniFile.h"
 #include "core/map/TilesetState.h"
 #include "core/rom/RomImage.h"
 #include "core/map/TilesPictureSize.h"
 
 #include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
 #include <cstring>
@@ -16,6 +18,8 @@ namespace {
 constexpr int kTile = TilesetState::kTileSize;
 constexpr int kBlock = TilesetState::kBlockSize;
 constexpr int kTilesPerBlock = 16;
+// Far more than any tile sheet needs, and a bound on what a wrong file can make us hold.
+constexpr qint64 kMaxTilesPicture = 64 * 1024 * 1024;
 
 QString sectionOf(std::uint8_t n) {
     return QString::number(n);
@@ -74,9 +78,13 @@ QImage readTilesPicture(const std::filesystem::path& programFolder, const QStrin
     const QString path = QString::fromStdString(programFolder.string()) + QLatin1Char('/') + name;
     if (!QFileInfo(path).isFile())
         throw TolvaneError(QStringLiteral("Cannot open the tiles picture \"%1\"").arg(path));
-    if (const QString shortfall = tilesPictureShortfall(path); !shortfall.isNull())
+    const QByteArray bytes = readWholeFile(path, kMaxTilesPicture, QStringLiteral("a tiles picture"));
+    if (const QString shortfall = tilesPictureShortfall(path, bytes); !shortfall.isNull())
         throw TolvaneError(shortfall);
-    QImageReader reader(path, "bmp");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull())

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 void RomImage::loadFromFile(const QString& path) {
-    m_bytes = readWholeFile(path);
+    m_bytes = readWholeFile(path, kMaxSize, QStringLiteral("a Game Boy ROM"));
 }
 
 void RomImage::saveToFile(const QString& path) const {

@@ -2,6 +2,8 @@
 // to the image as Save would write it, so that nobody needs to save first.
 #include "gui/mainwindow/TMainForm.h"
 
+#include "core/config/UserSettingsFile.h"
+
 #include "core/common/TolvaneError.h"
 #include "core/document/RomPatching.h"
 #include "gui/widgets/Prompts.h"
@@ -56,20 +58,21 @@ void TMainForm::buildPatchItems(QMenu* file) {
 }
 
 QString TMainForm::rememberedOriginal() const {
-    if (!m_settings) return QString();
-    m_settings->sync();
+    if (!m_settingsFile) return QString();
+    // Another editor may have remembered one meanwhile.
+    m_settingsFile->sync();
     return m_settings->value(kOriginalsKey).toMap().value(romKey(m_state.RomFileName)).toString();
 }
 
 void TMainForm::rememberOriginal(const QString& original) {
-    if (!m_settings) return;
-    m_settings->sync();
+    if (!m_settingsFile) return;
+    m_settingsFile->sync();
     QVariantMap originals = m_settings->value(kOriginalsKey).toMap();
     const QString key = romKey(m_state.RomFileName);
     if (originals.value(key).toString() == original) return;
     originals.insert(key, original);
     m_settings->setValue(kOriginalsKey, originals);
-    m_settings->sync();
+    m_settingsFile->sync();
 }
 
 void TMainForm::CreatePatch1Click() {

@@ -28,18 +28,35 @@ bool TMainForm::startRecovery(const QString& folder) {
     return false;
 }
 
+// A file that cannot be recovered would warn at every start: the user may let it go.
+void TMainForm::offerRemovingRecovery(const RecoveryCandidate& candidate, const QString& question) {
+    if (m_prompts.askYesNo(question, true) == Prompts::Answer::Yes) QFile::remove(candidate.filePath);
+}
+
 bool TMainForm::offerRecovery(const RecoveryCandidate& candidate) {
     if (!candidate.error.isEmpty()) {
-        m_prompts.warning(QStringLiteral("%1 The file was kept.").arg(candidate.error));
+        offerRemovingRecovery(candidate, QStringLiteral("%1 Delete the recovery file \"%2\"?")
+                                             .arg(candidate.error, candidate.filePath));
         return false;
     }
-    if (candidate.romState == RecoveryRomState::Missing) {
-        m_prompts.warning(notRecovered(candidate, QStringLiteral("the file cannot be read")));
+    switch (candidate.romState) {
+    case RecoveryRomState::Missing:
+        offerRemovingRecovery(candidate, notRecovered(candidate, QStringLiteral("the file cannot be read")) +
+                                             QStringLiteral(" Delete that file?"));
         return false;
-    }
-    if (candidate.romState == RecoveryRomState::Changed) {
-        m_prompts.warning(notRecovered(candidate, QStringLiteral("the file has changed since")));
+    case RecoveryRomState::Changed:
+        offerRemovingRecovery(candidate, notRecovered(candidate, QStringLiteral("the file has changed since")) +
+                                             QStringLiteral(" Delete that file?"));
         return false;
+    case RecoveryRomState::AlreadySaved:
+        QFile::remove(candidate.filePath);
+        m_prompts.information(
+            QStringLiteral("The unsaved edits of %1 from %2 are in the file already: it was saved with them. "
+                           "Their recovery file \"%3\" was removed.")
+                .arg(candidate.record.romPath, whenWritten(candidate.record), candidate.filePath));
+        return false;
+    case RecoveryRomState::Unchanged:
+        break;
     }
     const QString question = QStringLiteral("Recover the unsaved edits of %1 from %2?")
                                  .arg(candidate.record.romPath, whenWritten(candidate.record));

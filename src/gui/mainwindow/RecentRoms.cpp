@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "core/config/UserSettingsFile.h"
+
 #include <QSettings>
 
 namespace {
@@ -16,7 +18,7 @@ QString sameFileKey(const QString& path) {
 }
 } // namespace
 
-void RecentRoms::useSettings(QSettings* settings) {
+void RecentRoms::useSettings(UserSettingsFile* settings) {
     const QStringList addedBefore = paths();
     m_settings = settings;
     if (!m_settings) {
@@ -31,7 +33,7 @@ QStringList RecentRoms::paths() const {
     if (!m_settings) return m_paths;
     // Settings read the file once and keep it: another editor's entries come in with a sync.
     m_settings->sync();
-    QStringList kept = m_settings->value(kKey).toStringList();
+    QStringList kept = m_settings->settings().value(kKey).toStringList();
     kept.removeAll(QString());
     return kept.mid(0, kMost);
 }
@@ -55,6 +57,6 @@ void RecentRoms::clear() {
 void RecentRoms::keep(const QStringList& paths) {
     m_paths = paths;
     if (!m_settings) return;
-    m_settings->setValue(kKey, paths);
+    m_settings->settings().setValue(kKey, paths);
     m_settings->sync();
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class QSettings;
+class UserSettingsFile;
 
 // The ROM files opened or saved as last, newest first, each file once. With settings the list
 // lives there, read afresh each time so that two running editors keep each other's entries;
@@ -13,7 +13,7 @@ public:
     static constexpr int kMost = 8;
 
     // Takes over the list kept in settings; ROMs added before are put in front of it.
-    void useSettings(QSettings* settings);
+    void useSettings(UserSettingsFile* settings);
     QStringList paths() const;
     // Puts the file at path first, dropping an earlier entry of the same file and the oldest
     // past kMost.
@@ -23,6 +23,6 @@ public:
 private:
     void keep(const QStringList& paths);
 
-    QSettings* m_settings = nullptr;
+    UserSettingsFile* m_settings = nullptr;
     QStringList m_paths;
 };

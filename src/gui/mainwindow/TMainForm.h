@@ -26,6 +26,7 @@ class QLabel;
 class QPointF;
 class QScrollArea;
 class QSettings;
+class UserSettingsFile;
 class QTabWidget;
 class QWidget;
 class RecoveryKeeper;
@@ -68,8 +69,8 @@ public:
     // between runs and never in the game's configuration files: restored from settings now and
     // written back there at close. Without a call the window keeps its designed defaults, so tests
     // that do not ask for settings see the same window on every machine.
-    void useSettings(QSettings* settings);
-    QSettings* userSettings() const { return m_settings; }
+    void useSettings(UserSettingsFile* settings);
+    UserSettingsFile* userSettings() const { return m_settingsFile; }
 
     // File menu.
     void Load1Click();
@@ -211,6 +212,7 @@ private:
     void fillMapList();
     // Asks about one recovery file left by an earlier run; true when its edits were opened.
     bool offerRecovery(const RecoveryCandidate& candidate);
+    void offerRemovingRecovery(const RecoveryCandidate& candidate, const QString& question);
     void enableRomCommands();
     // Opens the ROM at path with the answer to "Accept changes?" already given.
     void openRomWith(const QString& path, AcceptAnswer answer);
@@ -270,7 +272,8 @@ private:
     bool m_missingNoted = false;
     // The file on disk as it was when the user declined to reload it.
     RomFileStamp m_declinedDisk;
-    QSettings* m_settings = nullptr;
+    UserSettingsFile* m_settingsFile = nullptr;
+    QSettings* m_settings = nullptr; // the values of m_settingsFile
 
     QString m_openDialogPath;
     QString m_saveDialogPath;
