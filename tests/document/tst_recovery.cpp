@@ -193,6 +193,26 @@ private slots:
         QCOMPARE(next.runs[0].offset, kTown + 3);
     }
 
+    // A person byte below the bias that nobody edited is no edit: loading the map writes no
+    // recovery file, and a plain Save leaves the ROM file byte for byte.
+    void untouchedPersonBelowTheBiasIsNoEdit_data() {
+        QTest::addColumn<int>("byte");
+        QTest::newRow("y byte 1") << 1;
+        QTest::newRow("x byte 2") << 2;
+    }
+    void untouchedPersonBelowTheBiasIsNoEdit() {
+        QFETCH(int, byte);
+        world->setRomBytes(0x520 + byte, QByteArray(1, '\x02'));
+        const QByteArray original = world->files().readBytes("rom.gb");
+        RecoveryKeeper keeper(*doc, recoveryDir->path());
+        doc->openRom(world->romPath());
+        QVERIFY(doc->loadMap("Town").ok());
+        keeper.update();
+        QVERIFY(!QFile::exists(keeper.filePath()));
+        doc->saveRom(world->romPath());
+        QCOMPARE(world->files().readBytes("rom.gb"), original);
+    }
+
     void undoneToTheFileRemovesIt() {
         RecoveryKeeper keeper(*doc, recoveryDir->path());
         doc->openRom(world->romPath());
