@@ -538,7 +538,7 @@ private slots:
         for (int c = 7; c < 10; ++c)
             QTest::mouseMove(mapBox(), cellCentre(c, 2));
         const QString status = form->statusText(0);
-        QCOMPARE(status, QStringLiteral("X: 9 Y: 2 Block: 01 Offset: 41D"));
+        QCOMPARE(status, QStringLiteral("X: 9 Y: 2 Block: 04 Offset: 41D"));
         QTest::mouseMove(mapBox(), QPoint(10 * 64 + 5, 2 * 64 + 10)); // right of the map
         QTest::mouseMove(mapBox(), QPoint(12 * 64, 2 * 64 + 10));
         QCOMPARE(form->statusText(0), status);
@@ -619,6 +619,31 @@ private slots:
         QCOMPARE(form->statusText(0), QStringLiteral("X: 3 Y: 1 Block: 05 Offset: 40D"));
         hover(palette(), QPoint(10, 130));
         QCOMPARE(form->statusText(0), QStringLiteral("Block: 03 Offset: 820"));
+    }
+
+    // The first panel describes the cell as it is after the edit under the pointer, without
+    // waiting for the pointer to move.
+    void pressRewritesTheFirstPanel_data() {
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("paint") << false << QPoint(3, 1) << "X: 3 Y: 1 Block: 04 Offset: 40D";
+        QTest::newRow("fill") << true << QPoint(0, 0) << "X: 0 Y: 0 Block: 04 Offset: 400";
+    }
+    void pressRewritesTheFirstPanel() {
+        QFETCH(bool, fill);
+        QFETCH(QPoint, cell);
+        QFETCH(QString, text);
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 3 + 5)); // block 4
+        if (fill) form->chooseMapTool(MapTool::Fill);
+        hover(mapBox(), cellCentre(cell.x(), cell.y()));
+        QVERIFY(!form->statusText(0).contains(QLatin1String("Block: 04")));
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(cell.x(), cell.y()));
+        QCOMPARE(form->statusText(0), text);
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(cell.x(), cell.y()));
+        QCOMPARE(form->statusText(0), text);
+        QCOMPARE(int(state().map.MapData.at(cell.y() * 10 + cell.x())), 4);
     }
 
     void saveWritesThePaintedBytesAndNothingElse() {

@@ -81,6 +81,8 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     connect(&m_document, &EditorDocument::mapReplaced, MapBox, [this] { MapBox->update(); });
     connect(&m_document, &EditorDocument::gridChanged, this, &TMainForm::GridChanged);
     connect(&m_document, &EditorDocument::historyStepped, this, &TMainForm::refreshPointerStatus);
+    // A paint or fill under the pointer changes the block the first panel names.
+    connect(&m_document, &EditorDocument::cellsChanged, this, &TMainForm::refreshPointerStatus);
     connect(&m_document, &EditorDocument::historyStepped, this, &TMainForm::showChosenBlock);
     connect(&m_document, &EditorDocument::flagsChanged, this, &TMainForm::showUnsavedMark);
     setAcceptDrops(true);
