@@ -263,6 +263,30 @@ private slots:
         QVERIFY(form->PasteBlocks1->isEnabled());
     }
 
+    // A map chosen in the list hands the keys to the map, so the tool letters choose tools and
+    // load no other map; a map chosen with the list's own keys leaves the keys with the list.
+    void toolKeysAfterAMapIsChosen_data() {
+        QTest::addColumn<bool>("byListKey");
+        QTest::newRow("chosen with the mouse") << false;
+        QTest::newRow("chosen with the list's keys") << true;
+    }
+    void toolKeysAfterAMapIsChosen() {
+        QFETCH(bool, byListKey);
+        openMap("Dot");
+        form->SubBox->setFocus();
+        if (byListKey)
+            key(Qt::Key_Down);
+        else
+            form->SubBox->setCurrentIndex(form->SubBox->findText("Plain"));
+        QCOMPARE(state().map.CurrentMapName, QStringLiteral("Plain"));
+        QCOMPARE(mapBox()->hasFocus(), !byListKey);
+        QCOMPARE(form->SubBox->hasFocus(), byListKey);
+        key(Qt::Key_S);
+        QCOMPARE(state().tools.tool, byListKey ? MapTool::Paint : MapTool::Select);
+        // In the list, S is its own key: the first map starting with S.
+        QCOMPARE(state().map.CurrentMapName, byListKey ? QStringLiteral("Short") : QStringLiteral("Plain"));
+    }
+
     // Esc under the event page leaves the map page's selection and stamp as they are.
     void escUnderTheEventPageKeepsTheMapsSelectionAndStamp() {
         openMap("Town");

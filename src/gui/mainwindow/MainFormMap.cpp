@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,7 +54,7 @@ bool TMainForm::showTileset(const TilesetReport& report) {
     return true;
 }
 
-void TMainForm::LoadMap(const QString& name) {
+bool TMainForm::LoadMap(const QString& name) {
     AcceptAnswer answer = AcceptAnswer::No;
     if (m_document.needsAcceptQuestion()) {
         // Asked only for a load that will go ahead: a refused one changes nothing.
@@ -61,16 +62,18 @@ void TMainForm::LoadMap(const QString& name) {
         if (!check.ok()) {
             showLoadedMapInLists();
             showMapLoad(check);
-            return;
+            return false;
         }
         const Prompts::Answer asked = m_prompts.confirm(QStringLiteral("Accept changes?"));
         if (asked == Prompts::Answer::Cancel) {
             showLoadedMapInLists();
-            return;
+            return false;
         }
         if (asked == Prompts::Answer::Yes) answer = AcceptAnswer::Yes;
     }
-    showListedMapLoad(m_document.loadMap(name, answer));
+    const MapLoadReport report = m_document.loadMap(name, answer);
+    showListedMapLoad(report);
+    return report.ok();
 }
 
 void TMainForm::showListedMapLoad(const MapLoadReport& report) {
@@ -165,8 +168,18 @@ void TMainForm::SubBoxChange() {
     // Emptying or clearing the list selects nothing; only a chosen entry loads.
     if (SubBox->currentIndex() < 0) return;
     const int page = PageControl1->currentIndex();
-    LoadMap(SubBox->currentText());
+    const bool loaded = LoadMap(SubBox->currentText());
     PageControl1->setCurrentIndex(page);
+    // The map chosen, the tool keys are the map's; a map chosen with the list's own keys leaves
+    // them with the list, so its arrows and letters go on choosing.
+    if (loaded && !m_listKeyPressed && PageControl1->currentWidget() == TabSheet1)
+        MapBox->setFocus(Qt::OtherFocusReason);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SubBox && event->type() == QEvent::KeyPress) m_listKeyPressed = true;
+    if (watched == SubBox && event->type() == QEvent::KeyRelease) m_listKeyPressed = false;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::MapBoxPaint(QPainter& painter, const QRect& region) {

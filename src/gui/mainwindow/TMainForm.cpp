@@ -264,6 +264,7 @@ void TMainForm::buildCentralArea() {
     }
     connect(MainBox, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { MainBoxClick(); }); });
     connect(SubBox, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { SubBoxChange(); }); });
+    SubBox->installEventFilter(this);
     column->addWidget(Panel1);
 
     PageControl1 = new QTabWidget(central);

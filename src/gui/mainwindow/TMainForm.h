@@ -105,8 +105,8 @@ public:
     void testMap(const MapTestRequest& request);
     void showMapTest(const MapTestReport& report);
 
-    // Map engine.
-    void LoadMap(const QString& name);
+    // Map engine. LoadMap returns whether the map was loaded.
+    bool LoadMap(const QString& name);
     // Shows what a tileset build or a map load did, in the order of their steps. showTileset
     // returns false when the tileset was refused (after its message box).
     bool showTileset(const TilesetReport& report);
@@ -173,6 +173,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Notes whether a key of the map list is down while the list chooses a map.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // A ROM file dropped on the window opens as if chosen in the Open dialog (MainFormDrop.cpp).
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -251,6 +253,7 @@ private:
     // The area and the map list's entry of the loaded map (-1: not chosen in the lists).
     QString m_listedArea;
     int m_listedMap = -1;
+    bool m_listKeyPressed = false;
 
     // The block images at the zoom's cell size, for the map view.
     ZoomedBlocks m_zoomedBlocks;
