@@ -201,6 +201,48 @@ private slots:
         QCOMPARE(form->statusText(0), pointerText);
     }
 
+    // The export dialogs are titled by their command and offer the map's name, first in no
+    // folder of their own, then in the folder a picture went to last.
+    void exportDialogsOfferTheMapsName_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("map picture") << "SaveMapPic1"
+                                     << "Town"
+                                     << "Export Map Picture"
+                                     << "Town.png";
+        QTest::newRow("blocks picture") << "SaveTilesetPic1"
+                                        << "Town"
+                                        << "Export Blocks Picture"
+                                        << "Town blocks.png";
+        QTest::newRow("a separator in the name") << "SaveMapPic1"
+                                                 << "North/South"
+                                                 << "Export Map Picture"
+                                                 << "North_South.png";
+    }
+    void exportDialogsOfferTheMapsName() {
+        QFETCH(QString, item);
+        QFETCH(QString, map);
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        world->addMap(map, 0x400, 4, 3, filled(12, 1));
+        start(false, world->romPath());
+        form->LoadMap(map);
+        QVERIFY(QDir(world->files().folder()).mkpath("pictures"));
+        prompts->answerFile(Prompts::FileChoice{path("pictures/first.png"), 0});
+        action(item)->trigger();
+        prompts->answerFile(std::nullopt);
+        action(item)->trigger();
+        const QList<ScriptedPrompts::Shown> shown = prompts->shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].kind, Kind::SaveFile);
+        QCOMPARE(shown[0].text, title);
+        QCOMPARE(shown[0].initialPath, name);
+        QCOMPARE(shown[1].initialPath, QDir(path("pictures")).filePath(name));
+        QVERIFY(QFileInfo::exists(path("pictures/first.png")));
+    }
+
     void aRomOfAMebibyteIsCountedInGroups() {
         world->resizeRom(1 << 20);
         start(false, world->romPath());
@@ -515,7 +557,7 @@ private slots:
         form->LoadMap("Town");
         QCOMPARE(startsIn("SaveMap1"), path("maps/Town.map"));
         QCOMPARE(startsIn("LoadMap1"), path("maps"));
-        QCOMPARE(startsIn("SaveTilesetPic1"), path("pictures"));
+        QCOMPARE(startsIn("SaveTilesetPic1"), path("pictures/Town blocks.png"));
         // The game's configuration files hold none of it.
         for (const QString& name : configFiles)
             QCOMPARE(world->files().readBytes(name), configBytes[name]);
