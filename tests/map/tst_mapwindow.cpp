@@ -337,6 +337,10 @@ private slots:
         prompts->answerConfirm(Answer(answer));
         chooseMap("Cave");
         QCOMPARE(prompts->texts(Kind::Confirm), QStringList({"Accept changes?"}));
+        // Below the question: what each answer does to the edits of the map shown.
+        QCOMPARE(prompts->informativeTexts(),
+                 QStringList({"Yes keeps the edits of Town in the open ROM (written to the file on Save); "
+                              "No discards them; Cancel stays on Town."}));
         QCOMPARE(shownCaption(*form), title);
         QCOMPARE(state().rom.bytes().at(0x401), written ? char(3) : char(1));
         QCOMPARE(state().RomChanged, written);
@@ -486,6 +490,9 @@ private slots:
         QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
         openSecond(Answer(answer));
         QCOMPARE(prompts->texts(Kind::Confirm), QStringList({"Accept changes?"}));
+        QCOMPARE(prompts->informativeTexts(),
+                 QStringList({"Yes saves the edits of Town to rom.gb before second.gb opens; No discards "
+                              "them; Cancel keeps rom.gb open."}));
         QByteArray first = world->rom();
         if (answer == int(Answer::Yes)) first[0x401] = char(3);
         QCOMPARE(world->files().readBytes("rom.gb"), first);

@@ -1,18 +1,19 @@
 // The main window's map engine commands: tileset, map load, area and map lists, painting.
-#include "gui/widgets/PaintSurface.h"
-#include "gui/widgets/Prompts.h"
-#include "gui/widgets/SortedLists.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "core/document/MapEngine.h"
 #include "core/document/MapSession.h"
-#include "gui/events/EventPage.h"
+#include "core/document/MapTest.h"
+#include "core/document/commands/PaintCommand.h"
 #include "core/map/AreaMaps.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/MapLoader.h"
 #include "core/map/MapPainting.h"
 #include "core/map/MapZoom.h"
-#include "core/document/commands/PaintCommand.h"
 #include "core/map/TilesetLoader.h"
+#include "gui/events/EventPage.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/Prompts.h"
+#include "gui/widgets/SortedLists.h"
 #include "gui/wild/WildPage.h"
 
 #include <QAction>
@@ -54,6 +55,18 @@ bool TMainForm::showTileset(const TilesetReport& report) {
     return true;
 }
 
+QString TMainForm::shownMapName() const {
+    return m_caption == QLatin1String(kTestMapCaption) ? QStringLiteral("the map under test")
+                                                       : m_state.map.CurrentMapName;
+}
+
+QString TMainForm::acceptChangesDetail() const {
+    const QString map = shownMapName();
+    return QStringLiteral("Yes keeps the edits of %1 in the open ROM (written to the file on Save); No "
+                          "discards them; Cancel stays on %1.")
+        .arg(map);
+}
+
 bool TMainForm::LoadMap(const QString& name) {
     AcceptAnswer answer = AcceptAnswer::No;
     if (m_document.needsAcceptQuestion()) {
@@ -64,7 +77,8 @@ bool TMainForm::LoadMap(const QString& name) {
             showMapLoad(check);
             return false;
         }
-        const Prompts::Answer asked = m_prompts.confirm(QStringLiteral("Accept changes?"));
+        const Prompts::Answer asked =
+            m_prompts.confirm(QStringLiteral("Accept changes?"), acceptChangesDetail());
         if (asked == Prompts::Answer::Cancel) {
             showLoadedMapInLists();
             return false;

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -423,6 +424,14 @@ void TMainForm::createPropertyWindows() {
 
 // --- File menu ---
 
+QString TMainForm::openQuestionDetail(const QString& path) const {
+    const QString open = QFileInfo(m_state.RomFileName).fileName();
+    const QString edits = m_state.MapChanged ? QStringLiteral("the edits of %1").arg(shownMapName())
+                                             : QStringLiteral("the edits");
+    return QStringLiteral("Yes saves %1 to %2 before %3 opens; No discards them; Cancel keeps %2 open.")
+        .arg(edits, open, QFileInfo(path).fileName());
+}
+
 void TMainForm::Load1Click() {
     const auto choice = m_prompts.openFile(kOpenRomTitle, kRomFilter, m_openDialogPath);
     if (!choice) return;
@@ -434,7 +443,8 @@ void TMainForm::openRomPath(const QString& path) {
     guarded([&] {
         AcceptAnswer answer = AcceptAnswer::No;
         if (m_document.needsOpenQuestion()) {
-            const Prompts::Answer asked = m_prompts.confirm(QStringLiteral("Accept changes?"));
+            const Prompts::Answer asked =
+                m_prompts.confirm(QStringLiteral("Accept changes?"), openQuestionDetail(path));
             if (asked == Prompts::Answer::Cancel) return;
             if (asked == Prompts::Answer::Yes) answer = AcceptAnswer::Yes;
         }

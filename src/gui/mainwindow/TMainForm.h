@@ -105,6 +105,12 @@ public:
     void testMap(const MapTestRequest& request);
     void showMapTest(const MapTestReport& report);
 
+    // The informative lines of "Accept changes?" before a map load or test, and before the ROM
+    // at path opens: what each answer does, naming the map shown.
+    QString acceptChangesDetail() const;
+    QString openQuestionDetail(const QString& path) const;
+    // The map shown, as the user knows it.
+    QString shownMapName() const;
     // Map engine. LoadMap returns whether the map was loaded.
     bool LoadMap(const QString& name);
     // Shows what a tileset build or a map load did, in the order of their steps. showTileset
