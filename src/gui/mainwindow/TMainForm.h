@@ -150,6 +150,9 @@ public:
     // The tools' part of the map view's handlers: a left press the chosen tool (or the stamp)
     // takes returns true; paintMapTools draws the selection frame and the stamp in map pixels.
     bool mapToolMouseDown(int x, int y);
+    // Whether the stamp may be placed in the tileset shown: asks first when it holds blocks past
+    // the tileset's count.
+    bool stampFitsTileset();
     void mapToolMouseMove(int x, int y);
     void mapToolMouseUp();
     void paintMapTools(QPainter& painter, const QRect& region);
