@@ -611,6 +611,65 @@ private slots:
         QCOMPARE(state().map.MapData.at(0), char(5));
     }
 
+    // A map of another tileset keeps the chosen block when that tileset has it; otherwise block
+    // 01 is chosen and the status bar says so. Painting writes what the user was told.
+    void chosenBlockAcrossATilesetChange_data() {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("painted");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("kept") << 2 << 2 << QString();
+        QTest::newRow("past the new tileset")
+            << 5 << 1 << "Block 05 is not in tileset 2 of 3 blocks: block 01 is chosen now.";
+    }
+    void chosenBlockAcrossATilesetChange() {
+        QFETCH(int, chosen);
+        QFETCH(int, painted);
+        QFETCH(QString, note);
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * (chosen - 1) + 5));
+        QCOMPARE(state().paint.CurrentBlock, chosen);
+        chooseArea("Hills");
+        chooseMap("Other");
+        QCOMPARE(state().tileset.BlockCount, 3);
+        QCOMPARE(state().paint.CurrentBlock, painted);
+        if (note.isEmpty())
+            QVERIFY(!form->statusText(1).contains(QLatin1String("is not in tileset")));
+        else
+            QCOMPARE(form->statusText(1), note);
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
+        form->Save1Click();
+        QCOMPARE(int(world->files().readBytes("rom.gb").at(0x601)), painted);
+    }
+
+    // After a load, and after the palette gains columns, its frame of the chosen block is in view.
+    void paletteScrollsToTheChosenBlock() {
+        openTown();
+        auto* strip = form->findChild<QScrollArea*>("BlockPaletteScrollBox");
+        strip->setFixedHeight(90);
+        QCoreApplication::processEvents();
+        QScrollBar* bar = strip->verticalScrollBar();
+        const auto chosenRowShown = [&] {
+            const int top = bar->value();
+            const int row = (state().paint.CurrentBlock - 1) / form->paletteColumns();
+            return top <= 64 * row && 64 * (row + 1) <= top + strip->viewport()->height();
+        };
+        state().paint.CurrentBlock = 8;
+        bar->setValue(0);
+        QVERIFY(!chosenRowShown());
+        chooseMap("Cave");
+        QVERIFY(chosenRowShown());
+
+        // Wider: more columns move the chosen block's row; it is still shown.
+        const int columns = form->paletteColumns();
+        bar->setValue(0);
+        form->resize(form->width() + 3 * 64, form->height());
+        QCoreApplication::processEvents();
+        QVERIFY(form->paletteColumns() > columns);
+        QVERIFY((8 - 1) / form->paletteColumns() > 0);
+        QVERIFY(chosenRowShown());
+    }
+
     void rightPressOnAnIllegalCellChangesNothing() {
         openTown();
         QTest::mousePress(mapBox(), Qt::MiddleButton, {}, cellCentre(4, 1));

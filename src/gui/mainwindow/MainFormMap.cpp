@@ -52,6 +52,8 @@ bool TMainForm::showTileset(const TilesetReport& report) {
     SaveTilesetPic1->setEnabled(true);
     BlockEditor1->setEnabled(true);
     setStatusText(tilesetLoadedText(report.tileset));
+    // Painting would place another block than the one picked: the user is told.
+    if (report.droppedBlock > 0) DisplayHint(droppedBlockText(report, m_state.tileset.BlockCount));
     return true;
 }
 
@@ -117,6 +119,7 @@ void TMainForm::showMapLoad(const MapLoadReport& report) {
     setCaption(windowCaptionFor(m_state.map.CurrentMapName));
     SaveMapPic1->setEnabled(true);
     eventPage().hidePropertyWindows();
+    scrollPaletteToChosenBlock();
 }
 
 void TMainForm::showNoMap() {

@@ -54,4 +54,5 @@ void TMainForm::showMapTest(const MapTestReport& report) {
     showMapView();
     // Their records belong to the map shown before, as after a map load.
     eventPage().hidePropertyWindows();
+    scrollPaletteToChosenBlock();
 }

@@ -173,6 +173,8 @@ public:
     int paletteColumns() const { return m_paletteColumns; }
     // Repaints the palette's frame of the chosen block.
     void showChosenBlock();
+    // Scrolls the palette as little as needed to show the chosen block whole.
+    void scrollPaletteToChosenBlock();
 
     // Fills the area list from Main.Ini's sections, sorted without regard to case.
     void fillAreaList(const QStringList& areas);
