@@ -124,6 +124,22 @@ private slots:
         QCOMPARE(back.written, r.written);
         QCOMPARE(back.imageSize, r.imageSize);
         QCOMPARE(back.runs, r.runs);
+        QCOMPARE(back.mapName, QString());
+    }
+
+    // The map shown is named when there is one; a file without the name (no map was shown, or an
+    // older editor wrote it) reads as naming none.
+    void theMapShownIsNamed() {
+        RecoveryRecord r = sampleRecord();
+        r.mapName = QStringLiteral("Route 29");
+        QCOMPARE(decodeRecovery(encodeRecovery(r), "f").mapName, r.mapName);
+
+        RecoveryKeeper keeper(*doc, recoveryDir->path());
+        doc->openRom(world->romPath());
+        QVERIFY(doc->loadMap("Town").ok());
+        doc->push(new SetMapByte(doc->state(), 2, 6));
+        keeper.update();
+        QCOMPARE(readRecoveryFile(keeper.filePath()).mapName, QStringLiteral("Town"));
     }
 
     void malformedFileIsRefused_data() {

@@ -161,6 +161,18 @@ void TMainForm::showLoadedMapInLists() {
     SubBox->setCurrentIndex(entry);
 }
 
+void TMainForm::chooseInLists(const QString& map) {
+    const QSignalBlocker mainBlocker(MainBox);
+    const QSignalBlocker subBlocker(SubBox);
+    for (int area = 0; area < MainBox->count(); ++area) {
+        if (!mapsOfArea(m_state.config.MainIni, MainBox->itemText(area)).contains(map)) continue;
+        MainBox->setCurrentIndex(area);
+        fillMapList();
+        SubBox->setCurrentIndex(SubBox->findText(map, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+        return;
+    }
+}
+
 void TMainForm::fillMapList() {
     SubBox->setEnabled(true);
     {

@@ -208,6 +208,8 @@ private:
     void rememberListedMap();
     // Fills the map list with the maps of the area chosen in the area list.
     void fillMapList();
+    // Shows map chosen in the lists, in the first area that lists it, loading nothing.
+    void chooseInLists(const QString& map);
     // Asks about one recovery file left by an earlier run; true when its edits were opened.
     bool offerRecovery(const RecoveryCandidate& candidate);
     void enableRomCommands();
