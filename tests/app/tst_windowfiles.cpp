@@ -265,6 +265,33 @@ private slots:
         QVERIFY(form->minimumSizeHint().width() < width);
     }
 
+    // A note too long for its panel is shortened in the middle of its folder, the file's name and
+    // the folder's start and end kept; the whole note is the panel's tool tip. Room given back
+    // shows it whole again.
+    void aLongNoteIsShortenedInItsFolder() {
+        start(false, world->romPath());
+        const QString deep =
+            world->files().folder() + "/" + QString("a-rather-long-folder-name/").repeated(6) + "last-folder";
+        QVERIFY(QDir().mkpath(deep));
+        prompts->answerFile(deep + "/copy.gb");
+        action("SaveRomAs1")->trigger();
+        auto* panel = form->findChild<QLabel*>("StatusPanel2");
+        QCoreApplication::processEvents();
+        const QString full = form->statusText(1);
+        const QString shown = panel->text();
+        QVERIFY(full.endsWith(QDir::toNativeSeparators(deep)));
+        QVERIFY2(shown != full && shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.startsWith("Saved copy.gb ("));
+        QVERIFY(shown.endsWith("last-folder"));
+        QVERIFY(shown.contains(QDir::toNativeSeparators(world->files().folder()).left(4)));
+        QVERIFY(QFontMetrics(panel->font()).horizontalAdvance(shown) <= panel->contentsRect().width());
+        QCOMPARE(panel->toolTip(), full);
+
+        form->resize(2400, form->height());
+        QTRY_COMPARE(panel->text(), full);
+        QCOMPARE(panel->toolTip(), QString());
+    }
+
     // A file name that looks like markup is read as it is written.
     void aNoteShowsTheFileNameAsWritten() {
         start(false, world->romPath());

@@ -106,6 +106,8 @@ class TestMapZoom : public QObject {
         QCOMPARE(form->zoom(), percent);
     }
     int tools() const { return form->MapTools1->width(); }
+    // The designed window's width, as wide as its status bar's warnings need.
+    int startWidth = 0;
     // What the screen shows of a widget now, repaints done.
     QImage shown(QWidget* widget) {
         QCoreApplication::processEvents();
@@ -119,7 +121,7 @@ class TestMapZoom : public QObject {
     void widenForThreeColumns(int mapWidth = 640) {
         // Frames and the map tools' bar left of the map area.
         const int frames = form->width() - form->TabSheet1->width() + tools();
-        const int mapArea = std::max(mapWidth, 639 - frames - kPaletteWidth);
+        const int mapArea = std::max(mapWidth, startWidth - frames - kPaletteWidth);
         form->resize(frames + mapArea + 17 + 3 * 64 + 20, form->height());
         QCoreApplication::processEvents();
         QCOMPARE(form->BlockPaletteScrollBox->width(), form->TabSheet1->width() - tools() - mapArea);
@@ -133,6 +135,7 @@ private slots:
         prompts = std::make_unique<ScriptedPrompts>();
         form = startMainWindow(world->files().folderPath(), *prompts, world->romPath());
         QVERIFY(form);
+        startWidth = form->width();
     }
     void cleanup() { QVERIFY(finishMainWindow(form, *prompts)); }
 
@@ -383,7 +386,9 @@ private slots:
     void paletteAtTheStartSizeIsOneColumn() {
         QFETCH(QString, map);
         openMap(map);
-        QCOMPARE(form->width(), 639);
+        // The designed 639 pixels, widened only as far as the views' warnings need: less than
+        // another column of blocks.
+        QVERIFY(form->width() >= 639 && form->width() < 639 + 64);
         QCOMPARE(form->BlockPaletteScrollBox->width(), kPaletteWidth);
         QCOMPARE(form->paletteColumns(), 1);
         QCOMPARE(palette()->size(), QSize(64, 64 * state().tileset.BlockCount));

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -206,6 +207,7 @@ void TMainForm::SubBoxChange() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StatusPanel2 && event->type() == QEvent::Resize && !m_noteFolder.isEmpty()) fitHintPanel();
     if (watched == SubBox && event->type() == QEvent::KeyPress) m_listKeyPressed = true;
     if (watched == SubBox && event->type() == QEvent::KeyRelease) m_listKeyPressed = false;
     return QMainWindow::eventFilter(watched, event);

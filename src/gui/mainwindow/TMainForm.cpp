@@ -1,4 +1,6 @@
 #include "gui/mainwindow/TMainForm.h"
+#include "core/events/EventIo.h"
+#include "core/map/DrawReport.h"
 
 #include "gui/widgets/FitToText.h"
 #include "gui/widgets/PaintSurface.h"
@@ -77,6 +79,8 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     buildMenus();
     buildCentralArea();
     buildStatusBar();
+    // Before the designed width is taken: the start size is the designed one.
+    fitStartWidthToHints();
     watchMapPageWidth();
     connect(&m_document, &EditorDocument::cellsChanged, this, &TMainForm::MapCellsChanged);
     connect(&m_document, &EditorDocument::mapReplaced, MapBox, [this] { MapBox->update(); });
@@ -360,10 +364,25 @@ void TMainForm::buildStatusBar() {
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
     // File names and the configuration's comments are shown as written, never as markup.
     StatusPanel2->setTextFormat(Qt::PlainText);
+    m_hintText = StatusPanel2->text();
+
     bar->addWidget(StatusPanel1);
     bar->addWidget(StatusPanel2, 1);
+    // A shortened note is shortened anew to the room it has.
+    StatusPanel2->installEventFilter(this);
     buildZoomPanel();
     bar->setFixedHeight(std::max(20, bar->sizeHint().height()));
+}
+
+void TMainForm::fitStartWidthToHints() {
+    // The views' warnings are read whole at the start size: the window starts as wide as the
+    // hint panel needs for the longest, beside the panels that keep their widths.
+    const int hint = std::max(labelWidthFor(StatusPanel2, QLatin1String(kCorruptedPeopleHint)),
+                              labelWidthFor(StatusPanel2, QLatin1String(kIllegalBlockHint)));
+    // The bar's spacing between its panels and around its grip, which no size hint counts.
+    const int spacing = 4 * QFontMetrics(StatusPanel2->font()).averageCharWidth();
+    const int others = statusBar()->sizeHint().width() - StatusPanel2->sizeHint().width() + spacing;
+    if (others + hint > width()) resize(others + hint, height());
 }
 
 void TMainForm::setStatusText(const QString& text) {
@@ -389,7 +408,7 @@ void TMainForm::refreshPointerStatus() {
 }
 
 QString TMainForm::statusText(int panel) const {
-    return panel == 0 ? StatusPanel1->text() : StatusPanel2->text();
+    return panel == 0 ? StatusPanel1->text() : m_hintText;
 }
 
 bool TMainForm::gridOn() const {
@@ -397,7 +416,10 @@ bool TMainForm::gridOn() const {
 }
 
 void TMainForm::DisplayHint(const QString& hint) {
+    m_hintText = hint;
+    m_noteFolder.clear();
     StatusPanel2->setText(hint);
+    StatusPanel2->setToolTip(QString());
 }
 
 bool TMainForm::event(QEvent* event) {

@@ -197,6 +197,7 @@ private:
     void buildCentralArea();
     void buildMapPage(QWidget* page);
     void buildStatusBar();
+    void fitStartWidthToHints();
     // Widens the area and map lists to their longest entries, the map list right of the other.
     void fitAreaAndMapLists();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
@@ -232,6 +233,13 @@ private:
     void showUnsavedMark();
     void noteFileWritten(const QString& text, const QString& path);
     void noteFileRead(const QString& text, const QString& path, qint64 bytes);
+    // Shows a note naming folder in the hint panel; fitHintPanel shortens the folder in its middle
+    // when the note does not fit, the whole note then in the panel's tool tip.
+    void showNote(const QString& note, const QString& folder);
+    void fitHintPanel();
+    // The hint panel's whole text, and the folder a note shown there names.
+    QString m_hintText;
+    QString m_noteFolder;
     void buildRecentRomsMenu(QMenu* file);
     void refillRecentRomsMenu();
     void restoreWindowPlace();
