@@ -29,8 +29,9 @@ struct Seen {
     bool visible = false;
     QStringList nameFilters;
     QString directory;
-    // The box's text as a user reads it.
+    // The box's text and its informative line as a user reads them.
     QString read;
+    QString readInformative;
 };
 
 // Waits for the next modal window, notes what it shows and closes it as a user would (OK, or
@@ -52,6 +53,9 @@ void closeNextModal(Seen& seen) {
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
                 if (QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label))
                     seen.read = shown->text(QAccessible::Name);
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+                if (QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label))
+                    seen.readInformative = shown->text(QAccessible::Name);
             QAbstractButton* button = box->button(QMessageBox::Ok);
             if (!button) button = box->button(QMessageBox::Cancel);
             if (!button) button = box->buttons().constFirst();
@@ -170,6 +174,14 @@ private slots:
         const Seen seen = promptOf([&] { prompts.information(text); });
         QCOMPARE(seen.kind, QStringLiteral("box"));
         QCOMPARE(seen.read, text);
+    }
+
+    // The question's informative line says what each answer does, in a map's name as written.
+    void aQuestionsInformativeLineIsShownAsWritten() {
+        const QString line = QStringLiteral("Yes keeps the edits of <b>Route</b> 29; Cancel stays on it.");
+        const Seen seen = promptOf([&] { prompts.confirm(QStringLiteral("Accept changes?"), line); });
+        QCOMPARE(seen.read, QStringLiteral("Accept changes?"));
+        QCOMPARE(seen.readInformative, line);
     }
 
     // The tester stays on top of the other windows: its own boxes, and the main window's while it

@@ -4,8 +4,10 @@
 #include "core/document/RecoveryKeeper.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
+#include "support/MainFormControls.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -23,9 +25,9 @@ constexpr int kTown = 0x400;
 class PromptsWithAStepMeanwhile : public ScriptedPrompts {
 public:
     std::function<void()> meanwhile;
-    Answer confirm(const QString& text) override {
+    Answer confirm(const QString& text, const QString& informative = QString()) override {
         if (meanwhile) std::exchange(meanwhile, nullptr)();
-        return ScriptedPrompts::confirm(text);
+        return ScriptedPrompts::confirm(text, informative);
     }
 };
 } // namespace
@@ -101,6 +103,33 @@ private slots:
         expected[kTown] = 5;
         QCOMPARE(world->files().readBytes("rom.gb"), expected);
         QVERIFY(recoveryFiles().isEmpty());
+    }
+
+    // The map the edits were made on is shown with them, chosen in the lists; undoing the step
+    // shows the map as the file holds it, and Save writes what came back.
+    void yesShowsTheMapTheEditsWereMadeOn() {
+        world->addMap("Cave", 0x500, 2, 2, filled(4, 2));
+        world->defineArea("Valley", {"Cave", "Town"});
+        leaveRecoveryFile();
+        startForm();
+        prompts->answerConfirm(Prompts::Answer::Yes);
+        QVERIFY(form->startRecovery(folder->path()));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tolvane - Town[*]"));
+        QVERIFY(form->isWindowModified());
+        QCOMPARE(ui(form).MainBox()->currentText(), QStringLiteral("Valley"));
+        QCOMPARE(ui(form).SubBox()->currentText(), QStringLiteral("Town"));
+        QCOMPARE(form->state().map.MapData.at(0), char(5));
+        QVERIFY(!form->state().MapChanged);
+
+        form->document().undo();
+        QCOMPARE(form->state().map.MapData, filled(12, 1));
+        QCOMPARE(form->state().rom.bytes(), world->rom());
+        form->document().redo();
+        QCOMPARE(form->state().map.MapData.at(0), char(5));
+        form->Save1Click();
+        QByteArray expected = world->rom();
+        expected[kTown] = 5;
+        QCOMPARE(world->files().readBytes("rom.gb"), expected);
     }
 
     void noDiscardsTheEdits() {

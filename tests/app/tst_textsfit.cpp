@@ -6,6 +6,9 @@
 #include "support/ScriptedPrompts.h"
 #include "support/MainFormControls.h"
 
+#include "core/events/EventIo.h"
+#include "core/map/DrawReport.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
@@ -108,6 +111,21 @@ private slots:
         form->setStatusText(text);
         QCOMPARE(ui(form).StatusPanel1()->width(), width);
         verifyPanelWhole(text);
+    }
+
+    // At the start size the hint panel shows the views' warnings whole, the zoom panel beside it.
+    void viewWarningsFitTheHintPanel_data() {
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("people") << QString::fromLatin1(kCorruptedPeopleHint);
+        QTest::newRow("illegal block") << QString::fromLatin1(kIllegalBlockHint);
+    }
+    void viewWarningsFitTheHintPanel() {
+        QFETCH(QString, hint);
+        QWidget* panel = ui(form).StatusPanel2();
+        QCoreApplication::processEvents();
+        QVERIFY2(advance(panel, hint) <= panel->contentsRect().width(),
+                 qPrintable(
+                     QStringLiteral("%1 > %2").arg(advance(panel, hint)).arg(panel->contentsRect().width())));
     }
 
     // A text longer than any foreseen (a column of a very wide test map) widens the panel.

@@ -205,6 +205,48 @@ private slots:
         QCOMPARE(form->statusText(0), pointerText);
     }
 
+    // The export dialogs are titled by their command and offer the map's name, first in no
+    // folder of their own, then in the folder a picture went to last.
+    void exportDialogsOfferTheMapsName_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("map picture") << "SaveMapPic1"
+                                     << "Town"
+                                     << "Export Map Picture"
+                                     << "Town.png";
+        QTest::newRow("blocks picture") << "SaveTilesetPic1"
+                                        << "Town"
+                                        << "Export Blocks Picture"
+                                        << "Town blocks.png";
+        QTest::newRow("a separator in the name") << "SaveMapPic1"
+                                                 << "North/South"
+                                                 << "Export Map Picture"
+                                                 << "North_South.png";
+    }
+    void exportDialogsOfferTheMapsName() {
+        QFETCH(QString, item);
+        QFETCH(QString, map);
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        world->addMap(map, 0x400, 4, 3, filled(12, 1));
+        start(false, world->romPath());
+        form->LoadMap(map);
+        QVERIFY(QDir(world->files().folder()).mkpath("pictures"));
+        prompts->answerFile(Prompts::FileChoice{path("pictures/first.png"), 0});
+        action(item)->trigger();
+        prompts->answerFile(std::nullopt);
+        action(item)->trigger();
+        const QList<ScriptedPrompts::Shown> shown = prompts->shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].kind, Kind::SaveFile);
+        QCOMPARE(shown[0].text, title);
+        QCOMPARE(shown[0].initialPath, name);
+        QCOMPARE(shown[1].initialPath, QDir(path("pictures")).filePath(name));
+        QVERIFY(QFileInfo::exists(path("pictures/first.png")));
+    }
+
     void aRomOfAMebibyteIsCountedInGroups() {
         world->resizeRom(1 << 20);
         start(false, world->romPath());
@@ -225,6 +267,33 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(form->width(), width);
         QVERIFY(form->minimumSizeHint().width() < width);
+    }
+
+    // A note too long for its panel is shortened in the middle of its folder, the file's name and
+    // the folder's start and end kept; the whole note is the panel's tool tip. Room given back
+    // shows it whole again.
+    void aLongNoteIsShortenedInItsFolder() {
+        start(false, world->romPath());
+        const QString deep =
+            world->files().folder() + "/" + QString("a-rather-long-folder-name/").repeated(6) + "last-folder";
+        QVERIFY(QDir().mkpath(deep));
+        prompts->answerFile(deep + "/copy.gb");
+        action("SaveRomAs1")->trigger();
+        auto* panel = form->findChild<QLabel*>("StatusPanel2");
+        QCoreApplication::processEvents();
+        const QString full = form->statusText(1);
+        const QString shown = panel->text();
+        QVERIFY(full.endsWith(QDir::toNativeSeparators(deep)));
+        QVERIFY2(shown != full && shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.startsWith("Saved copy.gb ("));
+        QVERIFY(shown.endsWith("last-folder"));
+        QVERIFY(shown.contains(QDir::toNativeSeparators(world->files().folder()).left(4)));
+        QVERIFY(QFontMetrics(panel->font()).horizontalAdvance(shown) <= panel->contentsRect().width());
+        QCOMPARE(panel->toolTip(), full);
+
+        form->resize(2400, form->height());
+        QTRY_COMPARE(panel->text(), full);
+        QCOMPARE(panel->toolTip(), QString());
     }
 
     // A file name that looks like markup is read as it is written.
@@ -588,7 +657,7 @@ private slots:
         form->LoadMap("Town");
         QCOMPARE(startsIn("SaveMap1"), path("maps/Town.map"));
         QCOMPARE(startsIn("LoadMap1"), path("maps"));
-        QCOMPARE(startsIn("SaveTilesetPic1"), path("pictures"));
+        QCOMPARE(startsIn("SaveTilesetPic1"), path("pictures/Town blocks.png"));
         // The game's configuration files hold none of it.
         for (const QString& name : configFiles)
             QCOMPARE(world->files().readBytes(name), configBytes[name]);

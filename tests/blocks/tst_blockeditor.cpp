@@ -275,12 +275,40 @@ private slots:
         QCOMPARE(mapBox()->grab().toImage(), mapAfter);
     }
 
-    void updateWithNothingChangedStillMarksTheRom() {
+    // An Update that changes no byte is no edit: no step, no mark, and the edit made before it
+    // stays the one the next undo takes back.
+    void updateWithNothingChangedMakesNoStep_data() {
+        QTest::addColumn<bool>("placeTheSameTile");
+        QTest::newRow("untouched") << false;
+        QTest::newRow("a cell given the tile it held") << true;
+    }
+    void updateWithNothingChangedMakesNoStep() {
+        QFETCH(bool, placeTheSameTile);
         openEditor();
+        selectBlock(2);
+        pick(0x30);
+        place(3);
         QTest::keyClick(editor.get(), Qt::Key_Return);
-        QCOMPARE(state().rom.bytes(), world->rom());
-        QVERIFY(state().RomChanged);
+        const QByteArray edited = state().rom.bytes();
         QCOMPARE(form->document().undoStack().count(), 1);
+        // As if saved: the second Update alone decides the mark.
+        state().RomChanged = false;
+        form->document().notifyFlagsChanged();
+        QVERIFY(!form->windowTitle().contains('*'));
+
+        selectBlock(1);
+        if (placeTheSameTile) {
+            click("BlockEditBox", QPoint(8 + 16, 8), Qt::RightButton);
+            place(1);
+        }
+        QTest::keyClick(editor.get(), Qt::Key_Return);
+        QCOMPARE(state().rom.bytes(), edited);
+        QVERIFY(!state().RomChanged);
+        QVERIFY(!form->windowTitle().contains('*'));
+        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().undoStack().undoText(), QStringLiteral("Block tiles"));
+        form->document().undoStack().undo();
+        QCOMPARE(state().rom.bytes(), world->rom());
     }
 
     // A failed request leaves the tileset as it was, images, BlocksetOffset and BlockCount: the

@@ -1112,8 +1112,8 @@ private slots:
         QCOMPARE(world.files().readBytes(QStringLiteral("rom.gb")), rom);
     }
 
-    // "Peoples" 3 where the table holds 2: the third record's bytes belong to what follows, and
-    // its y byte 01 would be written back as 05.
+    // "Peoples" 3 where the table holds 2: the third record's bytes belong to what follows. Its
+    // y byte 01, below the bias, is written back as it was, so the map's own dump changes nothing.
     void loadMapWarnsOfATableLargerThanItsCount() {
         MapWorld world;
         buildCleanWorld(world);
@@ -1127,8 +1127,7 @@ private slots:
                  QStringLiteral("tolvane-cli: warning: Town: A person's coordinate byte in the table at "
                                 "\"People offset\" $0520 is below the bias of 4: the offset or "
                                 "\"Peoples\" in Events.ini is probably wrong.\n"));
-        QVERIFY2(result.out.startsWith(QStringLiteral("Would change 1 byte ($053B)")),
-                 qPrintable(result.out));
+        QVERIFY2(result.out.startsWith(QStringLiteral("Nothing to change")), qPrintable(result.out));
     }
 
     // A ROM made read-only stays as it is, also for the super-user, whom the system lets write it.

@@ -127,6 +127,22 @@ private slots:
         QCOMPARE(back.written, r.written);
         QCOMPARE(back.imageSize, r.imageSize);
         QCOMPARE(back.runs, r.runs);
+        QCOMPARE(back.mapName, QString());
+    }
+
+    // The map shown is named when there is one; a file without the name (no map was shown, or an
+    // older editor wrote it) reads as naming none.
+    void theMapShownIsNamed() {
+        RecoveryRecord r = sampleRecord();
+        r.mapName = QStringLiteral("Route 29");
+        QCOMPARE(decodeRecovery(encodeRecovery(r), "f").mapName, r.mapName);
+
+        RecoveryKeeper keeper(*doc, recoveryDir->path());
+        doc->openRom(world->romPath());
+        QVERIFY(doc->loadMap("Town").ok());
+        doc->push(new SetMapByte(doc->state(), 2, 6));
+        keeper.update();
+        QCOMPARE(readRecoveryFile(keeper.filePath()).mapName, QStringLiteral("Town"));
     }
 
     void malformedFileIsRefused_data() {
@@ -194,6 +210,26 @@ private slots:
         QCOMPARE(next.romSha256, sha256Of(world->files().readBytes("rom.gb")));
         QCOMPARE(next.runs.size(), 1);
         QCOMPARE(next.runs[0].offset, kTown + 3);
+    }
+
+    // A person byte below the bias that nobody edited is no edit: loading the map writes no
+    // recovery file, and a plain Save leaves the ROM file byte for byte.
+    void untouchedPersonBelowTheBiasIsNoEdit_data() {
+        QTest::addColumn<int>("byte");
+        QTest::newRow("y byte 1") << 1;
+        QTest::newRow("x byte 2") << 2;
+    }
+    void untouchedPersonBelowTheBiasIsNoEdit() {
+        QFETCH(int, byte);
+        world->setRomBytes(0x520 + byte, QByteArray(1, '\x02'));
+        const QByteArray original = world->files().readBytes("rom.gb");
+        RecoveryKeeper keeper(*doc, recoveryDir->path());
+        doc->openRom(world->romPath());
+        QVERIFY(doc->loadMap("Town").ok());
+        keeper.update();
+        QVERIFY(!QFile::exists(keeper.filePath()));
+        doc->saveRom(world->romPath());
+        QCOMPARE(world->files().readBytes("rom.gb"), original);
     }
 
     void undoneToTheFileRemovesIt() {

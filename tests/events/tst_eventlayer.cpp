@@ -275,17 +275,21 @@ private slots:
         QCOMPARE(doc->undoStack().count(), 1);
     }
 
-    void dragPastTheEdgeKeepsTheLowEightBits_data() {
+    // Past the view the person goes on, but stops at the last cell its bytes hold with the bias
+    // rather than wrapping round to the first cells.
+    void dragPastTheEdgeStopsAtTheLargestCell_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
         QTest::newRow("just right of the view") << 8 << 2 << 8 << 2;
         QTest::newRow("below the view") << 1 << 40 << 1 << 40;
-        QTest::newRow("column 300") << 300 << 2 << 44 << 2;
-        QTest::newRow("row 511") << 1 << 511 << 1 << 255;
+        QTest::newRow("column 251") << 251 << 2 << 251 << 2;
+        QTest::newRow("column 252") << 252 << 2 << 251 << 2;
+        QTest::newRow("column 300") << 300 << 2 << 251 << 2;
+        QTest::newRow("row 511") << 1 << 511 << 1 << 251;
     }
-    void dragPastTheEdgeKeepsTheLowEightBits() {
+    void dragPastTheEdgeStopsAtTheLargestCell() {
         QFETCH(int, column);
         QFETCH(int, row);
         QFETCH(int, x);
@@ -299,7 +303,8 @@ private slots:
         QCOMPARE(int(state->events.PeopleTable[2].bytes[1]), y);
         // The square repainted is where the record now shows, wherever the pointer is.
         QCOMPARE(repaintedSquare(repainted, repainted.size() - 1), eventCellRect(x, y));
-        QCOMPARE(drag.DragColumn, column);
+        QCOMPARE(drag.DragColumn, x);
+        QCOMPARE(drag.DragRow, y);
     }
 
     void dragWritesNothingOnceTheRecordIsGone() {

@@ -287,9 +287,9 @@ private slots:
         // Out to the right: the event lands in column 10, which the 8 columns do not show.
         w->page().EventBoxMouseMove(32 * 10 + 4, 40);
         QCOMPARE(int(w->events().PeopleTable[1].bytes[2]), 10);
-        // Far below: row 300 is stored as its low eight bits.
+        // Far below: the person stops at row 251, the last its byte holds with the bias.
         w->page().EventBoxMouseMove(32 * 10 + 4, 32 * 300 + 1);
-        QCOMPARE(int(w->events().PeopleTable[1].bytes[1]), 44);
+        QCOMPARE(int(w->events().PeopleTable[1].bytes[1]), 251);
         w->page().EventBoxMouseUp(Qt::LeftButton, 32 * 10 + 4, 32 * 300 + 1);
         QCOMPARE(w->shownView(), w->expectedView());
         QCOMPARE(w->page().GetEventData(7, 1).kind, EventKind::None);
@@ -297,7 +297,37 @@ private slots:
         // It stays in its table and is saved like any other, with the bias.
         SaveEvents(w->events(), w->state().rom);
         QCOMPARE(int(quint8(w->state().rom.bytes()[0x300 + 13 + 2])), 14);
-        QCOMPARE(int(quint8(w->state().rom.bytes()[0x300 + 13 + 1])), 48);
+        QCOMPARE(int(quint8(w->state().rom.bytes()[0x300 + 13 + 1])), 255);
+    }
+
+    // A drag never wraps a coordinate round to the first cells: it stops at the largest cell the
+    // record's byte can hold, and the ROM file saved holds exactly that.
+    void dragStopsAtTheLargestStorableCell_data() {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<int>("recordOffset");
+        QTest::addColumn<int>("xAt");
+        QTest::addColumn<int>("yAt");
+        QTest::addColumn<int>("largestByte");
+        QTest::newRow("person, column 252") << QPoint(7, 1) << 0x300 + 13 << 2 << 1 << 255;
+        QTest::newRow("warp, column 256") << QPoint(1, 2) << 0x100 << 1 << 0 << 255;
+    }
+    void dragStopsAtTheLargestStorableCell() {
+        QFETCH(QPoint, from);
+        QFETCH(int, recordOffset);
+        QFETCH(int, xAt);
+        QFETCH(int, yAt);
+        QFETCH(int, largestByte);
+        w->loadMap(kTown, townLayout(), townRom());
+        QVERIFY(w->showEventPage());
+        w->press(cellCentre(from.x(), from.y()));
+        for (const int column : {250, 251, 252, 253, 256, 300})
+            w->page().EventBoxMouseMove(32 * column + 4, 32 * 257 + 4);
+        w->page().EventBoxMouseUp(Qt::LeftButton, 32 * 300 + 4, 32 * 257 + 4);
+        const QString path = w->world.filePath(QStringLiteral("saved.gb"));
+        w->form->document().saveRom(path);
+        const QByteArray disk = w->world.readBytes(QStringLiteral("saved.gb"));
+        QCOMPARE(int(quint8(disk[recordOffset + xAt])), largestByte);
+        QCOMPARE(int(quint8(disk[recordOffset + yAt])), largestByte);
     }
 
     void pressOnEmptyCellKeepsAWindowOpen() {

@@ -106,7 +106,11 @@ private slots:
         QCOMPARE(int(state->events.PeopleTable[1].bytes[otherByte]),
                  int(quint8(rom[0x300 + 13 + otherByte])) - 4);
         QCOMPARE(int(state->events.PeopleTable[0].bytes[2]), 1);
-        QCOMPARE(int(quint8(saved()[0x300 + 13 + byteIndex])), 6);
+        // Not edited, the byte goes back as it was read; the rest of the table is unchanged too.
+        QCOMPARE(saved(), rom);
+        // Moved to another cell, it is written with the bias like any other.
+        state->events.PeopleTable[1].bytes[byteIndex] = 3;
+        QCOMPARE(int(quint8(saved()[0x300 + 13 + byteIndex])), 7);
     }
 
     void biasWrapsPast255_data() {

@@ -15,6 +15,27 @@ class TestBlockRectText : public QObject {
     Q_OBJECT
 
 private slots:
+    // Which of a rectangle's blocks lie past a tileset's count, in the words the stamp's
+    // question uses; none past, no words.
+    void blocksPastTheTileset_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a range") << QByteArray::fromHex("0167403F") << 63
+                                 << "The stamp holds blocks 40\u201367, past this tileset's 63 blocks.";
+        QTest::newRow("one block") << QByteArray::fromHex("0109") << 8
+                                   << "The stamp holds block 09, past this tileset's 8 blocks.";
+        QTest::newRow("the last block is inside") << QByteArray::fromHex("0108") << 8 << QString();
+        QTest::newRow("an illegal 00 is not past") << QByteArray::fromHex("0001") << 8 << QString();
+    }
+    void blocksPastTheTileset() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        const BlockRect rect{int(bytes.size()), 1, bytes};
+        QCOMPARE(blocksPastTilesetText(rect, count).value_or(QString()), text);
+    }
+
     void writesTwoUpperCaseDigitsSpaceSeparatedOneLineARow() {
         const BlockRect rect = rectOf(3, 2,
                                       QByteArray::fromHex("01ff0a"

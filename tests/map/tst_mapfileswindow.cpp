@@ -315,7 +315,8 @@ private slots:
         QCOMPARE(dialog.filter,
                  QStringLiteral(
                      "Portable Network Graphics (*.png)|*.png|Bitmap (*.bmp)|*.bmp|All files (*.*)|*.*"));
-        QVERIFY(dialog.initialPath.isEmpty());
+        // The name offered is the map's, as a PNG whatever filter was used last.
+        QCOMPARE(QFileInfo(dialog.initialPath).suffix(), QStringLiteral("png"));
         QCOMPARE(formatOf(path(written)), format);
         const QSize expected =
             item == "SaveMapPic1" ? QSize(4 * 64, 3 * 64) : QSize(64, 64 * MapWorld::kBlocks);

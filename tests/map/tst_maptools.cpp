@@ -255,6 +255,30 @@ private slots:
         QVERIFY(ui(form).PasteBlocks1()->isEnabled());
     }
 
+    // A map chosen in the list hands the keys to the map, so the tool letters choose tools and
+    // load no other map; a map chosen with the list's own keys leaves the keys with the list.
+    void toolKeysAfterAMapIsChosen_data() {
+        QTest::addColumn<bool>("byListKey");
+        QTest::newRow("chosen with the mouse") << false;
+        QTest::newRow("chosen with the list's keys") << true;
+    }
+    void toolKeysAfterAMapIsChosen() {
+        QFETCH(bool, byListKey);
+        openMap("Dot");
+        ui(form).SubBox()->setFocus();
+        if (byListKey)
+            key(Qt::Key_Down);
+        else
+            ui(form).SubBox()->setCurrentIndex(ui(form).SubBox()->findText("Plain"));
+        QCOMPARE(state().map.CurrentMapName, QStringLiteral("Plain"));
+        QCOMPARE(mapBox()->hasFocus(), !byListKey);
+        QCOMPARE(ui(form).SubBox()->hasFocus(), byListKey);
+        key(Qt::Key_S);
+        QCOMPARE(state().tools.tool, byListKey ? MapTool::Paint : MapTool::Select);
+        // In the list, S is its own key: the first map starting with S.
+        QCOMPARE(state().map.CurrentMapName, byListKey ? QStringLiteral("Short") : QStringLiteral("Plain"));
+    }
+
     // Esc under the event page leaves the map page's selection and stamp as they are.
     void escUnderTheEventPageKeepsTheMapsSelectionAndStamp() {
         openMap("Town");
@@ -341,6 +365,48 @@ private slots:
         press(2, 1);
         QCOMPARE(history().count(), 0);
         QVERIFY(!state().MapChanged);
+    }
+
+    // A stamp holding blocks past the tileset's count (copied from a map of a larger tileset)
+    // is placed only after a question; No places nothing, and the ROM file saved is as before.
+    void stampWithBlocksPastTheTilesetAsksFirst_data() {
+        QTest::addColumn<bool>("place");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void stampWithBlocksPastTheTilesetAsksFirst() {
+        QFETCH(bool, place);
+        openMap("Plain");
+        prompts->setClipboardText(QStringLiteral("05 0A\n0C 09\n"));
+        ui(form).PasteBlocks1()->trigger();
+        prompts->answerConfirm(place ? Prompts::Answer::Yes : Prompts::Answer::No);
+        press(1, 1);
+        QCOMPARE(prompts->texts(Kind::Confirm).size(), 1);
+        QCOMPARE(prompts->last(),
+                 QStringLiteral(
+                     "The stamp holds blocks 09\u20130C, past this tileset's 8 blocks. Place it anyway?"));
+        // Asked once for the stamp: a second place goes ahead as the first answer said.
+        if (place) press(3, 1);
+        QCOMPARE(prompts->shown().size(), 1);
+        const QByteArray expected = place ? QByteArray::fromHex("050A050A04"
+                                                                "0C090C0904"
+                                                                "0404040404")
+                                          : filled(15, 4);
+        QCOMPARE(state().map.MapData, expected);
+        QCOMPARE(history().count(), place ? 2 : 0);
+        form->Save1Click();
+        QByteArray rom = world->rom();
+        rom.replace(0x520, 15, expected);
+        QCOMPARE(world->files().readBytes("rom.gb"), rom);
+    }
+
+    void stampWithinTheTilesetAsksNothing() {
+        openMap("Plain");
+        prompts->setClipboardText(QStringLiteral("01 08\n"));
+        ui(form).PasteBlocks1()->trigger();
+        press(1, 0);
+        QCOMPARE(state().map.MapData.left(5), QByteArray::fromHex("0108040404"));
+        QVERIFY(prompts->shown().isEmpty());
     }
 
     void stampFollowsThePointerHalfTransparentAndEscDropsIt() {

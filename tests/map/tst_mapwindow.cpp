@@ -328,6 +328,10 @@ private slots:
         prompts->answerConfirm(Answer(answer));
         chooseMap("Cave");
         QCOMPARE(prompts->texts(Kind::Confirm), QStringList({"Accept changes?"}));
+        // Below the question: what each answer does to the edits of the map shown.
+        QCOMPARE(prompts->informativeTexts(),
+                 QStringList({"Yes keeps the edits of Town in the open ROM (written to the file on Save); "
+                              "No discards them; Cancel stays on Town."}));
         QCOMPARE(shownCaption(*form), title);
         QCOMPARE(state().rom.bytes().at(0x401), written ? char(3) : char(1));
         QCOMPARE(state().RomChanged, written);
@@ -478,6 +482,9 @@ private slots:
         QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
         openSecond(Answer(answer));
         QCOMPARE(prompts->texts(Kind::Confirm), QStringList({"Accept changes?"}));
+        QCOMPARE(prompts->informativeTexts(),
+                 QStringList({"Yes saves the edits of Town to rom.gb before second.gb opens; No discards "
+                              "them; Cancel keeps rom.gb open."}));
         QByteArray first = world->rom();
         if (answer == int(Answer::Yes)) first[0x401] = char(3);
         QCOMPARE(world->files().readBytes("rom.gb"), first);
@@ -530,7 +537,7 @@ private slots:
         for (int c = 7; c < 10; ++c)
             QTest::mouseMove(mapBox(), cellCentre(c, 2));
         const QString status = form->statusText(0);
-        QCOMPARE(status, QStringLiteral("X: 9 Y: 2 Block: 01 Offset: 41D"));
+        QCOMPARE(status, QStringLiteral("X: 9 Y: 2 Block: 04 Offset: 41D"));
         QTest::mouseMove(mapBox(), QPoint(10 * 64 + 5, 2 * 64 + 10)); // right of the map
         QTest::mouseMove(mapBox(), QPoint(12 * 64, 2 * 64 + 10));
         QCOMPARE(form->statusText(0), status);
@@ -596,6 +603,65 @@ private slots:
         QCOMPARE(state().map.MapData.at(0), char(5));
     }
 
+    // A map of another tileset keeps the chosen block when that tileset has it; otherwise block
+    // 01 is chosen and the status bar says so. Painting writes what the user was told.
+    void chosenBlockAcrossATilesetChange_data() {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("painted");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("kept") << 2 << 2 << QString();
+        QTest::newRow("past the new tileset")
+            << 5 << 1 << "Block 05 is not in tileset 2 of 3 blocks: block 01 is chosen now.";
+    }
+    void chosenBlockAcrossATilesetChange() {
+        QFETCH(int, chosen);
+        QFETCH(int, painted);
+        QFETCH(QString, note);
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * (chosen - 1) + 5));
+        QCOMPARE(state().paint.CurrentBlock, chosen);
+        chooseArea("Hills");
+        chooseMap("Other");
+        QCOMPARE(state().tileset.BlockCount, 3);
+        QCOMPARE(state().paint.CurrentBlock, painted);
+        if (note.isEmpty())
+            QVERIFY(!form->statusText(1).contains(QLatin1String("is not in tileset")));
+        else
+            QCOMPARE(form->statusText(1), note);
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(1, 0));
+        form->Save1Click();
+        QCOMPARE(int(world->files().readBytes("rom.gb").at(0x601)), painted);
+    }
+
+    // After a load, and after the palette gains columns, its frame of the chosen block is in view.
+    void paletteScrollsToTheChosenBlock() {
+        openTown();
+        auto* strip = form->findChild<QScrollArea*>("BlockPaletteScrollBox");
+        strip->setFixedHeight(90);
+        QCoreApplication::processEvents();
+        QScrollBar* bar = strip->verticalScrollBar();
+        const auto chosenRowShown = [&] {
+            const int top = bar->value();
+            const int row = (state().paint.CurrentBlock - 1) / form->paletteColumns();
+            return top <= 64 * row && 64 * (row + 1) <= top + strip->viewport()->height();
+        };
+        state().paint.CurrentBlock = 8;
+        bar->setValue(0);
+        QVERIFY(!chosenRowShown());
+        chooseMap("Cave");
+        QVERIFY(chosenRowShown());
+
+        // Wider: more columns move the chosen block's row; it is still shown.
+        const int columns = form->paletteColumns();
+        bar->setValue(0);
+        form->resize(form->width() + 3 * 64, form->height());
+        QCoreApplication::processEvents();
+        QVERIFY(form->paletteColumns() > columns);
+        QVERIFY((8 - 1) / form->paletteColumns() > 0);
+        QVERIFY(chosenRowShown());
+    }
+
     void rightPressOnAnIllegalCellChangesNothing() {
         openTown();
         QTest::mousePress(mapBox(), Qt::MiddleButton, {}, cellCentre(4, 1));
@@ -611,6 +677,31 @@ private slots:
         QCOMPARE(form->statusText(0), QStringLiteral("X: 3 Y: 1 Block: 05 Offset: 40D"));
         hover(palette(), QPoint(10, 130));
         QCOMPARE(form->statusText(0), QStringLiteral("Block: 03 Offset: 820"));
+    }
+
+    // The first panel describes the cell as it is after the edit under the pointer, without
+    // waiting for the pointer to move.
+    void pressRewritesTheFirstPanel_data() {
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("paint") << false << QPoint(3, 1) << "X: 3 Y: 1 Block: 04 Offset: 40D";
+        QTest::newRow("fill") << true << QPoint(0, 0) << "X: 0 Y: 0 Block: 04 Offset: 400";
+    }
+    void pressRewritesTheFirstPanel() {
+        QFETCH(bool, fill);
+        QFETCH(QPoint, cell);
+        QFETCH(QString, text);
+        openTown();
+        QTest::mousePress(palette(), Qt::LeftButton, {}, QPoint(5, 64 * 3 + 5)); // block 4
+        if (fill) form->chooseMapTool(MapTool::Fill);
+        hover(mapBox(), cellCentre(cell.x(), cell.y()));
+        QVERIFY(!form->statusText(0).contains(QLatin1String("Block: 04")));
+        QTest::mousePress(mapBox(), Qt::LeftButton, {}, cellCentre(cell.x(), cell.y()));
+        QCOMPARE(form->statusText(0), text);
+        QTest::mouseRelease(mapBox(), Qt::LeftButton, {}, cellCentre(cell.x(), cell.y()));
+        QCOMPARE(form->statusText(0), text);
+        QCOMPARE(int(state().map.MapData.at(cell.y() * 10 + cell.x())), 4);
     }
 
     void saveWritesThePaintedBytesAndNothingElse() {

@@ -104,6 +104,8 @@ class TestMapZoom : public QObject, private MainWindowTest {
         QCOMPARE(form->zoom(), percent);
     }
     int tools() const { return ui(form).MapTools1()->width(); }
+    // The designed window's width, as wide as its status bar's warnings need.
+    int startWidth = 0;
     // What the screen shows of a widget now, repaints done.
     QImage shown(QWidget* widget) {
         QCoreApplication::processEvents();
@@ -117,7 +119,7 @@ class TestMapZoom : public QObject, private MainWindowTest {
     void widenForThreeColumns(int mapWidth = 640) {
         // Frames and the map tools' bar left of the map area.
         const int frames = form->width() - ui(form).TabSheet1()->width() + tools();
-        const int mapArea = std::max(mapWidth, 639 - frames - kPaletteWidth);
+        const int mapArea = std::max(mapWidth, startWidth - frames - kPaletteWidth);
         form->resize(frames + mapArea + 17 + 3 * 64 + 20, form->height());
         QCoreApplication::processEvents();
         QCOMPARE(ui(form).BlockPaletteScrollBox()->width(), ui(form).TabSheet1()->width() - tools() - mapArea);
@@ -125,7 +127,10 @@ class TestMapZoom : public QObject, private MainWindowTest {
     }
 
 private slots:
-    void init() { QVERIFY(startWindow({.build = buildWorld})); }
+    void init() {
+        QVERIFY(startWindow({.build = buildWorld}));
+        startWidth = form->width();
+    }
     void cleanup() { QVERIFY(finishWindow()); }
 
     void startsAtOneHundredPercent() {
@@ -375,7 +380,9 @@ private slots:
     void paletteAtTheStartSizeIsOneColumn() {
         QFETCH(QString, map);
         openMap(map);
-        QCOMPARE(form->width(), 639);
+        // The designed 639 pixels, widened only as far as the views' warnings need: less than
+        // another column of blocks.
+        QVERIFY(form->width() >= 639 && form->width() < 639 + 64);
         QCOMPARE(ui(form).BlockPaletteScrollBox()->width(), kPaletteWidth);
         QCOMPARE(form->paletteColumns(), 1);
         QCOMPARE(palette()->size(), QSize(64, 64 * state().tileset.BlockCount));

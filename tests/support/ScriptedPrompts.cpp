@@ -11,8 +11,9 @@ QStringList ScriptedPrompts::texts(Kind kind) const {
     return result;
 }
 
-Prompts::Answer ScriptedPrompts::confirm(const QString& text) {
+Prompts::Answer ScriptedPrompts::confirm(const QString& text, const QString& informative) {
     record(Kind::Confirm, text);
+    m_informative << informative;
     if (m_answers.isEmpty()) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + text), __FILE__, __LINE__);
         return Answer::Cancel;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 
 // Prompts for tests: records every message and answers from a queue. A question or dialog that
 // nobody queued an answer for fails the running test and is answered with Cancel.
@@ -30,10 +31,15 @@ public:
     QStringList texts(Kind kind) const;
     // The text of the last message or dialog title.
     QString last() const { return m_shown.isEmpty() ? QString() : m_shown.constLast().text; }
-    void clear() { m_shown.clear(); }
+    void clear() {
+        m_shown.clear();
+        m_informative.clear();
+    }
     bool allAnswersUsed() const { return m_answers.isEmpty() && m_files.isEmpty(); }
 
-    Answer confirm(const QString& text) override;
+    Answer confirm(const QString& text, const QString& informative = QString()) override;
+    // The informative line of each confirmation asked, in order (empty where it had none).
+    const QStringList& informativeTexts() const { return m_informative; }
     void warning(const QString& text) override { record(Kind::Warning, text); }
     void error(const QString& text) override { record(Kind::Error, text); }
     void information(const QString& text) override { record(Kind::Information, text); }
@@ -59,6 +65,7 @@ private:
     std::optional<FileChoice> nextFile(Shown shown);
 
     QList<Shown> m_shown;
+    QStringList m_informative;
     QQueue<Answer> m_answers;
     QQueue<std::optional<FileChoice>> m_files;
     QString m_clipboard;

@@ -1,5 +1,6 @@
 #include "core/document/MapSession.h"
 
+#include "core/common/HexText.h"
 #include "core/document/EditorState.h"
 #include "core/document/MapLoadSteps.h"
 #include "core/events/EventIo.h"
@@ -44,9 +45,15 @@ TilesetReport buildTilesetAside(const EditorState& state, RomImage& rom, std::ui
     return report;
 }
 
-void adoptTileset(EditorState& state, TilesetState&& built) {
+// The chosen block stays when the new tileset has it: painting then places what the user picked.
+// Returns the chosen block that had to go (0 when none did).
+std::int32_t adoptTileset(EditorState& state, TilesetState&& built) {
     state.tileset = std::move(built);
-    state.paint.CurrentBlock = 1;
+    std::int32_t& chosen = state.paint.CurrentBlock;
+    if (chosen >= 1 && chosen <= state.tileset.BlockCount) return 0;
+    const std::int32_t dropped = chosen;
+    chosen = 1;
+    return dropped > 0 ? dropped : 0;
 }
 
 // Everything a map load replaces, read apart from the state.
@@ -111,19 +118,20 @@ MapLoadReport readAside(const EditorState& state, const QString& name, MapReadAs
     return report;
 }
 
-void adoptMap(EditorState& state, MapReadAside&& aside, const QString& name) {
-    if (aside.tileset) adoptTileset(state, std::move(*aside.tileset));
+std::int32_t adoptMap(EditorState& state, MapReadAside&& aside, const QString& name) {
+    const std::int32_t dropped = aside.tileset ? adoptTileset(state, std::move(*aside.tileset)) : 0;
     state.map = std::move(aside.map);
     state.events = aside.events;
     state.wild = aside.wild;
     commitMapLoad(state, name);
+    return dropped;
 }
 } // namespace
 
 TilesetReport loadTileset(EditorState& state, std::uint8_t n) {
     std::optional<TilesetState> built;
-    const TilesetReport report = buildTilesetAside(state, state.rom, n, built);
-    if (built) adoptTileset(state, std::move(*built));
+    TilesetReport report = buildTilesetAside(state, state.rom, n, built);
+    if (built) report.droppedBlock = adoptTileset(state, std::move(*built));
     return report;
 }
 
@@ -143,10 +151,16 @@ TilesetReport rebuildTileset(EditorState& state, std::uint8_t n) {
     }
     state.tileset.CurrentTileset = current;
     if (!built) return report;
-    const int block = state.paint.CurrentBlock;
-    adoptTileset(state, std::move(*built));
-    if (block >= 1 && block <= state.tileset.BlockCount) state.paint.CurrentBlock = block;
+    report.droppedBlock = adoptTileset(state, std::move(*built));
     return report;
+}
+
+QString droppedBlockText(const TilesetReport& report, int blockCount) {
+    if (report.droppedBlock <= 0) return QString();
+    return QStringLiteral("Block %1 is not in tileset %2 of %3 blocks: block 01 is chosen now.")
+        .arg(hexText(report.droppedBlock, 2))
+        .arg(report.tileset)
+        .arg(blockCount);
 }
 
 void saveHeldEdits(EditorState& state) {
@@ -184,6 +198,6 @@ MapLoadReport loadMap(EditorState& state, const QString& name, AcceptAnswer answ
     MapReadAside aside;
     MapLoadReport report = readAside(state, name, aside);
     report.savedHeldEdits = saved;
-    if (report.ok()) adoptMap(state, std::move(aside), name);
+    if (report.ok()) report.tileset.droppedBlock = adoptMap(state, std::move(aside), name);
     return report;
 }

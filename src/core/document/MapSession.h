@@ -30,7 +30,13 @@ struct TilesetReport {
     Outcome outcome = Outcome::AlreadyBuilt;
     std::uint8_t tileset = 0;
     QString message;
+    // The chosen block, when the tileset built does not have it: block 1 is chosen instead. 0 when
+    // the chosen block was kept (or none was chosen yet).
+    std::int32_t droppedBlock = 0;
 };
+
+// The note that the chosen block is not in the tileset built, naming both; empty when it was kept.
+QString droppedBlockText(const TilesetReport& report, int blockCount);
 
 // Builds the block images of tileset n unless they are the ones built last. The images are built
 // aside and take the place of the old ones only when the build is done, so a refusal or a

@@ -75,7 +75,7 @@ QByteArray encodeRecovery(const RecoveryRecord& record) {
     for (const RecoveryRun& run : record.runs)
         runs.append(QJsonObject{{"offset", double(run.offset)},
                                 {"bytes", QString::fromLatin1(run.bytes.toBase64())}});
-    const QJsonObject root{
+    QJsonObject root{
         {"format", kFormat},
         {"version", kVersion},
         {"rom", record.romPath},
@@ -85,6 +85,8 @@ QByteArray encodeRecovery(const RecoveryRecord& record) {
         {"imageSize", double(record.imageSize)},
         {"runs", runs},
     };
+    // Files of editors that showed no map, and those written before maps were named, have no key.
+    if (!record.mapName.isEmpty()) root.insert("map", record.mapName);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -125,6 +127,7 @@ RecoveryRecord decodeRecovery(const QByteArray& contents, const QString& path) {
     record.romSha256 = QByteArray::fromHex(root.value("romSha256").toString().toLatin1());
     record.written = QDateTime::fromString(root.value("written").toString(), Qt::ISODateWithMs);
     record.imageSize = wholeNumber(root.value("imageSize"), kMaxImage);
+    record.mapName = root.value("map").toString();
     if (record.romPath.isEmpty() || record.romSize < 0 || record.romSha256.size() != 32 ||
         !record.written.isValid() || record.imageSize < record.romSize || !root.value("runs").isArray())
         throw notRecovery(path, QStringLiteral("its header is incomplete"));

@@ -10,8 +10,8 @@
 class QLockFile;
 
 // The recovery file: what an editor that dies with unsaved edits leaves behind, so that the next
-// start can put them back. It names the ROM file, the size and SHA-256 of that file as the edits
-// were made on, and the byte runs in which the image Save would write differs from it.
+// start can put them back. It names the ROM file, the map that was shown, the size and SHA-256 of that file
+// as the edits were made on, and the byte runs in which the image Save would write differs from it.
 
 struct RecoveryRun {
     std::int64_t offset = 0;
@@ -26,6 +26,8 @@ struct RecoveryRecord {
     QDateTime written;    // UTC
     std::int64_t imageSize = 0;
     QList<RecoveryRun> runs;
+    // The map shown when the edits were made, to be shown again; empty when none was.
+    QString mapName;
 };
 
 QByteArray sha256Of(const QByteArray& bytes);

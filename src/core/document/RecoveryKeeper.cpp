@@ -77,6 +77,8 @@ void RecoveryKeeper::update() {
     record.romSha256 = m_romSha256;
     record.written = QDateTime::currentDateTimeUtc();
     record.imageSize = image.size();
+    const MapState& map = m_document.state().map;
+    if (map.isLoaded()) record.mapName = map.CurrentMapName;
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder))
         throw TolvaneError(QStringLiteral("Cannot create folder \"%1\".").arg(folder));

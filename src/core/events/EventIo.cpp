@@ -15,6 +15,27 @@ std::array<PersonRecord, EventTables::kCapacity> biasedPeople(const EventTables&
     return people;
 }
 
+// The person records as the ROM holds them: with the bias of 4 on both coordinates. A byte that
+// was read below the bias and still holds what was read goes back as it was: it was never
+// edited, and raising it would change a byte the user never touched.
+std::array<PersonRecord, EventTables::kCapacity> savedPeople(const EventTables& tables,
+                                                             const RomImage& rom) {
+    std::array<PersonRecord, EventTables::kCapacity> people = tables.PeopleTable;
+    const QByteArray& image = rom.bytes();
+    for (int i = 0; i < tables.recordCount(EventKind::Person); ++i) {
+        auto& b = people[size_t(i)].bytes;
+        for (const int at : {xByte(EventKind::Person), yByte(EventKind::Person)}) {
+            const qint64 offset =
+                qint64(tables.PeopleOffset) + qint64(recordSize(EventKind::Person)) * i + at;
+            const bool inImage = offset >= 0 && offset < image.size();
+            const auto stored = inImage ? std::uint8_t(image.at(offset)) : std::uint8_t(0);
+            if (inImage && stored < 4 && stored == b[at]) continue;
+            b[at] = static_cast<std::uint8_t>(b[at] + 4);
+        }
+    }
+    return people;
+}
+
 // A byte below the bias cannot have been written by a save; it is kept rather than wrapped.
 bool removeBias(std::uint8_t& byte) {
     if (byte < 4) return false;
@@ -83,7 +104,7 @@ void SaveEvents(const EventTables& tables, RomImage& rom) {
     if (!tables.hasTables()) return;
     checkSaveEvents(tables, rom);
     // Written from a copy: a write that fails halfway leaves the tables in memory as they were.
-    const auto people = biasedPeople(tables);
+    const auto people = savedPeople(tables, rom);
     rom.setCursor(tables.WarpOffset);
     rom.write(tables.WarpTable.data(), tableBytes(tables, EventKind::Warp));
     rom.setCursor(tables.SignpostOffset);

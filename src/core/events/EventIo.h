@@ -24,7 +24,9 @@ bool LoadEvents(EventTables& tables, QString& eventHint, const IniFile& eventsIn
                 const QString& name);
 
 // Writes the first count records of each table at its offset, the person bias of 4 put back
-// in the bytes written only; nothing for a table at offset 0. The tables are never changed.
+// in the bytes written only (a coordinate byte the image holds below the bias, and the table
+// still as read, is written unchanged); nothing for a table at offset 0. The tables are never
+// changed.
 // A table that would grow the image past its limit is refused before any is written.
 void SaveEvents(const EventTables& tables, RomImage& rom);
 // Throws as RomImage::checkWrite when SaveEvents would grow the image past its limit.

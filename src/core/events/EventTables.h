@@ -44,6 +44,10 @@ struct EventTables {
 int recordSize(EventKind kind);
 int xByte(EventKind kind);
 int yByte(EventKind kind);
+// The largest column or row a record of kind can hold: a person's bytes carry the bias of 4.
+constexpr int largestCoordinate(EventKind kind) {
+    return kind == EventKind::Person ? 255 - 4 : 255;
+}
 
 struct EventHit {
     EventKind kind = EventKind::None;

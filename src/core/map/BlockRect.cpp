@@ -1,5 +1,6 @@
 #include "core/map/BlockRect.h"
 
+#include "core/common/HexText.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/MapState.h"
 #include "core/map/TilesetState.h"
@@ -63,4 +64,19 @@ QImage blockRectPicture(const BlockRect& rect, const TilesetState& tileset, cons
     drawBlockRect(painter, QRect(0, 0, rect.width * kBlock, rect.height * kBlock), rect, tileset,
                   illegalFill);
     return picture;
+}
+
+std::optional<QString> blocksPastTilesetText(const BlockRect& rect, int blockCount) {
+    int lowest = 256, highest = 0;
+    for (const char byte : rect.bytes) {
+        const int block = quint8(byte);
+        if (block <= blockCount) continue;
+        lowest = std::min(lowest, block);
+        highest = std::max(highest, block);
+    }
+    if (highest == 0) return std::nullopt;
+    const QString blocks =
+        lowest == highest ? QStringLiteral("block %1").arg(hexText(lowest, 2))
+                          : QStringLiteral("blocks %1\u2013%2").arg(hexText(lowest, 2), hexText(highest, 2));
+    return QStringLiteral("The stamp holds %1, past this tileset's %2 blocks.").arg(blocks).arg(blockCount);
 }

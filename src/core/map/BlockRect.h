@@ -36,6 +36,11 @@ BlockRectCopy copyBlockRect(const MapState& map, const QRect& cells);
 void drawBlockRect(QPainter& painter, const QRect& region, const BlockRect& rect, const TilesetState& tileset,
                    const QColor& illegalFill);
 
+// When the rectangle holds block numbers past a tileset of blockCount blocks (a copy from a map
+// of a larger tileset), the words that say which: "The stamp holds blocks 40–67, past this
+// tileset's 63 blocks."
+std::optional<QString> blocksPastTilesetText(const BlockRect& rect, int blockCount);
+
 // The rectangle's picture for other programs, scaled down to at most maxSide pixels a side so a
 // large copy does not fill the clipboard with hundreds of megabytes.
 QImage blockRectPicture(const BlockRect& rect, const TilesetState& tileset, const QColor& illegalFill,

@@ -24,6 +24,8 @@ struct MapToolState {
     QPoint selectionAnchor;
     // The rectangle Paste made; it follows the pointer until Esc drops it, also into other maps.
     std::optional<BlockRect> stamp;
+    // The tileset into which the user agreed to place the stamp's blocks past its count.
+    std::optional<int> stampAllowedInTileset;
     // The cell under the pointer while it is over the map view, where the stamp is shown.
     std::optional<QPoint> pointerCell;
 };

@@ -49,8 +49,8 @@ void TMainForm::LoadMap1Click() {
         m_prompts.error(*refusal);
         return;
     }
-    // Saving writes the people back with the bias: bytes below it grow by 4, in what is probably
-    // another map's table.
+    // A person table holding bytes below the bias is probably another map's: the file's people
+    // would be written there.
     if (const auto warning = loadedPeopleBelowBias(m_state);
         warning && m_prompts.askYesNo(*warning + QStringLiteral(" Load the map file anyway?"), true) !=
                        Prompts::Answer::Yes)
@@ -61,11 +61,23 @@ void TMainForm::LoadMap1Click() {
 }
 
 namespace {
+// The picture's name offered for a map's name (fallback when there is none, as after a map
+// test): a separator in it would point the dialog into another folder.
+QString pictureNameOf(QString name, const QString& fallback) {
+    name = name.trimmed();
+    if (name.isEmpty()) name = fallback;
+    for (QChar& c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    return name + QStringLiteral(".png");
+}
+
 // The name the picture goes to: a name typed without an extension gets the one of its format.
-// The dialog starts in the folder a picture went to last (nowhere chosen before the first).
-std::optional<std::pair<QString, PictureFormat>> choosePictureFile(Prompts& prompts, QString& folder) {
-    const auto choice =
-        prompts.saveFile(QString(), QString::fromLatin1(kPictureFilter), folder, QString());
+// The dialog offers name in the folder a picture went to last.
+std::optional<std::pair<QString, PictureFormat>>
+choosePictureFile(Prompts& prompts, QString& folder, const QString& title, const QString& name) {
+    const QString initial = folder.isEmpty() ? name : QDir(folder).filePath(name);
+    const auto choice = prompts.saveFile(title, QString::fromLatin1(kPictureFilter), initial, QString());
     if (!choice) return std::nullopt;
     folder = QFileInfo(choice->path).absolutePath();
     const PictureFormat format = pictureFormatForFilter(choice->filterIndex);
@@ -75,7 +87,8 @@ std::optional<std::pair<QString, PictureFormat>> choosePictureFile(Prompts& prom
 } // namespace
 
 void TMainForm::SaveMapPicture1Click() {
-    const auto target = choosePictureFile(m_prompts, m_pictureFolder);
+    const auto target = choosePictureFile(m_prompts, m_pictureFolder, QStringLiteral("Export Map Picture"),
+                                          pictureNameOf(m_state.map.CurrentMapName, QStringLiteral("map")));
     if (!target) return;
     if (noteDrawReport(m_state.map, exportMapPicture(m_state, target->first, target->second)))
         refreshViewHints();
@@ -83,7 +96,9 @@ void TMainForm::SaveMapPicture1Click() {
 }
 
 void TMainForm::SaveTilesetPicture1Click() {
-    const auto target = choosePictureFile(m_prompts, m_pictureFolder);
+    const auto target = choosePictureFile(
+        m_prompts, m_pictureFolder, QStringLiteral("Export Blocks Picture"),
+        pictureNameOf(m_state.map.CurrentMapName + QStringLiteral(" blocks"), QStringLiteral("blocks")));
     if (!target) return;
     exportBlocksPicture(m_state, target->first, target->second);
     noteFileWritten(QStringLiteral("Exported the blocks picture %1 to %2"), target->first);

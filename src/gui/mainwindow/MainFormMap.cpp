@@ -1,21 +1,24 @@
 // The main window's map engine commands: tileset, map load, area and map lists, painting.
-#include "gui/widgets/PaintSurface.h"
-#include "gui/widgets/Prompts.h"
-#include "gui/widgets/SortedLists.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "core/document/MapSession.h"
-#include "gui/events/EventPage.h"
+#include "core/document/MapTest.h"
+#include "core/document/commands/PaintCommand.h"
 #include "core/map/AreaMaps.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/MapLoader.h"
 #include "core/map/MapPainting.h"
 #include "core/map/MapZoom.h"
-#include "core/document/commands/PaintCommand.h"
 #include "core/map/TilesetLoader.h"
+#include "gui/events/EventPage.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/Prompts.h"
+#include "gui/widgets/SortedLists.h"
 #include "gui/wild/WildPage.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,10 +52,24 @@ bool TMainForm::showTileset(const TilesetReport& report) {
     SaveTilesetPic1->setEnabled(true);
     BlockEditor1->setEnabled(true);
     setStatusText(tilesetLoadedText(report.tileset));
+    // Painting would place another block than the one picked: the user is told.
+    if (report.droppedBlock > 0) DisplayHint(droppedBlockText(report, m_state.tileset.BlockCount));
     return true;
 }
 
-void TMainForm::LoadMap(const QString& name) {
+QString TMainForm::shownMapName() const {
+    return m_caption == QLatin1String(kTestMapCaption) ? QStringLiteral("the map under test")
+                                                       : m_state.map.CurrentMapName;
+}
+
+QString TMainForm::acceptChangesDetail() const {
+    const QString map = shownMapName();
+    return QStringLiteral("Yes keeps the edits of %1 in the open ROM (written to the file on Save); No "
+                          "discards them; Cancel stays on %1.")
+        .arg(map);
+}
+
+bool TMainForm::LoadMap(const QString& name) {
     m_refusedMap = name;
     AcceptAnswer answer = AcceptAnswer::No;
     if (m_document.needsAcceptQuestion()) {
@@ -61,16 +78,19 @@ void TMainForm::LoadMap(const QString& name) {
         if (!check.ok()) {
             showLoadedMapInLists();
             showMapLoad(check);
-            return;
+            return false;
         }
-        const Prompts::Answer asked = m_prompts.confirm(QStringLiteral("Accept changes?"));
+        const Prompts::Answer asked =
+            m_prompts.confirm(QStringLiteral("Accept changes?"), acceptChangesDetail());
         if (asked == Prompts::Answer::Cancel) {
             showLoadedMapInLists();
-            return;
+            return false;
         }
         if (asked == Prompts::Answer::Yes) answer = AcceptAnswer::Yes;
     }
-    showListedMapLoad(m_document.loadMap(name, answer));
+    const MapLoadReport report = m_document.loadMap(name, answer);
+    showListedMapLoad(report);
+    return report.ok();
 }
 
 void TMainForm::showListedMapLoad(const MapLoadReport& report) {
@@ -101,6 +121,7 @@ void TMainForm::showMapLoad(const MapLoadReport& report) {
     setCaption(windowCaptionFor(m_state.map.CurrentMapName));
     SaveMapPic1->setEnabled(true);
     eventPage().hidePropertyWindows();
+    scrollPaletteToChosenBlock();
 }
 
 void TMainForm::showNoMap() {
@@ -142,6 +163,18 @@ void TMainForm::showLoadedMapInLists() {
     SubBox->setCurrentIndex(entry);
 }
 
+void TMainForm::chooseInLists(const QString& map) {
+    const QSignalBlocker mainBlocker(MainBox);
+    const QSignalBlocker subBlocker(SubBox);
+    for (int area = 0; area < MainBox->count(); ++area) {
+        if (!mapsOfArea(m_state.config.MainIni, MainBox->itemText(area)).contains(map)) continue;
+        MainBox->setCurrentIndex(area);
+        fillMapList();
+        SubBox->setCurrentIndex(SubBox->findText(map, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+        return;
+    }
+}
+
 void TMainForm::fillMapList() {
     SubBox->setEnabled(true);
     {
@@ -166,8 +199,19 @@ void TMainForm::SubBoxChange() {
     // Emptying or clearing the list selects nothing; only a chosen entry loads.
     if (SubBox->currentIndex() < 0) return;
     const int page = PageControl1->currentIndex();
-    LoadMap(SubBox->currentText());
+    const bool loaded = LoadMap(SubBox->currentText());
     PageControl1->setCurrentIndex(page);
+    // The map chosen, the tool keys are the map's; a map chosen with the list's own keys leaves
+    // them with the list, so its arrows and letters go on choosing.
+    if (loaded && !m_listKeyPressed && PageControl1->currentWidget() == TabSheet1)
+        MapBox->setFocus(Qt::OtherFocusReason);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StatusPanel2 && event->type() == QEvent::Resize && !m_noteFolder.isEmpty()) fitHintPanel();
+    if (watched == SubBox && event->type() == QEvent::KeyPress) m_listKeyPressed = true;
+    if (watched == SubBox && event->type() == QEvent::KeyRelease) m_listKeyPressed = false;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::MapBoxPaint(QPainter& painter, const QRect& region) {

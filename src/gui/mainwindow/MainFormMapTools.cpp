@@ -187,10 +187,24 @@ void TMainForm::chooseMapTool(MapTool tool) {
     MapBox->setCursor(tool == MapTool::Select ? Qt::CrossCursor : Qt::DragMoveCursor);
 }
 
+bool TMainForm::stampFitsTileset() {
+    MapToolState& tools = m_state.tools;
+    const TilesetState& tileset = m_state.tileset;
+    if (tools.stampAllowedInTileset == tileset.CurrentTileset) return true;
+    const std::optional<QString> past = blocksPastTilesetText(*tools.stamp, tileset.BlockCount);
+    if (!past) return true;
+    // Asked once for each tileset the stamp goes into: the blocks would show as illegal there.
+    if (m_prompts.askYesNo(*past + QStringLiteral(" Place it anyway?"), true) != Prompts::Answer::Yes)
+        return false;
+    tools.stampAllowedInTileset = tileset.CurrentTileset;
+    return true;
+}
+
 bool TMainForm::mapToolMouseDown(int x, int y) {
     MapToolState& tools = m_state.tools;
     const QPoint cell = cellOfPixel(x, y);
     if (tools.stamp) {
+        if (!stampFitsTileset()) return true;
         const QPoint origin = stampOriginFor(*tools.stamp, cell);
         placeStamp(m_document, *tools.stamp, origin.x(), origin.y());
         return true;
@@ -281,6 +295,7 @@ void TMainForm::PasteBlocks1Click() {
     MapToolState& tools = m_state.tools;
     repaintToolCells(shownStampCells(tools));
     tools.stamp = *parsed.rect;
+    tools.stampAllowedInTileset.reset();
     tools.selecting = false;
     repaintToolCells(shownStampCells(tools));
     updateMapToolActions();

@@ -69,6 +69,20 @@ void TMainForm::fitPaletteToWidth() {
     const int rows = (count + m_paletteColumns - 1) / m_paletteColumns;
     BlockPalette->resize(kBlock * std::min(m_paletteColumns, std::max(count, 1)), kBlock * rows);
     BlockPalette->update();
+    // More or fewer columns move the chosen block's row: its frame stays in view.
+    scrollPaletteToChosenBlock();
+}
+
+void TMainForm::scrollPaletteToChosenBlock() {
+    const int chosen = m_state.paint.CurrentBlock;
+    if (chosen < 1 || chosen > m_state.tileset.BlockCount) return;
+    if (!BlockPaletteScrollBox->isVisibleTo(this)) return;
+    const int index = chosen - 1;
+    const int column = index % m_paletteColumns;
+    const int row = index / m_paletteColumns;
+    // The whole block, scrolling only as far as that needs.
+    BlockPaletteScrollBox->ensureVisible(kBlock * column + kBlock / 2, kBlock * row + kBlock / 2, kBlock / 2,
+                                         kBlock / 2);
 }
 
 void TMainForm::fillPaletteRowEnd(QPainter& painter, const QRect& region) {

@@ -65,12 +65,19 @@ bool TMainForm::offerRecovery(const RecoveryCandidate& candidate) {
         return false;
     }
     m_openDialogPath = candidate.record.romPath;
+    std::optional<MapLoadReport> shown;
     const bool recovered = guarded([&] {
-        recoverEdits(m_document, candidate.record);
+        shown = recoverEdits(m_document, candidate.record);
         // The old file goes only once this run's own file holds the edits.
         m_recovery->update();
         QFile::remove(candidate.filePath);
     });
     if (m_state.romOpen) enableRomCommands();
+    // The map the edits were made on, so the user sees what came back.
+    if (recovered && shown)
+        guarded([&] {
+            if (shown->ok()) chooseInLists(m_state.map.CurrentMapName);
+            showListedMapLoad(*shown);
+        });
     return recovered;
 }

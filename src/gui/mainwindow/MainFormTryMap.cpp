@@ -21,7 +21,8 @@ void TMainForm::testMap(const MapTestRequest& request) {
     AcceptAnswer answer = AcceptAnswer::No;
     // Asked only for a test that will go ahead: a refused one leaves the map shown as it was.
     if (m_document.needsAcceptQuestion() && m_document.checkMapTest(request).shown()) {
-        const Prompts::Answer asked = m_prompts.confirm(QStringLiteral("Accept changes?"));
+        const Prompts::Answer asked =
+            m_prompts.confirm(QStringLiteral("Accept changes?"), acceptChangesDetail());
         if (asked == Prompts::Answer::Cancel) return;
         if (asked == Prompts::Answer::Yes) answer = AcceptAnswer::Yes;
     }
@@ -53,4 +54,5 @@ void TMainForm::showMapTest(const MapTestReport& report) {
     showMapView();
     // Their records belong to the map shown before, as after a map load.
     eventPage().hidePropertyWindows();
+    scrollPaletteToChosenBlock();
 }

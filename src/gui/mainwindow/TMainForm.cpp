@@ -1,4 +1,6 @@
 #include "gui/mainwindow/TMainForm.h"
+#include "core/events/EventIo.h"
+#include "core/map/DrawReport.h"
 
 #include "gui/widgets/FitToText.h"
 #include "gui/widgets/PaintSurface.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -76,11 +79,15 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     buildMenus();
     buildCentralArea();
     buildStatusBar();
+    // Before the designed width is taken: the start size is the designed one.
+    fitStartWidthToHints();
     watchMapPageWidth();
     connect(&m_document, &EditorDocument::cellsChanged, this, &TMainForm::MapCellsChanged);
     connect(&m_document, &EditorDocument::mapReplaced, MapBox, [this] { MapBox->update(); });
     connect(&m_document, &EditorDocument::gridChanged, this, &TMainForm::GridChanged);
     connect(&m_document, &EditorDocument::historyStepped, this, &TMainForm::refreshPointerStatus);
+    // A paint or fill under the pointer changes the block the first panel names.
+    connect(&m_document, &EditorDocument::cellsChanged, this, &TMainForm::refreshPointerStatus);
     connect(&m_document, &EditorDocument::historyStepped, this, &TMainForm::showChosenBlock);
     connect(&m_document, &EditorDocument::flagsChanged, this, &TMainForm::showUnsavedMark);
     setAcceptDrops(true);
@@ -267,6 +274,7 @@ void TMainForm::buildCentralArea() {
     }
     connect(MainBox, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { MainBoxClick(); }); });
     connect(SubBox, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { SubBoxChange(); }); });
+    SubBox->installEventFilter(this);
     column->addWidget(Panel1);
 
     PageControl1 = new QTabWidget(central);
@@ -361,10 +369,25 @@ void TMainForm::buildStatusBar() {
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
     // File names and the configuration's comments are shown as written, never as markup.
     StatusPanel2->setTextFormat(Qt::PlainText);
+    m_hintText = StatusPanel2->text();
+
     bar->addWidget(StatusPanel1);
     bar->addWidget(StatusPanel2, 1);
+    // A shortened note is shortened anew to the room it has.
+    StatusPanel2->installEventFilter(this);
     buildZoomPanel();
     bar->setFixedHeight(std::max(20, bar->sizeHint().height()));
+}
+
+void TMainForm::fitStartWidthToHints() {
+    // The views' warnings are read whole at the start size: the window starts as wide as the
+    // hint panel needs for the longest, beside the panels that keep their widths.
+    const int hint = std::max(labelWidthFor(StatusPanel2, QLatin1String(kCorruptedPeopleHint)),
+                              labelWidthFor(StatusPanel2, QLatin1String(kIllegalBlockHint)));
+    // The bar's spacing between its panels and around its grip, which no size hint counts.
+    const int spacing = 4 * QFontMetrics(StatusPanel2->font()).averageCharWidth();
+    const int others = statusBar()->sizeHint().width() - StatusPanel2->sizeHint().width() + spacing;
+    if (others + hint > width()) resize(others + hint, height());
 }
 
 void TMainForm::setStatusText(const QString& text) {
@@ -390,7 +413,7 @@ void TMainForm::refreshPointerStatus() {
 }
 
 QString TMainForm::statusText(int panel) const {
-    return panel == 0 ? StatusPanel1->text() : StatusPanel2->text();
+    return panel == 0 ? StatusPanel1->text() : m_hintText;
 }
 
 bool TMainForm::gridOn() const {
@@ -398,7 +421,10 @@ bool TMainForm::gridOn() const {
 }
 
 void TMainForm::DisplayHint(const QString& hint) {
+    m_hintText = hint;
+    m_noteFolder.clear();
     StatusPanel2->setText(hint);
+    StatusPanel2->setToolTip(QString());
 }
 
 bool TMainForm::event(QEvent* event) {
@@ -429,6 +455,14 @@ void TMainForm::createPropertyWindows() {
 
 // --- File menu ---
 
+QString TMainForm::openQuestionDetail(const QString& path) const {
+    const QString open = QFileInfo(m_state.RomFileName).fileName();
+    const QString edits = m_state.MapChanged ? QStringLiteral("the edits of %1").arg(shownMapName())
+                                             : QStringLiteral("the edits");
+    return QStringLiteral("Yes saves %1 to %2 before %3 opens; No discards them; Cancel keeps %2 open.")
+        .arg(edits, open, QFileInfo(path).fileName());
+}
+
 void TMainForm::Load1Click() {
     const auto choice = m_prompts.openFile(kOpenRomTitle, kRomFilter, m_openDialogPath);
     if (!choice) return;
@@ -440,7 +474,8 @@ void TMainForm::openRomPath(const QString& path) {
     guarded([&] {
         AcceptAnswer answer = AcceptAnswer::No;
         if (m_document.needsOpenQuestion()) {
-            const Prompts::Answer asked = m_prompts.confirm(QStringLiteral("Accept changes?"));
+            const Prompts::Answer asked =
+                m_prompts.confirm(QStringLiteral("Accept changes?"), openQuestionDetail(path));
             if (asked == Prompts::Answer::Cancel) return;
             if (asked == Prompts::Answer::Yes) answer = AcceptAnswer::Yes;
         }

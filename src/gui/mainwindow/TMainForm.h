@@ -120,8 +120,14 @@ public:
     void testMap(const MapTestRequest& request);
     void showMapTest(const MapTestReport& report);
 
-    // Map engine.
-    void LoadMap(const QString& name);
+    // The informative lines of "Accept changes?" before a map load or test, and before the ROM
+    // at path opens: what each answer does, naming the map shown.
+    QString acceptChangesDetail() const;
+    QString openQuestionDetail(const QString& path) const;
+    // The map shown, as the user knows it.
+    QString shownMapName() const;
+    // Map engine. LoadMap returns whether the map was loaded.
+    bool LoadMap(const QString& name);
     // Shows what a tileset build or a map load did, in the order of their steps. showTileset
     // returns false when the tileset was refused (after its message box).
     bool showTileset(const TilesetReport& report);
@@ -159,6 +165,9 @@ public:
     // The tools' part of the map view's handlers: a left press the chosen tool (or the stamp)
     // takes returns true; paintMapTools draws the selection frame and the stamp in map pixels.
     bool mapToolMouseDown(int x, int y);
+    // Whether the stamp may be placed in the tileset shown: asks first when it holds blocks past
+    // the tileset's count.
+    bool stampFitsTileset();
     void mapToolMouseMove(int x, int y);
     void mapToolMouseUp();
     void paintMapTools(QPainter& painter, const QRect& region);
@@ -179,6 +188,8 @@ public:
     int paletteColumns() const { return m_paletteColumns; }
     // Repaints the palette's frame of the chosen block.
     void showChosenBlock();
+    // Scrolls the palette as little as needed to show the chosen block whole.
+    void scrollPaletteToChosenBlock();
 
     // Fills the area list from Main.Ini's sections, sorted without regard to case.
     void fillAreaList(const QStringList& areas);
@@ -188,6 +199,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Notes whether a key of the map list is down while the list chooses a map.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // A ROM file dropped on the window opens as if chosen in the Open dialog (MainFormDrop.cpp).
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -199,6 +212,7 @@ private:
     void buildCentralArea();
     void buildMapPage(QWidget* page);
     void buildStatusBar();
+    void fitStartWidthToHints();
     // Widens the area and map lists to their longest entries, the map list right of the other.
     void fitAreaAndMapLists();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
@@ -210,6 +224,8 @@ private:
     void rememberListedMap();
     // Fills the map list with the maps of the area chosen in the area list.
     void fillMapList();
+    // Shows map chosen in the lists, in the first area that lists it, loading nothing.
+    void chooseInLists(const QString& map);
     // Asks about one recovery file left by an earlier run; true when its edits were opened.
     bool offerRecovery(const RecoveryCandidate& candidate);
     void offerRemovingRecovery(const RecoveryCandidate& candidate, const QString& question);
@@ -245,6 +261,13 @@ private:
     void showUnsavedMark();
     void noteFileWritten(const QString& text, const QString& path);
     void noteFileRead(const QString& text, const QString& path, qint64 bytes);
+    // Shows a note naming folder in the hint panel; fitHintPanel shortens the folder in its middle
+    // when the note does not fit, the whole note then in the panel's tool tip.
+    void showNote(const QString& note, const QString& folder);
+    void fitHintPanel();
+    // The hint panel's whole text, and the folder a note shown there names.
+    QString m_hintText;
+    QString m_noteFolder;
     void buildRecentRomsMenu(QMenu* file);
     void buildPatchItems(QMenu* file);
     QString rememberedOriginal() const;
@@ -290,6 +313,7 @@ private:
     int m_listedMap = -1;
     // The map whose load was refused last (its tiles picture missing, say), until a map loads.
     QString m_refusedMap;
+    bool m_listKeyPressed = false;
 
     // The block images at the zoom's cell size, for the map view.
     ZoomedBlocks m_zoomedBlocks;

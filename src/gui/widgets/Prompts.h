@@ -17,8 +17,9 @@ public:
 
     virtual ~Prompts() = default;
 
-    // A confirmation box with Yes, No and Cancel.
-    virtual Answer confirm(const QString& text) = 0;
+    // A confirmation box with Yes, No and Cancel; informative, when given, is a line below the
+    // question that says what each answer does.
+    virtual Answer confirm(const QString& text, const QString& informative = QString()) = 0;
     // A box with Yes and No only, of the warning kind or the confirmation kind; closing it
     // answers No.
     virtual Answer askYesNo(const QString& text, bool warning) {

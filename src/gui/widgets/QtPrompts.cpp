@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -39,11 +40,17 @@ void keepAboveOwner(QDialog& dialog) {
 
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons,
-                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                const QString& informative = QString()) {
     QMessageBox box(icon, kTitle, text, buttons, dialogParent());
     box.setObjectName(QStringLiteral("MessageBox"));
     // Texts name files and folders, which may look like markup: shown as written, lines kept.
     box.setTextFormat(Qt::PlainText);
+    if (!informative.isEmpty()) {
+        box.setInformativeText(informative);
+        if (auto* line = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            line->setTextFormat(Qt::PlainText);
+    }
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     keepAboveOwner(box);
     box.exec();
@@ -96,9 +103,10 @@ std::optional<Prompts::FileChoice> runDialog(QFileDialog& dialog, const QString&
 }
 } // namespace
 
-Prompts::Answer QtPrompts::confirm(const QString& text) {
+Prompts::Answer QtPrompts::confirm(const QString& text, const QString& informative) {
     const auto button =
-        ask(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        ask(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+            QMessageBox::NoButton, informative);
     if (button == QMessageBox::Yes) return Answer::Yes;
     if (button == QMessageBox::No) return Answer::No;
     return Answer::Cancel;

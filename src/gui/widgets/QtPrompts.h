@@ -7,7 +7,7 @@ class QWidget;
 // Prompts shown with Qt's message boxes, file dialogs and clipboard.
 class QtPrompts : public Prompts {
 public:
-    Answer confirm(const QString& text) override;
+    Answer confirm(const QString& text, const QString& informative = QString()) override;
     Answer askYesNo(const QString& text, bool warning) override;
     Answer choose(const QString& text, const QString& yesCaption, const QString& noCaption) override;
     void warning(const QString& text) override;

@@ -21,6 +21,13 @@ BlockTilesCommand::BlockTilesCommand(EditorDocument& document, int blockIndex, c
     EditorState& state = document.state();
     m_before = romBytesAt(state.rom, m_address);
     m_imageBefore = state.tileset.BlockImages[size_t(blockIndex)].copy();
+    // Tiles the ROM already holds are no edit: no step, and the ROM does not count as changed.
+    bool same = true;
+    for (int k = 0; k < 16; ++k) {
+        const std::int64_t at = m_address + k;
+        if (at >= 0 && at < state.rom.size() && m_before[k] != m_after[k]) same = false;
+    }
+    setObsolete(same);
 }
 
 void BlockTilesCommand::edit(bool forward) {

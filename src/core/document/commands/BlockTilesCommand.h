@@ -7,7 +7,8 @@
 
 // Writes the 16 tile bytes of one block of the built tileset into the ROM image and redraws that
 // block's image; undo puts back the bytes and the image as they were. Bytes past the end of the
-// ROM image are not written, and the image shows what the ROM then holds.
+// ROM image are not written, and the image shows what the ROM then holds. Tiles the ROM holds
+// already make the command obsolete from the start.
 class BlockTilesCommand : public RomEditCommand {
 public:
     BlockTilesCommand(EditorDocument& document, int blockIndex, const BlockTiles& tiles);

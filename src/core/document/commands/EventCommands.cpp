@@ -3,6 +3,8 @@
 #include "core/document/EditorDocument.h"
 #include "core/events/EventDrawing.h"
 
+#include <algorithm>
+
 namespace {
 std::pair<std::uint8_t, std::uint8_t> cellOf(const EditorDocument& document, EventHit event,
                                              std::pair<std::uint8_t, std::uint8_t> missing) {
@@ -61,12 +63,15 @@ bool beginEventDrag(EditorDocument& document, EventDrag& drag, int x, int y) {
 }
 
 bool continueEventDrag(EditorDocument& document, EventDrag& drag, int column, int row) {
+    // The event stops at the last cell its bytes can hold rather than wrapping round to 0.
+    const int largest = largestCoordinate(document.state().SelectedEvent.kind);
+    column = std::clamp(column, 0, largest);
+    row = std::clamp(row, 0, largest);
     if (!drag.DraggingEvent || (column == drag.DragColumn && row == drag.DragRow)) return false;
     drag.DragColumn = column;
     drag.DragRow = row;
     const EventHit selected = document.state().SelectedEvent;
     if (!document.state().events.recordBytes(selected.kind, selected.index)) return false;
-    // A cell 256 columns or rows away holds the same bytes: the move is obsolete, no step.
     document.push(
         new MoveEventCommand(document, drag.step, selected, std::uint8_t(column), std::uint8_t(row)));
     return true;
