@@ -124,7 +124,7 @@ void StrokeMergeAndUndo(benchmark::State& bench) {
             for (int column = row == 0 ? 1 : 0; column < kSide; ++column)
                 continuePaintStroke(document, column * kBlock + kBlock / 2, row * kBlock + kBlock / 2);
         endPaintStroke(document);
-        document.undoStack().undo();
+        document.undo();
         bench.PauseTiming();
         document.resetHistory();
         bench.ResumeTiming();
@@ -149,7 +149,7 @@ void FillWholeMap(benchmark::State& bench) {
         document.state().paint.CurrentBlock = block = block % 255 + 1;
         fillAt(document, kBlock / 2, kBlock / 2);
         bench.PauseTiming();
-        if (document.undoStack().count() != 1) bench.SkipWithError("the fill made no step");
+        if (document.mapHistory().count() != 1) bench.SkipWithError("the fill made no step");
         document.resetHistory();
         bench.ResumeTiming();
     }

@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                name + QStringLiteral(": the file did not land where it belongs"));
     draw(state);
 
-    document.undoStack().undo();
+    document.undo();
     FUZZ_CHECK(mapFileBytes(state) == before, name + QStringLiteral(": undo did not restore the map"));
-    document.undoStack().redo();
+    document.redo();
     FUZZ_CHECK(mapFileBytes(state) == after, name + QStringLiteral(": redo did not repeat the file"));
 
     document.saveMap();

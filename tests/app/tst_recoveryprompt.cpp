@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Confirm).size(), 1);
         QVERIFY2(question.match(prompts->texts(ScriptedPrompts::Kind::Confirm)[0]).hasMatch(),
                  qPrintable(prompts->texts(ScriptedPrompts::Kind::Confirm)[0]));
-        QUndoStack& history = form->document().undoStack();
+        const QUndoStack& history = form->document().romHistory();
         QCOMPARE(history.count(), 1);
         QCOMPARE(history.undoText(), QStringLiteral("Recovered edits"));
         QVERIFY(action("SaveRom1")->isEnabled());

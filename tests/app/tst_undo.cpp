@@ -57,7 +57,7 @@ class TestUndo : public QObject {
     std::unique_ptr<TMainForm> form;
 
     EditorState& state() { return form->state(); }
-    QUndoStack& history() { return form->document().undoStack(); }
+    const QUndoStack& history() { return form->document().mapHistory(); }
 
     // Everything an edit may change: the map's bytes, the event records, the wild slots.
     QByteArray snapshot() {
@@ -219,13 +219,13 @@ private slots:
         QCOMPARE(history().count(), 2);
 
         QSignalSpy repainted(&form->document(), &EditorDocument::cellsChanged);
-        history().undo();
+        form->document().undo();
         QCOMPARE(repainted.count(), 1);
         QCOMPARE(repainted.at(0).at(0).toRect(), QRect(0, 0, 1, 1));
         QCOMPARE(state().map.MapData.at(0), char(1));
         QCOMPARE(state().map.MapData.at(6), char(4));
         repainted.clear();
-        history().undo();
+        form->document().undo();
         // One announcement for the whole stroke: the rectangle around its cells.
         QCOMPARE(repainted.count(), 1);
         QCOMPARE(repainted.at(0).at(0).toRect(), QRect(0, 1, 6, 2));
@@ -248,11 +248,11 @@ private slots:
         QCOMPARE(history().count(), 2);
         typeInto(warp->MapSpin, "9");
         QCOMPARE(history().count(), 3);
-        history().undo();
+        form->document().undo();
         QCOMPARE(int(state().events.WarpTable[0].bytes[4]), 123);
         QCOMPARE(warp->MapSpin->value(), 123); // the window shows the undone value
-        history().undo();
-        history().undo();
+        form->document().undo();
+        form->document().undo();
         QCOMPARE(int(state().events.WarpTable[0].bytes[4]), 5);
         QCOMPARE(int(state().events.WarpTable[0].bytes[3]), 4);
         QCOMPARE(warp->MapSpin->value(), 5);
@@ -341,9 +341,9 @@ private slots:
         leave(warp->WarpToSpin);
         QCOMPARE(int(warp0[2]), 12);
         QCOMPARE(history().count(), 2);
-        history().undo();
+        form->document().undo();
         QCOMPARE(int(warp0[2]), 255);
-        history().undo();
+        form->document().undo();
         QCOMPARE(int(warp0[2]), before);
     }
 
@@ -356,9 +356,9 @@ private slots:
         typeInto(wild.NightLevel, "12");
         leave(wild.NightLevel);
         QCOMPARE(history().count(), 2);
-        history().undo();
+        form->document().undo();
         QCOMPARE(int(state().wild.NightSlots[4].level), 255);
-        history().undo();
+        form->document().undo();
         QCOMPARE(int(state().wild.NightSlots[4].level), before);
     }
 

@@ -272,12 +272,12 @@ private slots:
         QCOMPARE(palette()->grab().toImage().pixel(3, 64 + 3), tile(0x30));
         QCOMPARE(control<QWidget>("BlockBox")->grab().toImage().pixel(3, 64 + 3), tile(0x30));
 
-        QVERIFY(form->document().undoStack().canUndo());
-        form->document().undoStack().undo();
+        QVERIFY(form->document().romHistory().canUndo());
+        form->document().undo();
         QCOMPARE(state().rom.bytes(), world->rom());
         QCOMPARE(mapBox()->grab().toImage(), mapBefore);
         QCOMPARE(palette()->grab().toImage(), paletteBefore);
-        form->document().undoStack().redo();
+        form->document().redo();
         QCOMPARE(differingOffsets(world->rom(), state().rom.bytes()), changed);
         QCOMPARE(mapBox()->grab().toImage(), mapAfter);
     }
@@ -287,7 +287,7 @@ private slots:
         QTest::keyClick(editor.get(), Qt::Key_Return);
         QCOMPARE(state().rom.bytes(), world->rom());
         QVERIFY(state().RomChanged);
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().romHistory().count(), 1);
     }
 
     // A failed request leaves the tileset as it was, images, BlocksetOffset and BlockCount: the
@@ -341,14 +341,14 @@ private slots:
 
         // Wholly outside: nothing written, no undo step, nothing marked.
         prompts->clear();
-        form->document().undoStack().undo();
+        form->document().undo();
         state().RomChanged = false;
         selectBlock(1);
         place(3);
         QTest::mouseClick(control<QPushButton>("UpdateButton"), Qt::LeftButton);
         QCOMPARE(state().rom.bytes(), rom);
         QVERIFY(!state().RomChanged);
-        QCOMPARE(form->document().undoStack().index(), 0);
+        QCOMPARE(form->document().romHistory().index(), 0);
         QCOMPARE(prompts->texts(Kind::Warning).size(), 1);
     }
 

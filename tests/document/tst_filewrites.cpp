@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(document.state().rom.bytes(), image);
         QCOMPARE(readFile(world.romPath()), world.rom());
         QVERIFY(document.state().MapChanged);
-        QVERIFY(!document.undoStack().isClean());
+        QVERIFY(!document.mapHistory().isClean());
     }
 
     // The writer keeps the file's permissions, and a link stays a link to the file it names.

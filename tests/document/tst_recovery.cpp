@@ -1,7 +1,7 @@
 // The recovery file: its runs, its format, its keeper, and edits recovered after a kill.
 #include "core/common/TolvaneError.h"
 #include "core/document/EditorDocument.h"
-#include "core/document/commands/RecoveredEditsCommand.h"
+#include "core/document/RecoveredEdits.h"
 #include "core/document/Recovery.h"
 #include "core/document/RecoveryKeeper.h"
 #include "support/MapWorld.h"
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(doc->loadMap("Town").ok());
         doc->push(new SetMapByte(doc->state(), 0, 5));
         QTRY_VERIFY(QFile::exists(keeper.filePath()));
-        doc->undoStack().undo();
+        doc->undo();
         QTRY_VERIFY(!QFile::exists(keeper.filePath()));
     }
 
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(found[0].romState, RecoveryRomState::Changed);
         EditorDocument other(world->files().folderPath());
         QVERIFY_THROWS_EXCEPTION(TolvaneError, recoverEdits(other, found[0].record));
-        QCOMPARE(other.undoStack().count(), 0);
+        QCOMPARE(other.romHistory().count(), 0);
         QCOMPARE(other.state().rom.bytes(), world->rom());
         QFile::remove(world->romPath());
         QCOMPARE(romStateOf(found[0].record), RecoveryRomState::Missing);
@@ -317,8 +317,8 @@ private slots:
         QCOMPARE(found[0].romState, RecoveryRomState::Unchanged);
 
         recoverEdits(*doc, found[0].record);
-        QCOMPARE(doc->undoStack().count(), 1);
-        QCOMPARE(doc->undoStack().text(0), QStringLiteral("Recovered edits"));
+        QCOMPARE(doc->romHistory().count(), 1);
+        QCOMPARE(doc->romHistory().text(0), QStringLiteral("Recovered edits"));
         QVERIFY(doc->state().RomChanged);
         doc->saveRom(world->romPath());
 
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(world->files().readBytes("rom.gb"), expected);
 
         // Undone, the step gives back the file as it was.
-        doc->undoStack().undo();
+        doc->undo();
         QCOMPARE(doc->state().rom.bytes(), original);
     }
 };

@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(repaintedSquare(repainted, 1), QRect(64, 64, 32, 32));
         QCOMPARE(int(state->events.WarpTable[0].bytes[1]), 2);
         QCOMPARE(int(state->events.WarpTable[0].bytes[0]), 2);
-        QCOMPARE(doc->undoStack().count(), 1);
+        QCOMPARE(doc->mapHistory().count(), 1);
     }
 
     void dragPastTheEdgeKeepsTheLowEightBits_data() {

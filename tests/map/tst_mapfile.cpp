@@ -116,11 +116,11 @@ private slots:
         QCOMPARE(cells[0][0].toRect(), QRect(0, 0, 20, 18));
         QCOMPARE(events.size(), 1);
         QCOMPARE(wild.size(), 1);
-        QCOMPARE(doc->undoStack().count(), 1);
+        QCOMPARE(doc->mapHistory().count(), 1);
 
-        doc->undoStack().undo();
+        doc->undo();
         QVERIFY(sameState(doc->state(), scrambled->state()));
-        doc->undoStack().redo();
+        doc->redo();
         QVERIFY(sameState(doc->state(), original->state()));
     }
 
@@ -137,7 +137,7 @@ private slots:
         const QByteArray held = mapFileBytes(doc->state());
         QSignalSpy cells(doc.get(), &EditorDocument::cellsChanged);
         doc->push(new LoadMapFileCommand(*doc, size < 0 ? held : held.left(size)));
-        QCOMPARE(doc->undoStack().count(), 0);
+        QCOMPARE(doc->mapHistory().count(), 0);
         QVERIFY(!doc->state().MapChanged);
         QCOMPARE(mapFileBytes(doc->state()), held);
         QCOMPARE(cells.size(), 0);
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(doc->state().events.WarpCount, 2);
         QCOMPARE(doc->state().wild.WildOffset, 0xA00);
 
-        doc->undoStack().undo();
+        doc->undo();
         QCOMPARE(mapFileBytes(doc->state()), before);
     }
 
@@ -267,7 +267,7 @@ private slots:
         scramble(doc->state());
         doc->push(new LoadMapFileCommand(*doc, file));
         QVERIFY(sameState(doc->state(), written->state()));
-        doc->undoStack().undo();
+        doc->undo();
         auto scrambled = documentWith(dir, 3, 2, warps, signposts, people);
         scramble(scrambled->state());
         QVERIFY(sameState(doc->state(), scrambled->state()));

@@ -132,7 +132,7 @@ private slots:
         QVERIFY(!continuePaintStroke(*doc, 10, 10));
         QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0101010103030303"));
         QVERIFY(repainted.isEmpty());
-        QCOMPARE(doc->undoStack().count(), 1);
+        QCOMPARE(doc->mapHistory().count(), 1);
     }
 
     // Pointer positions of one stroke far apart, as a fast hand gives them: every cell on the
@@ -199,11 +199,11 @@ private slots:
         for (char& c : expected)
             c = char(c - '0');
         QCOMPARE(doc->state().map.MapData, expected);
-        QCOMPARE(doc->undoStack().count(), 1);
-        doc->undoStack().undo();
+        QCOMPARE(doc->mapHistory().count(), 1);
+        doc->undo();
         QCOMPARE(doc->state().map.MapData, filled(24, 1));
         QVERIFY(!doc->state().MapChanged);
-        doc->undoStack().redo();
+        doc->redo();
         QCOMPARE(doc->state().map.MapData, expected);
     }
 
@@ -234,15 +234,15 @@ private slots:
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
         doc->push(new SetMapByte(doc->state(), 7, 2));
-        doc->undoStack().undo();
+        doc->undo();
         QVERIFY(!doc->state().MapChanged);
         doc->state().paint.CurrentBlock = 1;
         QVERIFY(beginPaintStroke(*doc, 10, 10));
         QVERIFY(doc->state().MapChanged);
         QVERIFY(continuePaintStroke(*doc, 70, 10));
         endPaintStroke(*doc);
-        QCOMPARE(doc->undoStack().count(), 1);
-        QVERIFY(doc->undoStack().canRedo());
+        QCOMPARE(doc->mapHistory().count(), 1);
+        QVERIFY(doc->mapHistory().canRedo());
         QVERIFY(doc->state().MapChanged);
         QVERIFY(doc->needsAcceptQuestion());
         // Written or replaced, the map counts as unchanged again.
@@ -260,8 +260,8 @@ private slots:
         QVERIFY(continuePaintStroke(*doc, 140, 10));
         endPaintStroke(*doc);
         QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0303030101010101"));
-        QCOMPARE(doc->undoStack().count(), 1);
-        doc->undoStack().undo();
+        QCOMPARE(doc->mapHistory().count(), 1);
+        doc->undo();
         QVERIFY(!doc->state().MapChanged);
     }
 
@@ -271,13 +271,13 @@ private slots:
         auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
         doc->state().paint.CurrentBlock = 3;
         QVERIFY(beginPaintStroke(*doc, 10, 10));
-        QCOMPARE(doc->undoStack().count(), 1);
+        QCOMPARE(doc->mapHistory().count(), 1);
         doc->state().paint.CurrentBlock = 1;
         QVERIFY(continuePaintStroke(*doc, 70, 10));
         QVERIFY(continuePaintStroke(*doc, 10, 10));
         endPaintStroke(*doc);
         QCOMPARE(doc->state().map.MapData, filled(8, 1));
-        QCOMPARE(doc->undoStack().count(), 0);
+        QCOMPARE(doc->mapHistory().count(), 0);
         QVERIFY(doc->state().MapChanged);
     }
 
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(!beginPaintStroke(*doc, 128, 0));
         QVERIFY(!doc->state().paint.Painting);
         QVERIFY(!doc->state().MapChanged);
-        QCOMPARE(doc->undoStack().count(), 0);
+        QCOMPARE(doc->mapHistory().count(), 0);
     }
 
     void blockWithoutImageStoresItsLowByte_data() {

@@ -58,7 +58,7 @@ class TestMapTools : public QObject {
 
     PaintSurface* mapBox() { return form->MapBox; }
     EditorState& state() { return form->state(); }
-    QUndoStack& history() { return form->document().undoStack(); }
+    const QUndoStack& history() { return form->document().mapHistory(); }
 
     void openMap(const QString& name) {
         if (form->MainBox->currentIndex() < 0)

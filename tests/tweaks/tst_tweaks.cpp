@@ -223,7 +223,7 @@ private slots:
         expected[8] = char(0xAA);
         QCOMPARE(rom(), expected);
         QVERIFY(form->state().RomChanged);
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().romHistory().count(), 1);
     }
 
     void undoRestoresTheReplacedBytes() {
@@ -236,13 +236,13 @@ private slots:
         tweaks.Button1->click();
         // B wrote over A's second byte: the undo must restore in reverse order.
         QCOMPARE(rom().mid(2, 3), bytes({1, 0xEE, 3}));
-        QUndoStack& history = form->document().undoStack();
+        const QUndoStack& history = form->document().romHistory();
         QCOMPARE(history.count(), 1);
         form->state().RomChanged = false;
-        history.undo();
+        form->document().undo();
         QCOMPARE(rom(), before);
         QVERIFY(form->state().RomChanged);
-        history.redo();
+        form->document().redo();
         QCOMPARE(rom().mid(2, 3), bytes({1, 0xEE, 3}));
     }
 
@@ -292,7 +292,7 @@ private slots:
         expected[4] = char(0xAA);
         expected[5] = char(0xBB);
         QCOMPARE(rom(), expected);
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().romHistory().count(), 1);
         QCOMPARE(
             prompts->texts(Kind::Warning),
             QStringList{QStringLiteral("These checked tweaks were not written: their bytes do not lie inside "
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(rom().mid(1, 3), bytes({0x11, 0x42, 0x43}));
         QVERIFY(form->state().RomChanged);
         QVERIFY(tweaks.isVisible());
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().romHistory().count(), 1);
     }
 
     // Both lists are parsed for every tweak: a bad DefaultData of a checked tweak stops too.
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(prompts->texts(Kind::PlatformError), QStringList{"'$' is not a valid integer value."});
         QCOMPARE(rom(), smallRom());
         QVERIFY(!form->state().RomChanged);
-        QCOMPARE(form->document().undoStack().count(), 0);
+        QCOMPARE(form->document().romHistory().count(), 0);
     }
 
     void cancelWritesNothing() {

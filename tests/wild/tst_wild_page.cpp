@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(int(state().wild.DaySlots[3].species), species);
         QCOMPARE(list(TimeOfDay::Day)->item(3)->text(), slotLineText(state().wild.DaySlots[3]));
         QVERIFY(!state().MapChanged);
-        QCOMPARE(form->document().undoStack().count(), 0);
+        QCOMPARE(form->document().mapHistory().count(), 0);
         QCOMPARE(saveRom(), bytes);
         // The other times of day are not touched.
         QCOMPARE(combo(TimeOfDay::Morning)->currentIndex(), -1);
@@ -449,7 +449,7 @@ private slots:
         QCOMPARE(morning->item(1)->text(), QStringLiteral("Rattata - 0"));
         // "abc" was typed: an edit (5 became 1). Showing level 0 as "1" is none of the user's.
         QVERIFY(state().MapChanged);
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().mapHistory().count(), 1);
         QByteArray expected = bytes;
         expected[kWildOffset] = char(1);
         QCOMPARE(saveRom(), expected);
@@ -477,7 +477,7 @@ private slots:
         QCOMPARE(allTables(), before);
         QCOMPARE(allLines(), shown);
         QVERIFY(!state().MapChanged);
-        QCOMPARE(form->document().undoStack().count(), 0);
+        QCOMPARE(form->document().mapHistory().count(), 0);
         QCOMPARE(saveRom(), bytes);
     }
 

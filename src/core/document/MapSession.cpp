@@ -166,3 +166,7 @@ MapLoadReport loadMap(EditorState& state, const QString& name, AcceptAnswer answ
     if (report.ok()) adoptMap(state, std::move(aside), name);
     return report;
 }
+
+QString historyDroppedText(const QString& mapName) {
+    return QStringLiteral("The undo steps of %1 were dropped: its bytes changed since it was left.").arg(mapName);
+}

@@ -26,7 +26,7 @@ RecoveryKeeper::RecoveryKeeper(EditorDocument& document, QString folder, QObject
     connect(&document, &EditorDocument::romFileSynced, this, &RecoveryKeeper::romFileSynced);
     // A merged step (a paint stroke) changes the state without moving the index: every
     // announcement of a change schedules a write.
-    connect(&document.undoStack(), &QUndoStack::indexChanged, this, &RecoveryKeeper::schedule);
+    connect(&document, &EditorDocument::historyChanged, this, &RecoveryKeeper::schedule);
     connect(&document, &EditorDocument::cellsChanged, this, &RecoveryKeeper::schedule);
     connect(&document, &EditorDocument::mapReplaced, this, &RecoveryKeeper::schedule);
     connect(&document, &EditorDocument::eventsChanged, this, &RecoveryKeeper::schedule);

@@ -6,6 +6,12 @@ void RomWrites::add(std::int64_t offset, QByteArray bytes) {
     m_writes.append(Write{offset, std::move(bytes), {}});
 }
 
+bool RomWrites::touches(std::int64_t offset, std::int64_t length) const {
+    for (const Write& w : m_writes)
+        if (w.offset < offset + length && offset < w.offset + w.bytes.size()) return true;
+    return false;
+}
+
 void RomWrites::apply(RomImage& rom) {
     // A run that would grow the image past its limit refuses the whole set before any is written.
     check(rom);

@@ -3,7 +3,7 @@
 #include "gui/widgets/GrowingLayout.h"
 #include "gui/widgets/PaintSurface.h"
 #include "gui/widgets/Prompts.h"
-#include "core/document/commands/BlockTilesCommand.h"
+#include "core/document/commands/RomWritesCommand.h"
 #include "core/document/EditorDocument.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/TilesetLoader.h"
@@ -157,7 +157,9 @@ void TBlockEditorForm::LoadTile() {
 }
 
 void TBlockEditorForm::SaveTile() {
-    m_document.push(new BlockTilesCommand(m_document, m_blockIndex, m_tileBuffer));
+    const EditorState& state = m_document.state();
+    RomWrites writes = blockTilesWrites(state.rom, blockAddress(state.tileset, m_blockIndex), m_tileBuffer);
+    m_document.push(new RomWritesCommand(m_document, QStringLiteral("Block tiles"), std::move(writes)));
 }
 
 void TBlockEditorForm::UpdateTile() {

@@ -100,6 +100,7 @@ void TMainForm::showMapLoad(const MapLoadReport& report) {
     setCaption(windowCaptionFor(m_state.map.CurrentMapName));
     SaveMapPic1->setEnabled(true);
     eventPage().hidePropertyWindows();
+    if (report.historyDropped) DisplayHint(historyDroppedText(m_state.map.CurrentMapName));
 }
 
 void TMainForm::showNoMap() {

@@ -205,7 +205,6 @@ void TMainForm::buildMenus() {
 QMenu* TMainForm::buildEditMenu() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
-    QUndoStack& history = m_document.undoStack();
     Undo1 = addMenuItem(edit, "Undo1", QStringLiteral("Undo"), QStringLiteral("Undo the last edit."),
                         QKeySequence(Qt::CTRL | Qt::Key_Z), false, &TMainForm::Undo1Click);
     Redo1 = addMenuItem(edit, "Redo1", QStringLiteral("Redo"), QStringLiteral("Redo the edit undone last."),
@@ -214,12 +213,13 @@ QMenu* TMainForm::buildEditMenu() {
     const auto caption = [](const QString& verb, const QString& step) {
         return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
     };
-    connect(&history, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
-    connect(&history, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
-    connect(&history, &QUndoStack::undoTextChanged, Undo1,
-            [this, caption](const QString& step) { Undo1->setText(caption(QStringLiteral("Undo"), step)); });
-    connect(&history, &QUndoStack::redoTextChanged, Redo1,
-            [this, caption](const QString& step) { Redo1->setText(caption(QStringLiteral("Redo"), step)); });
+    // Undo and Redo reach the steps of the map shown and those of the ROM as a whole.
+    connect(&m_document, &EditorDocument::historyChanged, this, [this, caption] {
+        Undo1->setEnabled(m_document.canUndo());
+        Redo1->setEnabled(m_document.canRedo());
+        Undo1->setText(caption(QStringLiteral("Undo"), m_document.undoText()));
+        Redo1->setText(caption(QStringLiteral("Redo"), m_document.redoText()));
+    });
     addBlockClipboardItems(edit);
     return edit;
 }

@@ -161,7 +161,7 @@ bool continuePaintStroke(EditorDocument& document, int x, int y) {
 
 void endPaintStroke(EditorDocument& document) {
     PaintState& paint = document.state().paint;
-    const QUndoStack& history = document.undoStack();
+    const QUndoStack& history = document.mapHistory();
     if (history.index() > 0)
         if (auto* step = dynamic_cast<PaintCommand*>(const_cast<QUndoCommand*>(history.command(history.index() - 1))))
             step->endStroke();

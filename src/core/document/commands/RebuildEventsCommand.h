@@ -23,6 +23,8 @@ public:
     // The keys the step writes, and the ones it replaces (a key missing before comes back
     // empty, which reads as missing does).
     const IniKeys& keys(bool forward) const { return forward ? m_keys : m_oldKeys; }
+    // The tables are the map's: the step goes and comes back with the map's history.
+    bool ofWholeRom() const override { return false; }
 
 private:
     void edit(bool forward) override;

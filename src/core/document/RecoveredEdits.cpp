@@ -1,18 +1,9 @@
-#include "core/document/commands/RecoveredEditsCommand.h"
+#include "core/document/RecoveredEdits.h"
 
 #include "core/common/TolvaneError.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/Recovery.h"
-
-RecoveredEditsCommand::RecoveredEditsCommand(EditorDocument& document, RomWrites writes)
-    : RomEditCommand(document, QStringLiteral("Recovered edits")), m_writes(std::move(writes)) {}
-
-void RecoveredEditsCommand::edit(bool forward) {
-    if (forward)
-        m_writes.apply(document().state().rom);
-    else
-        m_writes.revert(document().state().rom);
-}
+#include "core/document/commands/RomWritesCommand.h"
 
 void recoverEdits(EditorDocument& document, const RecoveryRecord& record) {
     document.openRom(record.romPath);
@@ -25,5 +16,5 @@ void recoverEdits(EditorDocument& document, const RecoveryRecord& record) {
     for (const RecoveryRun& run : record.runs)
         writes.add(run.offset, run.bytes);
     if (writes.isEmpty()) return;
-    document.push(new RecoveredEditsCommand(document, std::move(writes)));
+    document.push(new RomWritesCommand(document, QStringLiteral("Recovered edits"), std::move(writes)));
 }
