@@ -8,6 +8,7 @@
 #include "gui/events/TPeopleForm.h"
 #include "gui/events/TWarpForm.h"
 #include "core/document/commands/PaintCommand.h"
+#include "core/document/commands/RomWritesCommand.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 #include "gui/wild/WildPage.h"
@@ -599,6 +600,40 @@ private slots:
         QCOMPARE(history().count(), 0);
         QVERIFY(!form->Undo1->isEnabled());
         QCOMPARE(form->Undo1->text(), QStringLiteral("Undo"));
+    }
+
+    // Edits accepted into the image before a map switch are still unsaved: coming back to the
+    // map brings Undo back for them.
+    void aMapComesBackWithItsUndo() {
+        state().paint.CurrentBlock = 2;
+        stroke({{0, 0}});
+        prompts->answerConfirm(Prompts::Answer::Yes);
+        form->LoadMap("Cave");
+        QVERIFY(!form->Undo1->isEnabled());
+        form->LoadMap("Town");
+        QVERIFY(form->Undo1->isEnabled());
+        QCOMPARE(form->Undo1->text(), QStringLiteral("Undo Paint"));
+        QVERIFY(state().RomChanged);
+        form->Undo1->trigger();
+        QCOMPARE(state().map.MapData.at(0), char(1));
+        QVERIFY(state().MapChanged);
+        QCOMPARE(form->Redo1->text(), QStringLiteral("Redo Paint"));
+    }
+
+    // Bytes of the map changed while it was away: its steps are dropped, and the status bar says so.
+    void aMapWhoseBytesChangedComesBackWithoutItsSteps() {
+        state().paint.CurrentBlock = 2;
+        stroke({{0, 0}});
+        prompts->answerConfirm(Prompts::Answer::Yes);
+        form->LoadMap("Cave");
+        RomWrites writes;
+        writes.add(kTown + 1, QByteArray(1, char(3)));
+        form->document().push(new RomWritesCommand(form->document(), QStringLiteral("Apply tweaks"), std::move(writes)));
+        form->LoadMap("Town");
+        QCOMPARE(form->statusText(1), historyDroppedText(QStringLiteral("Town")));
+        QCOMPARE(history().count(), 0);
+        // The tweak is still the ROM's step to undo.
+        QCOMPARE(form->Undo1->text(), QStringLiteral("Undo Apply tweaks"));
     }
 };
 
