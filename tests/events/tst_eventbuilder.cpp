@@ -66,9 +66,7 @@ class TestEventBuilder : public QObject {
         iniBefore = w->world.readBytes(QStringLiteral("Events.ini"));
     }
     std::unique_ptr<TEventBuilderForm> builder() {
-        return std::make_unique<TEventBuilderForm>(*w->form, w->form->SubBox->currentText(), [this] {
-            w->page().LoadEvents(w->state().map.CurrentMapName);
-        });
+        return std::make_unique<TEventBuilderForm>(*w->form, w->form->SubBox->currentText());
     }
     static void setCounts(TEventBuilderForm& b, int warps, int signposts, int people) {
         b.WarpNum->setValue(warps);

@@ -45,7 +45,10 @@ bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, co
     tables.SignpostOffset = key("Singpost offset");
     tables.PeopleCount = key("Peoples");
     tables.PeopleOffset = key("People offset");
+    return readEventRecords(tables, rom);
+}
 
+bool readEventRecords(EventTables& tables, RomImage& rom) {
     rom.setCursor(tables.WarpOffset);
     rom.read(tables.WarpTable.data(), tableBytes(tables, EventKind::Warp));
     rom.setCursor(tables.SignpostOffset);

@@ -14,6 +14,8 @@ inline constexpr char kCorruptedPeopleHint[] = "Warning: Event loader detected c
 // rest keeping what it held; a table at offset 0 reads nothing), and removes the person bias
 // of 4. Returns false when a person coordinate byte was below 4: that byte is kept as it was.
 bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, const QString& name);
+// ReadEvents's second half: the records for the counts and offsets tables holds.
+bool readEventRecords(EventTables& tables, RomImage& rom);
 
 // The map load's step: ReadEvents into tables; a corrupted person replaces the event view's hint
 // with the warning. Returns whether the map has event tables.

@@ -68,7 +68,11 @@ EventPage::EventPage(PageHost& form, QWidget* page) : m_form(form) {
         EventBox->updateArea(QRect(cellRect(cells.left(), cells.top()).topLeft(),
                                    cellRect(cells.right(), cells.bottom()).bottomRight()));
     });
-    QObject::connect(&document, &EditorDocument::eventsChanged, EventBox, [this] { EventBox->update(); });
+    // Tables replaced (rebuilt, undone, read from a map file) may have come or gone.
+    QObject::connect(&document, &EditorDocument::eventsChanged, EventBox, [this] {
+        showLoadedEvents(m_form.document().state().events.hasTables());
+        EventBox->update();
+    });
     QObject::connect(&document, &EditorDocument::mapReplaced, EventBox, [this] { EventBox->update(); });
     QObject::connect(&document, &EditorDocument::blocksChanged, EventBox, [this] { EventBox->update(); });
     QObject::connect(&document, &EditorDocument::gridChanged, EventBox, [this] {

@@ -39,9 +39,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
 }
 } // namespace
 
-TEventBuilderForm::TEventBuilderForm(ToolHost& host, QString listedMapName,
-                                     std::function<void()> reloadEvents)
-    : m_host(host), m_listedMapName(std::move(listedMapName)), m_reloadEvents(std::move(reloadEvents)) {
+TEventBuilderForm::TEventBuilderForm(ToolHost& host, QString listedMapName)
+    : m_host(host), m_listedMapName(std::move(listedMapName)) {
     setObjectName(QStringLiteral("EventBuilderForm"));
     setWindowTitle(QStringLiteral("-Evnt Adjuster"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -149,7 +148,7 @@ void TEventBuilderForm::Button1Click() {
 
     EditorDocument& document = m_host.document();
     document.rebuildEvents(
-        std::make_unique<RebuildEventsCommand>(document, m_listedMapName, block, counts, m_reloadEvents));
+        std::make_unique<RebuildEventsCommand>(document, m_listedMapName, block, counts));
     accept();
 }
 
