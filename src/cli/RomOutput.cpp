@@ -1,6 +1,7 @@
 #include "cli/RomOutput.h"
 
 #include "core/common/HexText.h"
+#include "core/document/EditorDocument.h"
 #include "core/document/EditorState.h"
 
 #include <QFileInfo>
@@ -85,8 +86,7 @@ int finishRomChange(CliContext& context, const QByteArray& before) {
 
     if (context.has(kOutput)) {
         const QString path = context.value(kOutput);
-        context.state.rom.saveToFile(path);
-        context.state.RomChanged = false;
+        context.document.saveRom(path);
         context.out << "Wrote \"" << path << "\": changed " << what << ".\n";
         return kExitOk;
     }
@@ -95,8 +95,7 @@ int finishRomChange(CliContext& context, const QByteArray& before) {
         return kExitOk;
     }
     if (context.has(kWrite)) {
-        context.state.rom.saveToFile(context.romPath);
-        context.state.RomChanged = false;
+        context.document.saveRom(context.romPath);
         context.out << "Changed " << what << ".\n";
         return kExitOk;
     }

@@ -71,7 +71,8 @@ int runTweak(CliContext& context) {
         return kExitFailed;
     }
     const QByteArray before = context.state.rom.bytes();
-    auto command = std::make_unique<RomWritesCommand>(context.document, QStringLiteral("Apply tweaks"), std::move(computed.writes));
+    auto command = std::make_unique<RomWritesCommand>(context.document, QStringLiteral("Apply tweaks"),
+                                                      std::move(computed.writes));
     context.document.push(command.release());
     return finishRomChange(context, before);
 }

@@ -476,6 +476,20 @@ private slots:
         QVERIFY(!action(*form, "Grid1")->isChecked());
     }
 
+    // A setting that cannot be written changes nothing: the check mark and the views keep the
+    // one in force.
+    void aGridSettingThatCannotBeWrittenChangesNothing() {
+        auto form = makeForm();
+        // A folder where the file goes: no write reaches it, whoever runs the test.
+        QVERIFY(QDir(world->folder()).mkdir(QStringLiteral("Pok\u00e9mons.ini")));
+        QSignalSpy grid(&form->document(), &EditorDocument::gridChanged);
+        form->Grid1->trigger();
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::PlatformError).size(), 1);
+        QVERIFY(!action(*form, "Grid1")->isChecked());
+        QVERIFY(!form->state().grid);
+        QCOMPARE(grid.count(), 0);
+    }
+
     // Read as empty, a bad Main.Ini would look like a configuration without areas.
     void unreadableConfigurationAtStartUpIsShown_data() {
         QTest::addColumn<QString>("file");

@@ -628,7 +628,8 @@ private slots:
         form->LoadMap("Cave");
         RomWrites writes;
         writes.add(kTown + 1, QByteArray(1, char(3)));
-        form->document().push(new RomWritesCommand(form->document(), QStringLiteral("Apply tweaks"), std::move(writes)));
+        form->document().push(
+            new RomWritesCommand(form->document(), QStringLiteral("Apply tweaks"), std::move(writes)));
         form->LoadMap("Town");
         QCOMPARE(form->statusText(1), historyDroppedText(QStringLiteral("Town")));
         QCOMPARE(history().count(), 0);

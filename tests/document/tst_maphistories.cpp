@@ -33,8 +33,9 @@ void buildWorld(MapWorld& world) {
     world.addMap("Town", kTown, 4, 3, QByteArray::fromHex("010203040506070801020304"));
     world.addMap("Cave", kCave, 2, 2, filled(4, 2));
     world.defineMap("Hall", 2, kCave, 2, 2);
-    world.addEvents("Town", kWarps, QByteArray::fromHex("0102030405"), 0x510, QByteArray::fromHex("0203040506"),
-                    kPeople, QByteArray::fromHex("11060712131415161718191A1B"));
+    world.addEvents("Town", kWarps, QByteArray::fromHex("0102030405"), 0x510,
+                    QByteArray::fromHex("0203040506"), kPeople,
+                    QByteArray::fromHex("11060712131415161718191A1B"));
     world.addWild("Town", kWild, wildBytes());
 }
 
@@ -57,7 +58,8 @@ class TestMapHistories : public QObject {
         QVERIFY(doc->loadMap(name, answer).ok());
     }
     void tweak(int offset, char value) {
-        doc->push(new RomWritesCommand(*doc, QStringLiteral("Apply tweaks"), bytesAt(offset, QByteArray(1, value))));
+        doc->push(new RomWritesCommand(*doc, QStringLiteral("Apply tweaks"),
+                                       bytesAt(offset, QByteArray(1, value))));
     }
 
 private slots:
@@ -78,7 +80,8 @@ private slots:
     void stepsComeBackWithTheirMap() {
         doc->push(new SetMapByte(state(), 5, 7));
         doc->push(new SetEventBytesCommand(*doc, EventKind::Warp, 0, {{2, 0x33}}));
-        doc->push(new SetWildSlotCommand(*doc, TimeOfDay::Day, 1, SetWildSlotCommand::Field::Level, {9, 0x49}));
+        doc->push(
+            new SetWildSlotCommand(*doc, TimeOfDay::Day, 1, SetWildSlotCommand::Field::Level, {9, 0x49}));
         const HeldState edited = HeldState::of(state());
         load("Cave");
         QVERIFY(!doc->canUndo());
@@ -189,7 +192,8 @@ private slots:
     void aChangedDefinitionDropsTheSteps() {
         doc->push(new SetMapByte(state(), 0, 9));
         load("Cave");
-        state().config.EventsIni.WriteString(QStringLiteral("Town"), QStringLiteral("Warps"), QStringLiteral("0"));
+        state().config.EventsIni.WriteString(QStringLiteral("Town"), QStringLiteral("Warps"),
+                                             QStringLiteral("0"));
         QVERIFY(doc->loadMap("Town").historyDropped);
         QCOMPARE(doc->mapHistory().count(), 0);
     }
@@ -198,10 +202,10 @@ private slots:
     // in the order all of them were made; redo goes the other way.
     void romStepsAreUndoneOnEveryMapInTheOrderMade() {
         doc->push(new SetMapByte(state(), 0, 9)); // 1: Town
-        tweak(kSpare, 1);                           // 2: the ROM
+        tweak(kSpare, 1);                         // 2: the ROM
         load("Cave");
         doc->push(new SetMapByte(state(), 0, 7)); // 3: Cave
-        tweak(kSpare + 1, 2);                       // 4: the ROM
+        tweak(kSpare + 1, 2);                     // 4: the ROM
         doc->undo();
         QCOMPARE(romByte(kSpare + 1), world->rom().at(kSpare + 1));
         doc->undo();
@@ -265,13 +269,15 @@ private slots:
         const QImage builtBefore = state().tileset.BlockImages[0].copy();
         BlockTiles tiles;
         tiles.fill(0x05);
-        doc->push(new RomWritesCommand(*doc, QStringLiteral("Block tiles"),
-                                       blockTilesWrites(state().rom, blockAddress(state().tileset, 0), tiles)));
+        doc->push(
+            new RomWritesCommand(*doc, QStringLiteral("Block tiles"),
+                                 blockTilesWrites(state().rom, blockAddress(state().tileset, 0), tiles)));
         QVERIFY(state().tileset.BlockImages[0] != builtBefore);
         load("Hall");
         const HeldState hall = HeldState::of(state());
         doc->undo();
-        QCOMPARE(state().rom.bytes().mid(MapWorld::kBlocksetOffset, 16), world->rom().mid(MapWorld::kBlocksetOffset, 16));
+        QCOMPARE(state().rom.bytes().mid(MapWorld::kBlocksetOffset, 16),
+                 world->rom().mid(MapWorld::kBlocksetOffset, 16));
         QCOMPARE(HeldState::of(state()).blockImages, hall.blockImages);
         load("Town");
         QCOMPARE(state().tileset.BlockImages[0], builtBefore);

@@ -21,13 +21,25 @@ namespace {
 constexpr int kTown = 0x400;
 constexpr int kWarps = 0x500, kSignposts = 0x510, kPeople = 0x520;
 
-enum class Step { Paint, PlaceBlocks, MoveEvent, EventBytes, WildSlot, Randomize, MapFile, AdjustEvents, RomWrites, BlockTiles };
+enum class Step {
+    Paint,
+    PlaceBlocks,
+    MoveEvent,
+    EventBytes,
+    WildSlot,
+    Randomize,
+    MapFile,
+    AdjustEvents,
+    RomWrites,
+    BlockTiles
+};
 
 void buildWorld(MapWorld& world) {
     world.addStandardTileset();
     world.addMap("Town", kTown, 4, 3, QByteArray::fromHex("010203040506070801020304"));
-    world.addEvents("Town", kWarps, QByteArray::fromHex("0102030405"), kSignposts, QByteArray::fromHex("0203040506"),
-                    kPeople, QByteArray::fromHex("11060712131415161718191A1B"));
+    world.addEvents("Town", kWarps, QByteArray::fromHex("0102030405"), kSignposts,
+                    QByteArray::fromHex("0203040506"), kPeople,
+                    QByteArray::fromHex("11060712131415161718191A1B"));
     world.addWild("Town", 0x600, filled(42, 0x21));
 }
 
@@ -35,7 +47,8 @@ void buildWorld(MapWorld& world) {
 // reading and writing anything in it fail for every user, the super-user too.
 class FolderOutOfReach {
 public:
-    explicit FolderOutOfReach(QString folder) : m_folder(std::move(folder)), m_away(m_folder + QStringLiteral(".away")) {
+    explicit FolderOutOfReach(QString folder)
+        : m_folder(std::move(folder)), m_away(m_folder + QStringLiteral(".away")) {
         m_ok = QDir().rename(m_folder, m_away);
         QFile blocker(m_folder);
         m_ok = m_ok && blocker.open(QIODevice::WriteOnly);
@@ -82,7 +95,8 @@ class TestPureHistory : public QObject {
             d.push(new PaintCommand(d, d.startEditRun(), {MapCell{1, 0, 1}}, 7));
             break;
         case Step::PlaceBlocks:
-            d.push(new PlaceBlocksCommand(d, QStringLiteral("Fill"), {{0, 1, 5}, {4, 5, 5}}, QRect(0, 0, 1, 2)));
+            d.push(
+                new PlaceBlocksCommand(d, QStringLiteral("Fill"), {{0, 1, 5}, {4, 5, 5}}, QRect(0, 0, 1, 2)));
             break;
         case Step::MoveEvent:
             d.push(new MoveEventCommand(d, d.startEditRun(), EventHit{EventKind::Warp, 0}, 3, 2));
@@ -91,7 +105,8 @@ class TestPureHistory : public QObject {
             d.push(new SetEventBytesCommand(d, EventKind::Person, 0, {{3, 0x44}}));
             break;
         case Step::WildSlot:
-            d.push(new SetWildSlotCommand(d, TimeOfDay::Night, 2, SetWildSlotCommand::Field::Level, {50, 0x21}));
+            d.push(
+                new SetWildSlotCommand(d, TimeOfDay::Night, 2, SetWildSlotCommand::Field::Level, {50, 0x21}));
             break;
         case Step::Randomize: {
             WildSlots after = state().wild;
@@ -105,7 +120,8 @@ class TestPureHistory : public QObject {
         case Step::AdjustEvents: {
             const EventCounts counts{1, 0, 2};
             d.rebuildEvents(std::make_unique<RebuildEventsCommand>(
-                d, QStringLiteral("Town"), buildEventBlock(*eventBlockStart(state().events), counts), counts));
+                d, QStringLiteral("Town"), buildEventBlock(*eventBlockStart(state().events), counts),
+                counts));
             break;
         }
         case Step::RomWrites: {

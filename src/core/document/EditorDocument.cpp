@@ -6,6 +6,7 @@
 
 #include "core/document/MapEngine.h"
 #include "core/document/MapFingerprint.h"
+#include "core/document/MapLoadSteps.h"
 
 #include <QUndoCommand>
 #include <algorithm>
@@ -349,6 +350,31 @@ void EditorDocument::saveRom(const QString& path) {
     else
         emit flagsChanged();
     emit romFileSynced(path);
+}
+
+void EditorDocument::saveRomAs(const QString& path) {
+    saveRom(path);
+    m_state.RomFileName = path;
+}
+
+void EditorDocument::setGrid(bool on) {
+    writeGridSetting(m_state.config, on);
+    m_state.grid = on;
+    emit gridChanged();
+}
+
+void EditorDocument::setCurrentTile(int tile) {
+    m_state.CurrentTile = tile;
+}
+
+bool EditorDocument::reloadEvents(const QString& name) {
+    const bool hasTables = ::LoadEvents(m_state, name);
+    emit eventsChanged();
+    return hasTables;
+}
+
+void EditorDocument::eraseConfigSection(IniFile ConfigFiles::*file, const QString& section) {
+    (m_state.config.*file).EraseSection(section);
 }
 
 void EditorDocument::notifyCellsChanged(const QRect& cells) {

@@ -120,6 +120,20 @@ public:
     // Writes what is held into the image, then the image to path, atomically. Throws TolvaneError
     // when the file cannot be written; RomChanged then stays set.
     void saveRom(const QString& path);
+    // saveRom, then path is the file the next Save writes.
+    void saveRomAs(const QString& path);
+
+    // --- Settings and selections kept in the state ---
+    // Shows the grid or not, and remembers it in Pokémons.ini. Throws TolvaneError when the file
+    // cannot be written; nothing changes then.
+    void setGrid(bool on);
+    // The tile a left click in the block editor places.
+    void setCurrentTile(int tile);
+    // Reads the event tables of map name again from Events.ini and the ROM image (see
+    // LoadEvents); returns whether the map has tables.
+    bool reloadEvents(const QString& name);
+    // Erases a section of one of the configuration files (a table of ConfigFiles).
+    void eraseConfigSection(IniFile ConfigFiles::*file, const QString& section);
 
     void notifyCellsChanged(const QRect& cells);
     void notifyMapReplaced();

@@ -168,5 +168,6 @@ MapLoadReport loadMap(EditorState& state, const QString& name, AcceptAnswer answ
 }
 
 QString historyDroppedText(const QString& mapName) {
-    return QStringLiteral("The undo steps of %1 were dropped: its bytes changed since it was left.").arg(mapName);
+    return QStringLiteral("The undo steps of %1 were dropped: its bytes changed since it was left.")
+        .arg(mapName);
 }

@@ -204,7 +204,7 @@ void TBlockEditorForm::TilePaletteMouseMove(int x, int y) {
 void TBlockEditorForm::TilePaletteMouseDown(Qt::MouseButton, int x, int y) {
     const int tile = tileAt(x, y);
     if (tile < 0 || x >= kPaletteWidth) return;
-    m_document.state().CurrentTile = tile;
+    m_document.setCurrentTile(tile);
 }
 
 // The box is one pixel wider and taller than the block: a click on that last row or column lies

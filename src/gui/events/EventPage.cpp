@@ -112,8 +112,8 @@ void EventPage::createPropertyWindows() {
 }
 
 void EventPage::LoadEvents(const QString& name) {
-    showLoadedEvents(::LoadEvents(m_form.document().state(), name));
-    m_form.document().notifyEventsChanged();
+    // The page follows eventsChanged.
+    m_form.document().reloadEvents(name);
 }
 
 void EventPage::showLoadedEvents(bool hasTables) {

@@ -147,8 +147,7 @@ void TEventBuilderForm::Button1Click() {
     if (prompts.askYesNo(kConfirmation, false) != Prompts::Answer::Yes) return reject();
 
     EditorDocument& document = m_host.document();
-    document.rebuildEvents(
-        std::make_unique<RebuildEventsCommand>(document, m_listedMapName, block, counts));
+    document.rebuildEvents(std::make_unique<RebuildEventsCommand>(document, m_listedMapName, block, counts));
     accept();
 }
 

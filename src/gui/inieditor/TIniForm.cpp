@@ -423,7 +423,7 @@ void TIniForm::SaveCategotyButtonClick() {
 
 void TIniForm::DeleteCategoryButtonClick() {
     const QString name = selectedText(CategoryList);
-    m_host.document().state().config.MainIni.EraseSection(name);
+    m_host.document().eraseConfigSection(&ConfigFiles::MainIni, name);
     const QSignalBlocker blocker(CategoryList);
     delete CategoryList->takeItem(CategoryList->currentRow());
     CategoryList->clearSelection();
@@ -511,7 +511,7 @@ void TIniForm::saveMap(bool moveEventEntry) {
             SaveEventButtonClick();
         }
     }
-    config.MapsIni.EraseSection(oldName);
+    m_host.document().eraseConfigSection(&ConfigFiles::MapsIni, oldName);
     writeMapDefinition(config.MapsIni, newName, map);
     renameSelected(MapList, newName);
 }
@@ -522,7 +522,8 @@ void TIniForm::moveEventEntryAsStored(int row, const QString& newName) {
     const EventEntry entry = readEventEntry(eventsIni, oldName);
     // Written under the new name before the old one goes, so a failed write loses nothing.
     writeEventEntry(eventsIni, newName, entry);
-    if (!sameStoredName(oldName, newName)) eventsIni.EraseSection(oldName);
+    if (!sameStoredName(oldName, newName))
+        m_host.document().eraseConfigSection(&ConfigFiles::EventsIni, oldName);
     renameRow(EventList, row, newName);
 }
 
@@ -546,7 +547,7 @@ void TIniForm::DeleteMapButtonClick() {
     const QString question =
         QStringLiteral("Are you sure that you want to delete map ") + quoted(name) + u'?';
     if (m_host.prompts().confirm(question) != Prompts::Answer::Yes) return;
-    m_host.document().state().config.MapsIni.EraseSection(name);
+    m_host.document().eraseConfigSection(&ConfigFiles::MapsIni, name);
     const QSignalBlocker blocker(MapList);
     delete MapList->takeItem(MapList->currentRow());
     selectRow(MapList, MapList->count() > 0 ? 0 : -1);
@@ -582,7 +583,7 @@ void TIniForm::SaveEventButtonClick() {
 
 void TIniForm::DeleteEventButtonClick() {
     const QString name = selectedText(EventList);
-    m_host.document().state().config.EventsIni.EraseSection(name);
+    m_host.document().eraseConfigSection(&ConfigFiles::EventsIni, name);
     const QSignalBlocker blocker(EventList);
     delete EventList->takeItem(EventList->currentRow());
     selectRow(EventList, -1);
@@ -615,7 +616,7 @@ void TIniForm::SavePokemonButtonClick() {
 
 void TIniForm::DeletePokemonButtonClick() {
     const QString section = selectedText(PokemonList);
-    m_host.document().state().config.PokemonsIni.EraseSection(section);
+    m_host.document().eraseConfigSection(&ConfigFiles::PokemonsIni, section);
     const QSignalBlocker blocker(PokemonList);
     delete PokemonList->takeItem(PokemonList->currentRow());
     selectRow(PokemonList, -1);

@@ -467,8 +467,7 @@ void TMainForm::SaveAs1Click() {
     const auto choice = m_prompts.saveFile(kSaveRomTitle, kRomFilter, m_saveDialogPath, QStringLiteral("gb"));
     if (!choice) return;
     m_saveDialogPath = choice->path;
-    m_document.saveRom(choice->path);
-    m_state.RomFileName = choice->path;
+    m_document.saveRomAs(choice->path);
     m_openDialogPath = choice->path;
     noteFileWritten(QStringLiteral("Saved %1 to %2"), choice->path);
 }
@@ -480,10 +479,10 @@ void TMainForm::Exit1Click() {
 // --- Grid, about, close ---
 
 void TMainForm::Grid1Click() {
-    m_state.grid = !m_state.grid;
+    // Until the setting is written, the check mark shows the one in force.
     Grid1->setChecked(m_state.grid);
-    writeGridSetting(m_state.config, m_state.grid);
-    m_document.notifyGridChanged();
+    m_document.setGrid(!m_state.grid);
+    Grid1->setChecked(m_state.grid);
 }
 
 void TMainForm::GridChanged() {

@@ -67,8 +67,8 @@ void TTweaksForm::Button1Click() {
     // A stopped apply keeps the tweaks written before the bad one (and marks the ROM changed
     // then); one that wrote nothing leaves the ROM and its flag alone.
     if (!stopped || !computed.writes.isEmpty()) {
-        auto command =
-            std::make_unique<RomWritesCommand>(document, QStringLiteral("Apply tweaks"), std::move(computed.writes));
+        auto command = std::make_unique<RomWritesCommand>(document, QStringLiteral("Apply tweaks"),
+                                                          std::move(computed.writes));
         document.push(command.get());
         command.release();
     }
