@@ -37,7 +37,7 @@ class TestRecoveryPrompt : public QObject {
         RecoveryKeeper keeper(doc, folder->path());
         doc.openRom(world->romPath());
         QVERIFY(doc.loadMap("Town").ok());
-        doc.push(new SetMapByte(doc.state(), 0, 5));
+        doc.push(new SetMapByte(doc.stateForEdit(), 0, 5));
         keeper.update();
         leftFile = keeper.filePath();
     }
@@ -145,7 +145,7 @@ private slots:
         form->openRomPath(world->romPath());
         form->LoadMap("Town");
         form->show();
-        form->document().push(new SetMapByte(form->state(), 1, 6));
+        form->document().push(new SetMapByte(form->document().stateForEdit(), 1, 6));
         QTRY_COMPARE(recoveryFiles().size(), 1);
         prompts->answerConfirm(answer);
         QCOMPARE(form->close(), closed);

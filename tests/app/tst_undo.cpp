@@ -57,7 +57,7 @@ class TestUndo : public QObject {
     std::unique_ptr<ScriptedPrompts> prompts;
     std::unique_ptr<TMainForm> form;
 
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     const QUndoStack& history() { return form->document().mapHistory(); }
 
     // Everything an edit may change: the map's bytes, the event records, the wild slots.

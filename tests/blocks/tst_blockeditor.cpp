@@ -77,7 +77,7 @@ class TestBlockEditor : public QObject {
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<TBlockEditorForm> editor;
 
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     PaintSurface* mapBox() { return form->findChild<PaintSurface*>("MapBox"); }
     PaintSurface* palette() { return form->findChild<PaintSurface*>("BlockPalette"); }
     template <class T> T* control(const char* name) {

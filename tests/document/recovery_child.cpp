@@ -20,8 +20,8 @@ int main(int argc, char* argv[]) {
     document.openRom(args[2]);
     if (!document.loadMap(args[4]).ok()) return 3;
     // Two cells of the map, then bytes past the ROM's end.
-    document.push(new SetMapByte(document.state(), 0, 7));
-    document.push(new SetMapByte(document.state(), 5, 8));
+    document.push(new SetMapByte(document.stateForEdit(), 0, 7));
+    document.push(new SetMapByte(document.stateForEdit(), 5, 8));
     RomWrites growth;
     growth.add(document.state().rom.size() + 2, QByteArray("\x11\x22\x33", 3));
     document.push(new RomWritesCommand(document, QStringLiteral("Apply tweaks"), std::move(growth)));

@@ -296,7 +296,7 @@ private slots:
         EditorDocument document(world.files().folderPath());
         document.openRom(world.romPath());
         QVERIFY(document.loadMap(QStringLiteral("Town")).ok());
-        document.push(new SetMapByte(document.state(), 0, char(2)));
+        document.push(new SetMapByte(document.stateForEdit(), 0, char(2)));
         QVERIFY(document.state().MapChanged);
         const QByteArray image = document.state().rom.bytes();
 

@@ -52,7 +52,7 @@ class TestMapHistories : public QObject {
     std::unique_ptr<MapWorld> world;
     std::unique_ptr<EditorDocument> doc;
 
-    EditorState& state() { return doc->state(); }
+    EditorState& state() { return doc->stateForEdit(); }
     char romByte(int offset) { return state().rom.bytes().at(offset); }
     void load(const QString& name, AcceptAnswer answer = AcceptAnswer::Yes) {
         QVERIFY(doc->loadMap(name, answer).ok());

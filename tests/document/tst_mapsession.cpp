@@ -81,7 +81,7 @@ class TestMapSession : public QObject {
     std::unique_ptr<MapWorld> world;
     std::unique_ptr<EditorDocument> doc;
 
-    EditorState& state() { return doc->state(); }
+    EditorState& state() { return doc->stateForEdit(); }
 
 private slots:
     void init() {

@@ -55,7 +55,7 @@ class TestMapTest : public QObject {
     std::unique_ptr<MapWorld> world;
     std::unique_ptr<EditorDocument> doc;
 
-    EditorState& state() { return doc->state(); }
+    EditorState& state() { return doc->stateForEdit(); }
     QByteArray romFile() { return world->files().readBytes("rom.gb"); }
     QByteArray romBytes(int offset, int n) { return state().rom.bytes().mid(offset, n); }
     void loadTown() {

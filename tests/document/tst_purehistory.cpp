@@ -86,7 +86,7 @@ class TestPureHistory : public QObject {
     std::unique_ptr<MapWorld> world;
     std::unique_ptr<EditorDocument> doc;
 
-    EditorState& state() { return doc->state(); }
+    EditorState& state() { return doc->stateForEdit(); }
 
     void make(Step step) {
         EditorDocument& d = *doc;

@@ -168,7 +168,7 @@ private slots:
         // A load changes no byte: no file.
         QTRY_VERIFY(!keeper.pending());
         QVERIFY(!QFile::exists(keeper.filePath()));
-        doc->push(new SetMapByte(doc->state(), 2, 6));
+        doc->push(new SetMapByte(doc->stateForEdit(), 2, 6));
         // Not inside the edit: a moment later.
         QVERIFY(keeper.pending());
         QVERIFY(!QFile::exists(keeper.filePath()));
@@ -185,7 +185,7 @@ private slots:
         doc->saveRom(world->romPath());
         QVERIFY(!QFile::exists(keeper.filePath()));
         // The saved file is the new reference: one more edit is recorded against it.
-        doc->push(new SetMapByte(doc->state(), 3, 1));
+        doc->push(new SetMapByte(doc->stateForEdit(), 3, 1));
         keeper.update();
         const RecoveryRecord next = readRecoveryFile(keeper.filePath());
         QCOMPARE(next.romSha256, sha256Of(world->files().readBytes("rom.gb")));
@@ -197,7 +197,7 @@ private slots:
         RecoveryKeeper keeper(*doc, recoveryDir->path());
         doc->openRom(world->romPath());
         QVERIFY(doc->loadMap("Town").ok());
-        doc->push(new SetMapByte(doc->state(), 0, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
         QTRY_VERIFY(QFile::exists(keeper.filePath()));
         doc->undo();
         QTRY_VERIFY(!QFile::exists(keeper.filePath()));
@@ -207,12 +207,12 @@ private slots:
         RecoveryKeeper keeper(*doc, recoveryDir->path());
         doc->openRom(world->romPath());
         QVERIFY(doc->loadMap("Town").ok());
-        doc->push(new SetMapByte(doc->state(), 0, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
         keeper.update();
         QVERIFY(QFile::exists(keeper.filePath()));
         keeper.discard();
         QVERIFY(!QFile::exists(keeper.filePath()));
-        doc->push(new SetMapByte(doc->state(), 1, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 1, 5));
         QVERIFY(!keeper.pending());
         keeper.update();
         QVERIFY(!QFile::exists(keeper.filePath()));
@@ -222,7 +222,7 @@ private slots:
         RecoveryKeeper keeper(*doc, recoveryDir->path());
         doc->openRom(world->romPath());
         QVERIFY(doc->loadMap("Town").ok());
-        doc->push(new SetMapByte(doc->state(), 0, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
         keeper.update();
         const QByteArray before = [&] {
             QFile f(keeper.filePath());
@@ -232,7 +232,7 @@ private slots:
         // A folder where the file's temporary twin would go makes the write fail.
         QVERIFY(QFile::setPermissions(recoveryDir->path(), QFile::ReadOwner | QFile::ExeOwner));
         if (QFileInfo(recoveryDir->path()).isWritable()) QSKIP("running as root: the folder stays writable");
-        doc->push(new SetMapByte(doc->state(), 1, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 1, 5));
         QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
         QTRY_COMPARE(failed.size(), 1);
         QVERIFY(failed[0][0].toString().contains(keeper.filePath()));
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(doc->loadMap("Town").ok());
         QVERIFY(QDir().mkpath(keeper.filePath()));
         QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
-        doc->push(new SetMapByte(doc->state(), 0, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
         QTRY_COMPARE(failed.size(), 1);
         QVERIFY2(failed[0][0].toString().contains(keeper.filePath()), qPrintable(failed[0][0].toString()));
         QVERIFY(QFileInfo(keeper.filePath()).isDir());
@@ -256,7 +256,7 @@ private slots:
         const QStringList left = QDir(recoveryDir->path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList{QFileInfo(keeper.filePath()).fileName() + ".lock"});
         // The edit is still held and the next change tries again.
-        doc->push(new SetMapByte(doc->state(), 1, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 1, 5));
         QTRY_COMPARE(failed.size(), 2);
     }
 
@@ -264,7 +264,7 @@ private slots:
         auto keeper = std::make_unique<RecoveryKeeper>(*doc, recoveryDir->path());
         doc->openRom(world->romPath());
         QVERIFY(doc->loadMap("Town").ok());
-        doc->push(new SetMapByte(doc->state(), 0, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
         keeper->update();
         QVERIFY(QFile::exists(keeper->filePath()));
         QCOMPARE(findRecoveryFiles(recoveryDir->path()).size(), 0);
@@ -281,7 +281,7 @@ private slots:
             RecoveryKeeper keeper(*doc, recoveryDir->path());
             doc->openRom(world->romPath());
             QVERIFY(doc->loadMap("Town").ok());
-            doc->push(new SetMapByte(doc->state(), 0, 5));
+            doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
             keeper.update();
         }
         world->setRomBytes(0x10, "\x99");

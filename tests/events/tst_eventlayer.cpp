@@ -91,7 +91,7 @@ private slots:
     void init() {
         world = std::make_unique<TestWorld>();
         doc = std::make_unique<EditorDocument>(world->folderPath());
-        state = &doc->state();
+        state = &doc->stateForEdit();
         giveMap(*state, 4, 3);
         state->events = exampleTables();
     }

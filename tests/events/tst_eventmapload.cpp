@@ -36,7 +36,7 @@ class TestEventMapLoad : public QObject {
     std::unique_ptr<TMainForm> form;
 
     EventPage& page() { return form->eventPage(); }
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     void choose(const char* list, const QString& entry) {
         auto* box = form->findChild<QComboBox*>(QLatin1String(list));
         box->setCurrentIndex(box->findText(entry));

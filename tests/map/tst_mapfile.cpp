@@ -15,7 +15,7 @@ namespace {
 std::unique_ptr<EditorDocument> documentWith(const QTemporaryDir& dir, int width, int height, int warps,
                                              int signposts, int people) {
     auto doc = std::make_unique<EditorDocument>(dir.path().toStdString());
-    EditorState& s = doc->state();
+    EditorState& s = doc->stateForEdit();
     s.map.MapOffset = 0x400;
     s.map.MapWidth = width;
     s.map.MapHeight = height;
@@ -100,9 +100,9 @@ private slots:
         auto doc = documentWith(dir, 20, 18, 2, 1, 3);
         auto original = documentWith(dir, 20, 18, 2, 1, 3);
         writeMapFile(doc->state(), path("b.map"));
-        scramble(doc->state());
+        scramble(doc->stateForEdit());
         auto scrambled = documentWith(dir, 20, 18, 2, 1, 3);
-        scramble(scrambled->state());
+        scramble(scrambled->stateForEdit());
 
         QSignalSpy cells(doc.get(), &EditorDocument::cellsChanged);
         QSignalSpy events(doc.get(), &EditorDocument::eventsChanged);
@@ -264,12 +264,12 @@ private slots:
         auto doc = documentWith(dir, 3, 2, warps, signposts, people);
         const auto written = documentWith(dir, 3, 2, warps, signposts, people);
         const QByteArray file = mapFileBytes(written->state());
-        scramble(doc->state());
+        scramble(doc->stateForEdit());
         doc->push(new LoadMapFileCommand(*doc, file));
         QVERIFY(sameState(doc->state(), written->state()));
         doc->undo();
         auto scrambled = documentWith(dir, 3, 2, warps, signposts, people);
-        scramble(scrambled->state());
+        scramble(scrambled->stateForEdit());
         QVERIFY(sameState(doc->state(), scrambled->state()));
     }
 

@@ -34,7 +34,7 @@ class TestMapFilesWindow : public QObject {
     std::unique_ptr<TMainForm> form;
 
     QAction* action(const char* name) { return form->findChild<QAction*>(name); }
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     QString path(const QString& name) { return world->files().filePath(name); }
     QRgb shown(int c, int r) {
         return form->findChild<PaintSurface*>("MapBox")->grab().toImage().pixel(64 * c + 1, 64 * r + 1);

@@ -117,7 +117,7 @@ private slots:
     void pressAndDragPaintTheCellsUnderThePointer() {
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
-        doc->state().paint.CurrentBlock = 3;
+        doc->stateForEdit().paint.CurrentBlock = 3;
         QSignalSpy repainted(doc.get(), &EditorDocument::cellsChanged);
         QVERIFY(beginPaintStroke(*doc, 10, 70));
         QCOMPARE(repainted.takeFirst().at(0).toRect(), QRect(0, 1, 1, 1));
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QByteArray, painted);
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 6, 4, filled(24, 1));
-        doc->state().paint.CurrentBlock = 3;
+        doc->stateForEdit().paint.CurrentBlock = 3;
         beginPaintStroke(*doc, positions[0].x(), positions[0].y());
         for (QPoint p : positions.mid(1))
             continuePaintStroke(*doc, p.x(), p.y());
@@ -233,10 +233,10 @@ private slots:
     void pressWithoutChangeMarksChangedButMakesNoStep() {
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
-        doc->push(new SetMapByte(doc->state(), 7, 2));
+        doc->push(new SetMapByte(doc->stateForEdit(), 7, 2));
         doc->undo();
         QVERIFY(!doc->state().MapChanged);
-        doc->state().paint.CurrentBlock = 1;
+        doc->stateForEdit().paint.CurrentBlock = 1;
         QVERIFY(beginPaintStroke(*doc, 10, 10));
         QVERIFY(doc->state().MapChanged);
         QVERIFY(continuePaintStroke(*doc, 70, 10));
@@ -255,7 +255,7 @@ private slots:
     void strokeStartingOnItsOwnBlockIsOneStep() {
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 4, 2, QByteArray::fromHex("0301010101010101"));
-        doc->state().paint.CurrentBlock = 3;
+        doc->stateForEdit().paint.CurrentBlock = 3;
         QVERIFY(beginPaintStroke(*doc, 10, 10));
         QVERIFY(continuePaintStroke(*doc, 140, 10));
         endPaintStroke(*doc);
@@ -269,10 +269,10 @@ private slots:
     void strokePaintedBackIsNoStep() {
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
-        doc->state().paint.CurrentBlock = 3;
+        doc->stateForEdit().paint.CurrentBlock = 3;
         QVERIFY(beginPaintStroke(*doc, 10, 10));
         QCOMPARE(doc->mapHistory().count(), 1);
-        doc->state().paint.CurrentBlock = 1;
+        doc->stateForEdit().paint.CurrentBlock = 1;
         QVERIFY(continuePaintStroke(*doc, 70, 10));
         QVERIFY(continuePaintStroke(*doc, 10, 10));
         endPaintStroke(*doc);
@@ -284,7 +284,7 @@ private slots:
     void strokeAcrossAMapLoadStaysMarkedChanged() {
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 2, 1, filled(2, 1));
-        doc->state().paint.CurrentBlock = 2;
+        doc->stateForEdit().paint.CurrentBlock = 2;
         QVERIFY(beginPaintStroke(*doc, 10, 10));
         // A map load while the button is held clears MapChanged but not Painting.
         QVERIFY(doc->loadMap("M", AcceptAnswer::No).ok());
@@ -315,7 +315,7 @@ private slots:
         QFETCH(int, byte);
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 2, 1, filled(2, 1));
-        doc->state().paint.CurrentBlock = currentBlock;
+        doc->stateForEdit().paint.CurrentBlock = currentBlock;
         QVERIFY(beginPaintStroke(*doc, 70, 0));
         QCOMPARE(quint8(doc->state().map.MapData[1]), quint8(byte));
     }

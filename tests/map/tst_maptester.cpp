@@ -77,7 +77,7 @@ class TestMapTester : public QObject {
     std::unique_ptr<ScriptedPrompts> prompts;
     std::unique_ptr<TMainForm> form;
 
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     PaintSurface* mapBox() { return form->findChild<PaintSurface*>("MapBox"); }
     QAction* action(const char* name) { return form->findChild<QAction*>(name); }
     template <typename T> T* control(const char* name) { return form->findChild<T*>(name); }

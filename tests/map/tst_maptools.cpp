@@ -57,7 +57,7 @@ class TestMapTools : public QObject {
     std::unique_ptr<TMainForm> form;
 
     PaintSurface* mapBox() { return form->MapBox; }
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     const QUndoStack& history() { return form->document().mapHistory(); }
 
     void openMap(const QString& name) {

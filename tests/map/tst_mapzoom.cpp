@@ -68,7 +68,7 @@ class TestMapZoom : public QObject {
     PaintSurface* mapBox() { return form->MapBox; }
     PaintSurface* palette() { return form->BlockPalette; }
     QScrollArea* mapArea() { return form->MapScrollBox; }
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
 
     void openMap(const QString& name) {
         QComboBox* main = form->MainBox;

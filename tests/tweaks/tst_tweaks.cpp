@@ -54,8 +54,8 @@ class TestTweaks : public QObject {
         prompts = std::make_unique<ScriptedPrompts>();
         if (!tweaksIni.isNull()) world->writeText(QStringLiteral("Tweaks.ini"), tweaksIni);
         form = std::make_unique<TMainForm>(world->folderPath(), *prompts);
-        form->state().rom.setBytes(rom);
-        form->state().romOpen = true;
+        form->document().stateForEdit().rom.setBytes(rom);
+        form->document().stateForEdit().romOpen = true;
     }
     const QByteArray& rom() { return form->state().rom.bytes(); }
     IniFile tweaksIni() { return IniFile(world->folderPath() / "Tweaks.ini"); }
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(rom().mid(0x20, 5), bytes({1, 2, 3, 4, 5}));
         QCOMPARE(rom().size(), before.size());
         QVERIFY(form->state().RomChanged);
-        form->state().RomChanged = false;
+        form->document().stateForEdit().RomChanged = false;
         {
             TTweaksForm tweaks(*form);
             QCOMPARE(marks(tweaks.TweakList), QList<bool>{true});
@@ -215,7 +215,7 @@ private slots:
         QByteArray image = smallRom();
         image[4] = 9;
         image[5] = 9;
-        form->state().rom.setBytes(image);
+        form->document().stateForEdit().rom.setBytes(image);
         TTweaksForm tweaks(*form);
         QCOMPARE(marks(tweaks.TweakList), QList<bool>({false, true, false}));
         tweaks.Button1->click();
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(rom().mid(2, 3), bytes({1, 0xEE, 3}));
         const QUndoStack& history = form->document().romHistory();
         QCOMPARE(history.count(), 1);
-        form->state().RomChanged = false;
+        form->document().stateForEdit().RomChanged = false;
         form->document().undo();
         QCOMPARE(rom(), before);
         QVERIFY(form->state().RomChanged);

@@ -39,7 +39,7 @@ class TestWildPage : public QObject {
     std::unique_ptr<TMainForm> form;
     QByteArray rom;
 
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     template <typename T> T* control(const QString& name) {
         T* found = form->findChild<T*>(name);
         if (!found) qFatal("no control %s", qPrintable(name));

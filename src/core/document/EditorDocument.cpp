@@ -7,6 +7,7 @@
 #include "core/document/MapEngine.h"
 #include "core/document/MapFingerprint.h"
 #include "core/document/MapLoadSteps.h"
+#include "core/map/MapDrawing.h"
 
 #include <QUndoCommand>
 #include <algorithm>
@@ -359,8 +360,23 @@ void EditorDocument::saveRomAs(const QString& path) {
 
 void EditorDocument::setGrid(bool on) {
     writeGridSetting(m_state.config, on);
+    showGrid(on);
+}
+
+void EditorDocument::readGrid() {
+    showGrid(readGridSetting(m_state.config));
+}
+
+void EditorDocument::showGrid(bool on) {
+    if (m_state.grid == on) return;
     m_state.grid = on;
     emit gridChanged();
+}
+
+TilesetReport EditorDocument::loadTileset(std::uint8_t n) {
+    const TilesetReport report = ::loadTileset(m_state, n);
+    if (report.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
+    return report;
 }
 
 void EditorDocument::setCurrentTile(int tile) {
@@ -371,6 +387,10 @@ bool EditorDocument::reloadEvents(const QString& name) {
     const bool hasTables = ::LoadEvents(m_state, name);
     emit eventsChanged();
     return hasTables;
+}
+
+bool EditorDocument::noteDrawReport(const DrawReport& report) {
+    return ::noteDrawReport(m_state.map, report);
 }
 
 void EditorDocument::eraseConfigSection(IniFile ConfigFiles::*file, const QString& section) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class RebuildEventsCommand;
+struct DrawReport;
 
 // The editor's one document: owns the state and the undo histories for the whole run, and
 // announces every change so that each view repaints or refills itself.
@@ -50,8 +51,13 @@ public:
     explicit EditorDocument(std::filesystem::path configFolder, QObject* parent = nullptr);
     ~EditorDocument() override;
 
-    EditorState& state() { return m_state; }
+    // The state, read-only: every change goes through the document's operations and commands.
     const EditorState& state() const { return m_state; }
+    // For the document's own layer (its commands and editing operations) only.
+    EditorState& stateForEdit() { return m_state; }
+    // The configuration files, for the windows and tools that edit them: each write goes to its
+    // file at once, through the INI layer's safe writer.
+    ConfigFiles& configFiles() { return m_state.config; }
 
     // The steps of the map shown, and those of the ROM as a whole.
     const QUndoStack& mapHistory() const { return *m_mapSteps.stack; }
@@ -127,11 +133,25 @@ public:
     // Shows the grid or not, and remembers it in Pokémons.ini. Throws TolvaneError when the file
     // cannot be written; nothing changes then.
     void setGrid(bool on);
+    // Reads the grid setting of Pokémons.ini (the start of a run).
+    void readGrid();
+    // Shows the grid or not for this run only, without remembering it (a tool's option).
+    void showGrid(bool on);
+    // Builds the block images of tileset n unless they are the ones built last (see
+    // loadTileset in MapSession.h).
+    TilesetReport loadTileset(std::uint8_t n);
+    // What the map view's tools hold (the tool chosen, the selection, a stamp, the pointer's
+    // cell) and the painting's picks: the views' own state, no byte of the ROM.
+    MapToolState& mapTools() { return m_state.tools; }
+    PaintState& paintState() { return m_state.paint; }
     // The tile a left click in the block editor places.
     void setCurrentTile(int tile);
     // Reads the event tables of map name again from Events.ini and the ROM image (see
     // LoadEvents); returns whether the map has tables.
     bool reloadEvents(const QString& name);
+    // Keeps what a drawing met in the map's hints (see noteDrawReport in MapDrawing.h); true
+    // when a hint changed.
+    bool noteDrawReport(const DrawReport& report);
     // Erases a section of one of the configuration files (a table of ConfigFiles).
     void eraseConfigSection(IniFile ConfigFiles::*file, const QString& section);
 

@@ -7,7 +7,7 @@
 
 void recoverEdits(EditorDocument& document, const RecoveryRecord& record) {
     document.openRom(record.romPath);
-    const QByteArray& bytes = document.state().rom.bytes();
+    const QByteArray& bytes = document.stateForEdit().rom.bytes();
     if (bytes.size() != record.romSize || sha256Of(bytes) != record.romSha256)
         throw TolvaneError(
             QStringLiteral("The file \"%1\" has changed since the edits were made; they were not recovered.")

@@ -54,7 +54,7 @@ void RecoveryKeeper::timerFired() {
 
 void RecoveryKeeper::romFileSynced(const QString& path) {
     m_romPath = QFileInfo(path).absoluteFilePath();
-    m_romBytes = m_document.state().rom.bytes();
+    m_romBytes = m_document.stateForEdit().rom.bytes();
     m_romSha256 = sha256Of(m_romBytes);
     m_discarded = false;
     m_timer.stop();
@@ -64,8 +64,8 @@ void RecoveryKeeper::romFileSynced(const QString& path) {
 void RecoveryKeeper::update() {
     m_timer.stop();
     if (m_discarded || m_romPath.isEmpty()) return;
-    RomImage image = m_document.state().rom;
-    writeHeldEdits(m_document.state(), image);
+    RomImage image = m_document.stateForEdit().rom;
+    writeHeldEdits(m_document.stateForEdit(), image);
     RecoveryRecord record;
     record.runs = differingRuns(m_romBytes, image.bytes());
     if (record.runs.isEmpty()) {

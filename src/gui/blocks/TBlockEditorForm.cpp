@@ -212,12 +212,11 @@ void TBlockEditorForm::TilePaletteMouseDown(Qt::MouseButton, int x, int y) {
 void TBlockEditorForm::BlockEditBoxMouseDown(Qt::MouseButton button, int x, int y) {
     const int cell = blockCellAt(x, y);
     if (cell < 0) return;
-    int& current = m_document.state().CurrentTile;
     if (button == Qt::LeftButton) {
-        m_tileBuffer[size_t(cell)] = std::uint8_t(current & 0xFF);
+        m_tileBuffer[size_t(cell)] = std::uint8_t(m_document.state().CurrentTile & 0xFF);
         UpdateTile();
     } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
-        current = m_tileBuffer[size_t(cell)];
+        m_document.setCurrentTile(m_tileBuffer[size_t(cell)]);
     }
 }
 

@@ -99,7 +99,7 @@ QLabel* EventPage::makeIconPicture(const char* name, const QImage& icon) {
 }
 
 void EventPage::createPropertyWindows() {
-    EditorState& state = m_form.document().state();
+    const EditorState& state = m_form.document().state();
     QStringList names;
     m_form.guarded([&] { names = hideShowNames(state.config.HideShowIni); });
     EditorDocument& document = m_form.document();
@@ -175,14 +175,14 @@ EventWindow* EventPage::windowOf(EventKind kind) const {
 }
 
 void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
-    EditorState& state = m_form.document().state();
+    const EditorState& state = m_form.document().state();
     // The face colour, as on the map view.
     m_zoomedBlocks.setCellSize(zoomedCellSize(EventBox->zoom()), state.grid);
     const DrawReport report =
         DrawEvents(painter, region, state.map, state.tileset, state.grid, state.events, m_icons,
                    EventBox->palette().color(QPalette::Button), &m_zoomedBlocks);
     // An illegal block drawn here warns on the map view too.
-    if (noteDrawReport(state.map, report)) m_form.refreshViewHints();
+    if (m_form.document().noteDrawReport(report)) m_form.refreshViewHints();
 }
 
 EventHit EventPage::GetEventData(int column, int row) const {
@@ -191,7 +191,7 @@ EventHit EventPage::GetEventData(int column, int row) const {
 
 void EventPage::EventBoxMouseMove(int x, int y) {
     if (x < 0 || y < 0) return;
-    EditorState& state = m_form.document().state();
+    const EditorState& state = m_form.document().state();
     m_form.setPointerStatusText(eventStatusText(state.events, x, y),
                                 [&state, x, y] { return eventStatusText(state.events, x, y); });
     continueEventDrag(m_form.document(), m_drag, x / kEventCellSize, y / kEventCellSize);

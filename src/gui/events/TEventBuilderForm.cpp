@@ -121,7 +121,7 @@ EventCounts TEventBuilderForm::heldCounts() const {
 }
 
 void TEventBuilderForm::Button1Click() {
-    EditorState& state = m_host.document().state();
+    const EditorState& state = m_host.document().state();
     Prompts& prompts = m_host.prompts();
     // Enter starts the adjustment before the focused box has clamped what was typed into it.
     for (SpinEdit* box : {WarpNum, SignNum, PeopNum})

@@ -372,7 +372,7 @@ void TIniForm::hideEvent(QHideEvent* event) {
 }
 
 void TIniForm::FormShow() {
-    ConfigFiles& config = m_host.document().state().config;
+    ConfigFiles& config = m_host.document().configFiles();
     fillSorted(CategoryList, config.MainIni.ReadSections());
     // Without any area there is nothing to select; the other groups are still usable.
     if (CategoryList->count() > 0) {
@@ -399,7 +399,7 @@ void TIniForm::FormDeactivate() {
 
 void TIniForm::CategoryListClick() {
     CategoryNameEdit->setText(selectedText(CategoryList));
-    fillSorted(ContentsList, mapsOfArea(m_host.document().state().config.MainIni, CategoryNameEdit->text()));
+    fillSorted(ContentsList, mapsOfArea(m_host.document().configFiles().MainIni, CategoryNameEdit->text()));
 }
 
 void TIniForm::NewCategoryButtonClick() {
@@ -417,7 +417,7 @@ void TIniForm::SaveCategotyButtonClick() {
     QStringList maps;
     for (int row = 0; row < ContentsList->count(); ++row)
         maps.append(ContentsList->item(row)->text());
-    saveArea(m_host.document().state().config.MainIni, oldName, CategoryNameEdit->text(), maps);
+    saveArea(m_host.document().configFiles().MainIni, oldName, CategoryNameEdit->text(), maps);
     renameSelected(CategoryList, CategoryNameEdit->text());
 }
 
@@ -449,7 +449,7 @@ void TIniForm::ContentsListClick() {
 // --- Maps ---
 
 void TIniForm::MapListClick() {
-    const IniFile& mapsIni = m_host.document().state().config.MapsIni;
+    const IniFile& mapsIni = m_host.document().configFiles().MapsIni;
     NameEdit->setText(selectedText(MapList));
     const QString section = NameEdit->text();
     const int start = mapsIni.ReadInteger(section, QStringLiteral("Start Offset"), 0);
@@ -489,7 +489,7 @@ void TIniForm::SaveMapButtonClick() {
 }
 
 void TIniForm::saveMap(bool moveEventEntry) {
-    ConfigFiles& config = m_host.document().state().config;
+    ConfigFiles& config = m_host.document().configFiles();
     const QString oldName = selectedText(MapList);
     const QString newName = NameEdit->text();
     const MapDefinition map{QStringLiteral("$") + StartAddressEdit->text(), XSizeSpin->value(),
@@ -517,7 +517,7 @@ void TIniForm::saveMap(bool moveEventEntry) {
 }
 
 void TIniForm::moveEventEntryAsStored(int row, const QString& newName) {
-    IniFile& eventsIni = m_host.document().state().config.EventsIni;
+    IniFile& eventsIni = m_host.document().configFiles().EventsIni;
     const QString oldName = EventList->item(row)->text();
     const EventEntry entry = readEventEntry(eventsIni, oldName);
     // Written under the new name before the old one goes, so a failed write loses nothing.
@@ -533,10 +533,10 @@ void TIniForm::NewMapButtonClick() {
         m_host.prompts().error(QStringLiteral("Map ") + quoted(name) + QStringLiteral(" already exists."));
         return;
     }
-    requireStorable(m_host.document().state().config.MapsIni, name, {CommentEdit->text()});
+    requireStorable(m_host.document().configFiles().MapsIni, name, {CommentEdit->text()});
     const int row = insertSorted(MapList, name);
     const int start = parseHexField(StartAddressEdit->text());
-    writeMapDefinition(m_host.document().state().config.MapsIni, name,
+    writeMapDefinition(m_host.document().configFiles().MapsIni, name,
                        MapDefinition{QString::number(start), XSizeSpin->value(), YSizeSpin->value(),
                                      TilesetNumberSpin->value(), CommentEdit->text()});
     selectRow(MapList, row);
@@ -557,7 +557,7 @@ void TIniForm::DeleteMapButtonClick() {
 
 void TIniForm::EventListClick() {
     const QString name = selectedText(EventList);
-    const EventEntry entry = readEventEntry(m_host.document().state().config.EventsIni, name);
+    const EventEntry entry = readEventEntry(m_host.document().configFiles().EventsIni, name);
     m_eventFieldsEntry = name;
     NumberOfWarpsSpin->setValue(entry.warps);
     NumberOfSingpostsSpin->setValue(entry.signposts);
@@ -576,7 +576,7 @@ void TIniForm::NewEventButtonClick() {
 
 void TIniForm::SaveEventButtonClick() {
     const QString name = selectedText(EventList);
-    writeEventEntry(m_host.document().state().config.EventsIni, name, eventFields());
+    writeEventEntry(m_host.document().configFiles().EventsIni, name, eventFields());
     // The entry now holds what the fields show.
     m_eventFieldsEntry = name;
 }
@@ -593,8 +593,8 @@ void TIniForm::DeleteEventButtonClick() {
 
 void TIniForm::PokemonListClick() {
     const QString section = selectedText(PokemonList);
-    PokemonAddress->setText(hexDisplay(m_host.document().state().config.PokemonsIni.ReadInteger(
-        section, QStringLiteral("Start Offset"), 0)));
+    PokemonAddress->setText(hexDisplay(
+        m_host.document().configFiles().PokemonsIni.ReadInteger(section, QStringLiteral("Start Offset"), 0)));
 }
 
 void TIniForm::NewPokemonButtonClick() {
@@ -607,7 +607,7 @@ void TIniForm::NewPokemonButtonClick() {
 }
 
 void TIniForm::SavePokemonButtonClick() {
-    IniFile& pokemonsIni = m_host.document().state().config.PokemonsIni;
+    IniFile& pokemonsIni = m_host.document().configFiles().PokemonsIni;
     const QString section = selectedText(PokemonList);
     const QString value = QStringLiteral("$") + PokemonAddress->text();
     requireStorable(pokemonsIni, section, {value});
@@ -634,7 +634,7 @@ void TIniForm::ShowHideDescriptionEditChange() {
     const int flag = ShowHideList->currentRow();
     const QString name = ShowHideDescriptionEdit->text();
     try {
-        writeHideShowName(m_host.document().state().config.HideShowIni, flag, name);
+        writeHideShowName(m_host.document().configFiles().HideShowIni, flag, name);
     } catch (const TolvaneError&) {
         // Back to the name stored, so the refusal comes once and the next keys go on from there.
         restoreField(ShowHideDescriptionEdit, ShowHideList->currentItem()->text());
@@ -653,7 +653,7 @@ void TIniForm::CopyMapButtonClick() {
         // The event fields show another map's entry: this map's entry goes as the file holds it,
         // and the event group goes on showing the other one.
         const EventEntry stored =
-            readEventEntry(m_host.document().state().config.EventsIni, EventList->item(eventRow)->text());
+            readEventEntry(m_host.document().configFiles().EventsIni, EventList->item(eventRow)->text());
         events = QStringList{QString::number(stored.warps),  QString::number(stored.signposts),
                              QString::number(stored.people), stored.warpsAddress,
                              stored.signpostsAddress,        stored.peopleAddress};

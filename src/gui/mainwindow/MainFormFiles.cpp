@@ -77,7 +77,7 @@ std::optional<std::pair<QString, PictureFormat>> choosePictureFile(Prompts& prom
 void TMainForm::SaveMapPicture1Click() {
     const auto target = choosePictureFile(m_prompts, m_pictureFolder);
     if (!target) return;
-    if (noteDrawReport(m_state.map, exportMapPicture(m_state, target->first, target->second)))
+    if (m_document.noteDrawReport(exportMapPicture(m_state, target->first, target->second)))
         refreshViewHints();
     noteFileWritten(QStringLiteral("Exported the map picture %1 to %2"), target->first);
 }

@@ -85,7 +85,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     connect(&m_document, &EditorDocument::flagsChanged, this, &TMainForm::showUnsavedMark);
     setAcceptDrops(true);
 
-    guarded([this] { m_state.grid = readGridSetting(m_state.config); });
+    guarded([this] { m_document.readGrid(); });
     Grid1->setChecked(m_state.grid);
     guarded([this] { fillAreaList(m_state.config.MainIni.ReadSections()); });
 

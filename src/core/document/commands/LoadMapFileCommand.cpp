@@ -3,18 +3,19 @@
 #include "core/document/EditorDocument.h"
 
 LoadMapFileCommand::LoadMapFileCommand(EditorDocument& document, const QByteArray& fileBytes)
-    : LoadMapFileCommand(document, fileBytes, mapFileCoverage(document.state(), fileBytes.size())) {}
+    : LoadMapFileCommand(document, fileBytes, mapFileCoverage(document.stateForEdit(), fileBytes.size())) {}
 
 LoadMapFileCommand::LoadMapFileCommand(EditorDocument& document, const QByteArray& fileBytes,
                                        const MapFileCoverage& coverage)
-    : ChangeValue(QStringLiteral("Load Map"), mapFileBytes(document.state()).left(coverage.bytesUsed),
+    : ChangeValue(QStringLiteral("Load Map"), mapFileBytes(document.stateForEdit()).left(coverage.bytesUsed),
                   fileBytes.left(coverage.bytesUsed)),
       m_document(document), m_coverage(coverage) {}
 
 void LoadMapFileCommand::write(const QByteArray& value) {
-    fillMapFilePieces(m_document.state(), value);
+    fillMapFilePieces(m_document.stateForEdit(), value);
     if (m_coverage.blockRows > 0)
-        m_document.notifyCellsChanged(QRect(0, 0, m_document.state().map.MapWidth, m_coverage.blockRows));
+        m_document.notifyCellsChanged(
+            QRect(0, 0, m_document.stateForEdit().map.MapWidth, m_coverage.blockRows));
     if (m_coverage.events) m_document.notifyEventsChanged();
     if (m_coverage.wild) m_document.notifyWildChanged();
 }

@@ -43,7 +43,7 @@ RebuildEventsCommand::RebuildEventsCommand(EditorDocument& document, QString sec
 }
 
 void RebuildEventsCommand::edit(bool forward) {
-    EditorState& state = document().state();
+    EditorState& state = document().stateForEdit();
     if (forward)
         m_writes.apply(state.rom);
     else

@@ -5,19 +5,19 @@
 
 RomWritesCommand::RomWritesCommand(EditorDocument& document, const QString& text, RomWrites writes)
     : RomEditCommand(document, text), m_writes(std::move(writes)) {
-    m_writes.check(document.state().rom);
+    m_writes.check(document.stateForEdit().rom);
 }
 
 void RomWritesCommand::edit(bool forward) {
     if (forward)
-        m_writes.apply(document().state().rom);
+        m_writes.apply(document().stateForEdit().rom);
     else
-        m_writes.revert(document().state().rom);
+        m_writes.revert(document().stateForEdit().rom);
     redrawBlocksWritten();
 }
 
 void RomWritesCommand::redrawBlocksWritten() {
-    EditorState& state = document().state();
+    EditorState& state = document().stateForEdit();
     TilesetState& tileset = state.tileset;
     bool redrawn = false;
     for (int i = 0; i < editableBlockCount(tileset); ++i) {
