@@ -185,7 +185,7 @@ private slots:
         QVERIFY(back.historyDropped);
         QVERIFY(!doc->canUndo());
         QCOMPARE(historyDroppedText("Cave"),
-                 QStringLiteral("The undo steps of Cave were dropped: its bytes changed since it was left."));
+                 QStringLiteral("Undo of Cave dropped: its bytes changed."));
     }
 
     // Changed sizes or tables in the configuration count as changed bytes.

@@ -168,6 +168,6 @@ MapLoadReport loadMap(EditorState& state, const QString& name, AcceptAnswer answ
 }
 
 QString historyDroppedText(const QString& mapName) {
-    return QStringLiteral("The undo steps of %1 were dropped: its bytes changed since it was left.")
-        .arg(mapName);
+    // Short enough for the status bar at the window's start size.
+    return QStringLiteral("Undo of %1 dropped: its bytes changed.").arg(mapName);
 }
