@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     const QString name = maps.at(input.byte() % maps.size());
     const QByteArray file = input.rest();
-    EditorState& state = document.state();
+    EditorState& state = document.stateForEdit();
     state.rom.setBytes(demoRom);
     const MapLoadReport loaded = document.loadMap(name);
     FUZZ_CHECK(loaded.ok(), name + QStringLiteral(": ") + loaded.message);
