@@ -1,5 +1,5 @@
-// Undo and redo of every kind of step change memory only: with the configuration folder gone
-// (nothing in it can be read or written, whoever runs the test), each step undoes and redoes to
+// Undo and redo of every kind of step change memory only: with the configuration files out of
+// reach (none can be read or written, whoever runs the test), each step undoes and redoes to
 // exactly the bytes it was made between, and nothing throws.
 #include "core/blocks/BlockTiles.h"
 #include "core/document/EditorDocument.h"
@@ -14,7 +14,7 @@
 #include "support/MapWorld.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -43,27 +43,33 @@ void buildWorld(MapWorld& world) {
     world.addWild("Town", 0x600, filled(42, 0x21));
 }
 
-// Puts the folder out of reach by name: a plain file stands where it was, so that opening,
-// reading and writing anything in it fail for every user, the super-user too.
-class FolderOutOfReach {
+// Puts every file of the folder out of reach: each moves into a subfolder, and a folder of the
+// same name stands where it was, so that reading or writing it fails for every user, the
+// super-user too.
+class FilesOutOfReach {
 public:
-    explicit FolderOutOfReach(QString folder)
-        : m_folder(std::move(folder)), m_away(m_folder + QStringLiteral(".away")) {
-        m_ok = QDir().rename(m_folder, m_away);
-        QFile blocker(m_folder);
-        m_ok = m_ok && blocker.open(QIODevice::WriteOnly);
+    explicit FilesOutOfReach(const QString& folder) : m_folder(folder) {
+        m_ok = m_folder.mkdir(QStringLiteral("away"));
+        for (const QString& name : m_folder.entryList(QDir::Files)) {
+            m_ok = m_ok && m_folder.rename(name, QStringLiteral("away/") + name) && m_folder.mkdir(name);
+            m_moved << name;
+        }
     }
-    ~FolderOutOfReach() {
-        QFile::remove(m_folder);
-        QDir().rename(m_away, m_folder);
+    ~FilesOutOfReach() {
+        for (const QString& name : m_moved) {
+            m_folder.rmdir(name);
+            m_folder.rename(QStringLiteral("away/") + name, name);
+        }
+        m_folder.rmdir(QStringLiteral("away"));
     }
-    bool ok() const { return m_ok; }
+    bool ok() const { return m_ok && !m_moved.isEmpty(); }
 
 private:
-    QString m_folder;
-    QString m_away;
+    QDir m_folder;
+    QStringList m_moved;
     bool m_ok = false;
 };
+
 // What a step changes: the bytes of the map, its events and slots, the ROM image and the blocks'
 // images (the flags follow the history, which a command called directly does not move).
 QStringList bytesDiffering(const HeldState& a, const HeldState& b) {
@@ -184,8 +190,9 @@ private slots:
         QVERIFY(!bytesDiffering(after, before).isEmpty());
         QUndoCommand* command = lastStep();
 
-        const FolderOutOfReach gone(world->files().folder());
+        const FilesOutOfReach gone(world->files().folder());
         QVERIFY(gone.ok());
+        QVERIFY(QFileInfo(world->files().filePath(QStringLiteral("Events.ini"))).isDir());
         try {
             command->undo();
             QCOMPARE(bytesDiffering(HeldState::of(state()), before), QStringList());
