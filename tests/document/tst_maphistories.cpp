@@ -283,6 +283,26 @@ private slots:
         QCOMPARE(state().tileset.BlockImages[0], builtBefore);
     }
 
+    // A map shown from a typed address parks the steps of the map before it; its own steps,
+    // of bytes no map list names, go when another map is loaded.
+    void aMapTestParksTheStepsOfTheMapBefore() {
+        doc->push(new SetMapByte(state(), 0, 9));
+        MapTestRequest request;
+        request.offsetText = QStringLiteral("480");
+        request.width = 2;
+        request.height = 2;
+        QVERIFY(doc->testMap(request, AcceptAnswer::Yes).shown());
+        QVERIFY(!doc->canUndo());
+        doc->push(new SetMapByte(state(), 1, 5));
+        QVERIFY(doc->loadMap("Town", AcceptAnswer::Yes).ok());
+        QCOMPARE(doc->mapHistory().count(), 1);
+        doc->undo();
+        QCOMPARE(state().map.MapData.at(0), char(1));
+        QVERIFY(doc->loadMap("Cave", AcceptAnswer::Yes).ok());
+        QCOMPARE(state().map.MapData.at(1), char(5));
+        QVERIFY(!doc->canUndo());
+    }
+
     // A ROM opened forgets every history.
     void anOpenedRomForgetsEveryHistory() {
         doc->push(new SetMapByte(state(), 0, 9));
