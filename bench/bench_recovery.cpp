@@ -59,8 +59,8 @@ void recoveryWriteAfterEdit(benchmark::State& bench) {
     int step = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
-        document.push(new SetCells(document.stateForEdit(), (step * 7919) % (kSide * kSide - cells + 1), cells,
-                                   char(1 + step % 200)));
+        document.push(new SetCells(document.stateForEdit(), (step * 7919) % (kSide * kSide - cells + 1),
+                                   cells, char(1 + step % 200)));
         ++step;
         bench.ResumeTiming();
         keeper.update();

@@ -184,8 +184,7 @@ private slots:
         QVERIFY(back.ok());
         QVERIFY(back.historyDropped);
         QVERIFY(!doc->canUndo());
-        QCOMPARE(historyDroppedText("Cave"),
-                 QStringLiteral("Undo of Cave dropped: its bytes changed."));
+        QCOMPARE(historyDroppedText("Cave"), QStringLiteral("Undo of Cave dropped: its bytes changed."));
     }
 
     // Changed sizes or tables in the configuration count as changed bytes.
