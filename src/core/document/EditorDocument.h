@@ -59,7 +59,8 @@ public:
     // file at once, through the INI layer's safe writer.
     ConfigFiles& configFiles() { return m_state.config; }
 
-    // The steps of the map shown, and those of the ROM as a whole.
+    // The steps of the map shown (another stack once another map is shown), and those of the
+    // ROM as a whole.
     const QUndoStack& mapHistory() const { return *m_mapSteps.stack; }
     const QUndoStack& romHistory() const { return *m_romSteps.stack; }
     // What Undo and Redo would do now, over both histories.
