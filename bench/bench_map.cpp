@@ -88,7 +88,7 @@ void ScreenDrawMap(benchmark::State& bench) {
 void PaintStep(benchmark::State& bench) {
     const int side = int(bench.range(0));
     EditorDocument document(QDir::tempPath().toStdString());
-    document.state() = *makeWorld(side);
+    document.stateForEdit() = *makeWorld(side);
     QImage& canvas = canvasFor(side);
     QRect changed;
     QObject::connect(&document, &EditorDocument::cellsChanged,
@@ -97,7 +97,7 @@ void PaintStep(benchmark::State& bench) {
     beginPaintStroke(document, at.x(), at.y());
     int block = 1;
     for (auto _ : bench) {
-        document.state().paint.CurrentBlock = block = block % 255 + 1;
+        document.stateForEdit().paint.CurrentBlock = block = block % 255 + 1;
         continuePaintStroke(document, at.x(), at.y());
         QPainter painter(&canvas);
         DrawMap(painter, changed, document.state(), Qt::white);
@@ -113,18 +113,18 @@ void PaintStep(benchmark::State& bench) {
 void StrokeMergeAndUndo(benchmark::State& bench) {
     constexpr int kSide = 60;
     EditorDocument document(QDir::tempPath().toStdString());
-    document.state() = *makeWorld(kSide);
+    document.stateForEdit() = *makeWorld(kSide);
     int announced = 0;
     QObject::connect(&document, &EditorDocument::cellsChanged, [&](const QRect&) { ++announced; });
     int block = 1;
     for (auto _ : bench) {
-        document.state().paint.CurrentBlock = block = block % 255 + 1;
+        document.stateForEdit().paint.CurrentBlock = block = block % 255 + 1;
         beginPaintStroke(document, kBlock / 2, kBlock / 2);
         for (int row = 0; row < kSide; ++row)
             for (int column = row == 0 ? 1 : 0; column < kSide; ++column)
                 continuePaintStroke(document, column * kBlock + kBlock / 2, row * kBlock + kBlock / 2);
         endPaintStroke(document);
-        document.undoStack().undo();
+        document.undo();
         bench.PauseTiming();
         document.resetHistory();
         bench.ResumeTiming();
@@ -136,8 +136,8 @@ void StrokeMergeAndUndo(benchmark::State& bench) {
 // step (the flood walk, the step's cells and its announcement), then, timed apart, that step
 // undone. The views' repaint is not counted.
 void fillWorld(EditorDocument& document, int side) {
-    document.state() = *makeWorld(side);
-    document.state().map.MapData.fill(char(1));
+    document.stateForEdit() = *makeWorld(side);
+    document.stateForEdit().map.MapData.fill(char(1));
 }
 
 void FillWholeMap(benchmark::State& bench) {
@@ -146,10 +146,10 @@ void FillWholeMap(benchmark::State& bench) {
     fillWorld(document, kSide);
     int block = 1;
     for (auto _ : bench) {
-        document.state().paint.CurrentBlock = block = block % 255 + 1;
+        document.stateForEdit().paint.CurrentBlock = block = block % 255 + 1;
         fillAt(document, kBlock / 2, kBlock / 2);
         bench.PauseTiming();
-        if (document.undoStack().count() != 1) bench.SkipWithError("the fill made no step");
+        if (document.mapHistory().count() != 1) bench.SkipWithError("the fill made no step");
         document.resetHistory();
         bench.ResumeTiming();
     }
@@ -161,7 +161,7 @@ void UndoWholeMapFill(benchmark::State& bench) {
     fillWorld(document, kSide);
     for (auto _ : bench) {
         bench.PauseTiming();
-        document.state().paint.CurrentBlock = 2;
+        document.stateForEdit().paint.CurrentBlock = 2;
         fillAt(document, kBlock / 2, kBlock / 2);
         bench.ResumeTiming();
         document.undo();
@@ -177,7 +177,7 @@ void UndoWholeMapFill(benchmark::State& bench) {
 void placeStampRun(benchmark::State& bench, bool withDrawing) {
     constexpr int kSide = 60, kStamp = 20;
     EditorDocument document(QDir::tempPath().toStdString());
-    document.state() = *makeWorld(kSide);
+    document.stateForEdit() = *makeWorld(kSide);
     QRandomGenerator random(7);
     BlockRect stamp{kStamp, kStamp, {}};
     for (int i = 0; i < kStamp * kStamp; ++i)

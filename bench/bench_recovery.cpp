@@ -50,7 +50,7 @@ void recoveryWriteAfterEdit(benchmark::State& bench) {
     EditorDocument document(dir.path().toStdString());
     RecoveryKeeper keeper(document, dir.filePath("recovery"));
     document.openRom(romPath);
-    MapState& map = document.state().map;
+    MapState& map = document.stateForEdit().map;
     map.MapOffset = kMapOffset;
     map.MapWidth = kSide;
     map.MapHeight = kSide;
@@ -59,8 +59,8 @@ void recoveryWriteAfterEdit(benchmark::State& bench) {
     int step = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
-        document.push(new SetCells(document.state(), (step * 7919) % (kSide * kSide - cells + 1), cells,
-                                   char(1 + step % 200)));
+        document.push(new SetCells(document.stateForEdit(), (step * 7919) % (kSide * kSide - cells + 1),
+                                   cells, char(1 + step % 200)));
         ++step;
         bench.ResumeTiming();
         keeper.update();

@@ -70,7 +70,7 @@ void drawCorner(const EditorState& state) {
 }
 
 void exerciseMap(EditorDocument& document, const QString& name) {
-    EditorState& state = document.state();
+    EditorState& state = document.stateForEdit();
     const QByteArray romBefore = state.rom.bytes();
     MapLoadReport report;
     try {
@@ -100,7 +100,7 @@ void exerciseMap(EditorDocument& document, const QString& name) {
 } // namespace
 
 void exerciseEveryMap(EditorDocument& document, int maxMaps) {
-    EditorState& state = document.state();
+    EditorState& state = document.stateForEdit();
     QStringList maps;
     try {
         checkConfiguration(state);

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     const QString name = maps.at(input.byte() % maps.size());
     const QByteArray file = input.rest();
-    EditorState& state = document.state();
+    EditorState& state = document.stateForEdit();
     state.rom.setBytes(demoRom);
     const MapLoadReport loaded = document.loadMap(name);
     FUZZ_CHECK(loaded.ok(), name + QStringLiteral(": ") + loaded.message);
@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                name + QStringLiteral(": the file did not land where it belongs"));
     draw(state);
 
-    document.undoStack().undo();
+    document.undo();
     FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == before, name + QStringLiteral(": undo did not restore the map"));
-    document.undoStack().redo();
+    document.redo();
     FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == after, name + QStringLiteral(": redo did not repeat the file"));
 
     document.saveMap();

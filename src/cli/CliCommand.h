@@ -26,7 +26,7 @@ struct CliOption {
 // of --config, the arguments besides ROM, the options given, and the two output streams.
 struct CliContext {
     EditorDocument& document;
-    EditorState& state;
+    const EditorState& state;
     QString romPath;
     QStringList arguments;
     QHash<QString, QString> options;

@@ -60,13 +60,13 @@ int runExportBlocks(CliContext& context) {
     const auto png = chosenPngSettings(context, *format);
     if (!png) return kExitCannotRun;
     if (const auto refused = refuseRomAsOutput(context, out)) return *refused;
-    EditorState& state = context.state;
-    const TilesetReport report = loadTileset(state, *n);
+    const EditorState& state = context.state;
+    const TilesetReport report = context.document.loadTileset(*n);
     if (report.outcome == TilesetReport::Outcome::NotDefined) {
         context.error(report.message);
         return kExitFailed;
     }
-    state.grid = context.has(QStringLiteral("--grid"));
+    context.document.showGrid(context.has(QStringLiteral("--grid")));
     if (!exportBlocksPicture(state, out, *format, *png) && png->indexed)
         context.error(writtenAsRgbNote(QStringLiteral("The blocks picture of tileset %1").arg(*n)));
     context.out << "Wrote the " << state.tileset.BlockCount << " blocks of tileset " << *n << " to \"" << out

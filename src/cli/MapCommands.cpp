@@ -41,8 +41,8 @@ int runExportMap(CliContext& context) {
     if (!png) return kExitCannotRun;
     if (const auto refused = refuseRomAsOutput(context, out)) return *refused;
     if (!loadNamedMap(context, name)) return kExitFailed;
-    EditorState& state = context.state;
-    state.grid = context.has(QStringLiteral("--grid"));
+    const EditorState& state = context.state;
+    context.document.showGrid(context.has(QStringLiteral("--grid")));
     const MapPictureReport drawn = exportMapPicture(state, out, *format, *png);
     if (drawn.illegalBlockSeen)
         context.error(QStringLiteral("%1: %2").arg(name, QLatin1String(kIllegalBlockHint)));

@@ -1,6 +1,7 @@
 #include "cli/RomOutput.h"
 
 #include "core/common/HexText.h"
+#include "core/document/EditorDocument.h"
 #include "core/document/EditorState.h"
 
 #include <QFile>
@@ -98,8 +99,7 @@ int finishRomChange(CliContext& context, const QByteArray& before) {
 
     if (context.has(kOutput)) {
         const QString path = context.value(kOutput);
-        context.state.rom.saveToFile(path);
-        context.state.RomChanged = false;
+        context.document.saveRom(path);
         context.out << "Wrote \"" << path << "\": changed " << what << ".\n";
         return kExitOk;
     }
@@ -109,7 +109,7 @@ int finishRomChange(CliContext& context, const QByteArray& before) {
     }
     if (context.has(kWrite)) {
         // Refused when another program changed the ROM since it was read.
-        saveImage(context.state, context.romPath);
+        context.document.saveRom(context.romPath);
         context.out << "Changed " << what << ".\n";
         return kExitOk;
     }

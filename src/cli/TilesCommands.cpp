@@ -52,7 +52,7 @@ std::optional<QList<int>> chosenTilesets(CliContext& context) {
 
 // Makes and writes one tileset's picture; false when it was asked for and not written.
 bool makeOne(CliContext& context, std::uint8_t n, bool named) {
-    EditorState& state = context.state;
+    const EditorState& state = context.state;
     const TilesKeys keys = readTilesKeys(state.config.TilesetsIni, n);
     if (!keys.defined) {
         (named ? context.err : context.out)

@@ -4,7 +4,7 @@
 #include "core/config/ConfigFiles.h"
 #include "core/config/IniFile.h"
 #include "core/document/EditorDocument.h"
-#include "core/document/commands/ApplyTweaksCommand.h"
+#include "core/document/commands/RomWritesCommand.h"
 #include "core/tweaks/Tweaks.h"
 
 #include <memory>
@@ -71,7 +71,8 @@ int runTweak(CliContext& context) {
         return kExitFailed;
     }
     const QByteArray before = context.state.rom.bytes();
-    auto command = std::make_unique<ApplyTweaksCommand>(context.document, std::move(computed.writes));
+    auto command = std::make_unique<RomWritesCommand>(context.document, QStringLiteral("Apply tweaks"),
+                                                      std::move(computed.writes));
     context.document.push(command.release());
     return finishRomChange(context, before);
 }

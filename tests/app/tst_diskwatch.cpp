@@ -46,7 +46,7 @@ class TestDiskWatch : public QObject {
     std::unique_ptr<ScriptedPrompts> prompts;
     std::unique_ptr<TMainForm> form;
 
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     QString romPath() const { return world->romPath(); }
 
     void paint() {

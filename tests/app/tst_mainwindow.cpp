@@ -335,7 +335,7 @@ private slots:
         const QString path = world->writeRom("a.gb", 4096);
         const QByteArray before = world->readBytes("a.gb");
         openRom(*form, path);
-        form->state().RomChanged = true;
+        form->document().stateForEdit().RomChanged = true;
         form->Save1Click();
         QCOMPARE(world->readBytes("a.gb"), before);
         QVERIFY(!form->state().RomChanged);
@@ -350,9 +350,9 @@ private slots:
         QCOMPARE(prompts->shown().last().text, QStringLiteral("Save ROM"));
         QCOMPARE(world->readBytes("copy.gb"), world->readBytes("a.gb"));
         QCOMPARE(form->state().RomFileName, world->filePath("copy.gb"));
-        form->state().rom.setCursor(0);
-        form->state().rom.write("Z", 1);
-        form->state().RomChanged = true;
+        form->document().stateForEdit().rom.setCursor(0);
+        form->document().stateForEdit().rom.write("Z", 1);
+        form->document().stateForEdit().RomChanged = true;
         prompts->answerConfirm(Prompts::Answer::Cancel);
         QVERIFY(!form->close());
         QCOMPARE(prompts->last(),
@@ -363,7 +363,7 @@ private slots:
         auto form = makeForm();
         openRom(*form, world->writeRom("a.gb", 100));
         world->writeBytes("blocker", "not a folder");
-        form->state().RomChanged = true;
+        form->document().stateForEdit().RomChanged = true;
         prompts->answerFile(world->filePath("blocker/out.gb"));
         ui(form).SaveRomAs1()->trigger();
         const QStringList errors = prompts->texts(Kind::PlatformError);
@@ -382,11 +382,11 @@ private slots:
         const QString path = world->writeRom(name, 512);
         const QByteArray before = world->readBytes(name);
         openRom(*form, path);
-        form->state().rom.setCursor(0);
-        form->state().rom.write("\xFF\xFF", 2);
-        form->state().rom.setCursor(600);
-        form->state().rom.write("\x01", 1);
-        form->state().RomChanged = true;
+        form->document().stateForEdit().rom.setCursor(0);
+        form->document().stateForEdit().rom.write("\xFF\xFF", 2);
+        form->document().stateForEdit().rom.setCursor(600);
+        form->document().stateForEdit().rom.write("\x01", 1);
+        form->document().stateForEdit().RomChanged = true;
         ui(form).SaveRom1()->trigger();
         QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
         QCOMPARE(world->readBytes(name), before);
@@ -409,8 +409,8 @@ private slots:
     void flagsAfterOpenAndSave() {
         auto form = makeForm();
         openRom(*form, world->writeRom("a.gb", 100));
-        form->state().MapChanged = true;
-        form->state().RomChanged = true;
+        form->document().stateForEdit().MapChanged = true;
+        form->document().stateForEdit().RomChanged = true;
         prompts->answerConfirm(Prompts::Answer::No);
         openRom(*form, world->writeRom("b.gb", 100));
         QCOMPARE(prompts->texts(Kind::Confirm), QStringList({"Accept changes?"}));
@@ -436,9 +436,9 @@ private slots:
         const QString path = world->writeRom("a.gb", 64);
         const QByteArray before = world->readBytes("a.gb");
         openRom(*form, path);
-        form->state().rom.setCursor(0);
-        form->state().rom.write("\xFF", 1);
-        form->state().RomChanged = true;
+        form->document().stateForEdit().rom.setCursor(0);
+        form->document().stateForEdit().rom.write("\xFF", 1);
+        form->document().stateForEdit().RomChanged = true;
         prompts->answerConfirm(Prompts::Answer(answer));
         QCOMPARE(form->close(), closes);
         QCOMPARE(prompts->last(), QStringLiteral("Save changes to file \"%1\"?").arg(path));
@@ -458,7 +458,7 @@ private slots:
         prompts->answerFile(world->filePath("blocker/rom.gb"));
         form->Load1Click(); // the read fails, but the name is taken
         prompts->clear();
-        form->state().RomChanged = true;
+        form->document().stateForEdit().RomChanged = true;
         ui(form).SaveRom1()->setEnabled(true);
         prompts->answerConfirm(Prompts::Answer::Yes);
         QVERIFY(!form->close());
@@ -486,6 +486,20 @@ private slots:
         }
         auto form = makeForm();
         QVERIFY(!action(*form, "Grid1")->isChecked());
+    }
+
+    // A setting that cannot be written changes nothing: the check mark and the views keep the
+    // one in force.
+    void aGridSettingThatCannotBeWrittenChangesNothing() {
+        auto form = makeForm();
+        // A folder where the file goes: no write reaches it, whoever runs the test.
+        QVERIFY(QDir(world->folder()).mkdir(QStringLiteral("Pok\u00e9mons.ini")));
+        QSignalSpy grid(&form->document(), &EditorDocument::gridChanged);
+        ui(form).Grid1()->trigger();
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::PlatformError).size(), 1);
+        QVERIFY(!action(*form, "Grid1")->isChecked());
+        QVERIFY(!form->state().grid);
+        QCOMPARE(grid.count(), 0);
     }
 
     // Read as empty, a bad Main.Ini would look like a configuration without areas.
@@ -557,7 +571,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         ui(form).MapScrollBox()->show();
         ui(form).MapBox()->resize(128, 128);
-        form->state().map.mapHint = QStringLiteral("first town ");
+        form->document().stateForEdit().map.mapHint = QStringLiteral("first town ");
         form->refreshViewHints();
         QTest::mouseMove(ui(form).MapBox(), QPoint(10, 10));
         QTRY_COMPARE(form->statusText(1), QStringLiteral("first town "));
@@ -615,11 +629,11 @@ private slots:
     void failedOpenKeepsTheNameAndTheImage() {
         auto form = makeForm();
         openRom(*form, world->writeRom("a.gb", 128));
-        form->state().rom.setCursor(200);
-        form->state().rom.write("\x42", 1);
+        form->document().stateForEdit().rom.setCursor(200);
+        form->document().stateForEdit().rom.write("\x42", 1);
         const QByteArray held = form->state().rom.bytes();
-        form->state().MapChanged = true;
-        form->state().RomChanged = true;
+        form->document().stateForEdit().MapChanged = true;
+        form->document().stateForEdit().RomChanged = true;
         form->setStatusText(QStringLiteral("Somewhere else"));
 
         prompts->answerFile(world->filePath("new.gb"));
@@ -657,9 +671,9 @@ private slots:
         const QByteArray original = world->readBytes("a.gb");
         openRom(*form, first);
         // An edit of the ROM's own bytes, as the tweaker makes.
-        form->state().rom.setCursor(5);
-        form->state().rom.write("\x99", 1);
-        form->state().RomChanged = true;
+        form->document().stateForEdit().rom.setCursor(5);
+        form->document().stateForEdit().rom.write("\x99", 1);
+        form->document().stateForEdit().RomChanged = true;
         const QString second = world->writeRom("b.gb", 64);
 
         prompts->answerConfirm(Prompts::Answer(answer));
@@ -716,7 +730,7 @@ private slots:
         auto form = makeForm();
         const QString path = world->writeRom("a.gb", 256);
         openRom(*form, path);
-        EditorState& state = form->state();
+        EditorState& state = form->document().stateForEdit();
         EventTables& ev = state.events;
         ev.WarpCount = ev.SignpostCount = ev.PeopleCount = 1;
         ev.WarpOffset = 0x10;

@@ -52,7 +52,7 @@ class TestRecoveryPrompt : public QObject {
         RecoveryKeeper keeper(doc, folder->path());
         doc.openRom(world->romPath());
         QVERIFY(doc.loadMap("Town").ok());
-        doc.push(new SetMapByte(doc.state(), 0, 5));
+        doc.push(new SetMapByte(doc.stateForEdit(), 0, 5));
         keeper.update();
         leftFile = keeper.filePath();
     }
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Confirm).size(), 1);
         QVERIFY2(question.match(prompts->texts(ScriptedPrompts::Kind::Confirm)[0]).hasMatch(),
                  qPrintable(prompts->texts(ScriptedPrompts::Kind::Confirm)[0]));
-        QUndoStack& history = form->document().undoStack();
+        const QUndoStack& history = form->document().romHistory();
         QCOMPARE(history.count(), 1);
         QCOMPARE(history.undoText(), QStringLiteral("Recovered edits"));
         QVERIFY(action("SaveRom1")->isEnabled());
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("has changed since the edits were made"), qPrintable(errors[0]));
         QVERIFY(QFile::exists(leftFile));
-        QCOMPARE(form->document().undoStack().count(), 0);
+        QVERIFY(!form->document().canUndo());
         QCOMPARE(form->state().rom.bytes(), world->rom());
         // The ROM held is the file as it is now: saving it asks nothing and changes nothing.
         form->Save1Click();
@@ -243,7 +243,7 @@ private slots:
         form->openRomPath(world->romPath());
         form->LoadMap("Town");
         form->show();
-        form->document().push(new SetMapByte(form->state(), 1, 6));
+        form->document().push(new SetMapByte(form->document().stateForEdit(), 1, 6));
         QTRY_COMPARE(recoveryFiles().size(), 1);
         prompts->answerConfirm(answer);
         QCOMPARE(form->close(), closed);

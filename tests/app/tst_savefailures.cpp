@@ -26,7 +26,7 @@ class TestSaveFailures : public QObject, private MainWindowTest {
 
     // One paint stroke on cell (1, 0) with block 3.
     void paint() {
-        form->state().paint.CurrentBlock = 3;
+        form->document().stateForEdit().paint.CurrentBlock = 3;
         form->MapBoxMouseDown(Qt::LeftButton, 64 + 32, 32);
         form->MapBoxMouseUp(Qt::LeftButton, 0, 0);
         QVERIFY(form->state().MapChanged);

@@ -9,6 +9,7 @@
 #include "gui/events/TWarpForm.h"
 #include "core/document/commands/PaintCommand.h"
 #include "support/MainWindowFixture.h"
+#include "core/document/commands/RomWritesCommand.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 #include "gui/wild/WildPage.h"
@@ -54,8 +55,8 @@ QPoint eventCell(int column, int row) {
 class TestUndo : public QObject, private MainWindowTest {
     Q_OBJECT
 
-    EditorState& state() { return form->state(); }
-    QUndoStack& history() { return form->document().undoStack(); }
+    EditorState& state() { return form->document().stateForEdit(); }
+    const QUndoStack& history() { return form->document().mapHistory(); }
 
     // Everything an edit may change: the map's bytes, the event records, the wild slots.
     QByteArray snapshot() {
@@ -208,13 +209,13 @@ private slots:
         QCOMPARE(history().count(), 2);
 
         QSignalSpy repainted(&form->document(), &EditorDocument::cellsChanged);
-        history().undo();
+        form->document().undo();
         QCOMPARE(repainted.count(), 1);
         QCOMPARE(repainted.at(0).at(0).toRect(), QRect(0, 0, 1, 1));
         QCOMPARE(state().map.MapData.at(0), char(1));
         QCOMPARE(state().map.MapData.at(6), char(4));
         repainted.clear();
-        history().undo();
+        form->document().undo();
         // One announcement for the whole stroke: the rectangle around its cells.
         QCOMPARE(repainted.count(), 1);
         QCOMPARE(repainted.at(0).at(0).toRect(), QRect(0, 1, 6, 2));
@@ -237,11 +238,11 @@ private slots:
         QCOMPARE(history().count(), 2);
         typeInto(warp->MapSpin, "9");
         QCOMPARE(history().count(), 3);
-        history().undo();
+        form->document().undo();
         QCOMPARE(int(state().events.WarpTable[0].bytes[4]), 123);
         QCOMPARE(warp->MapSpin->value(), 123); // the window shows the undone value
-        history().undo();
-        history().undo();
+        form->document().undo();
+        form->document().undo();
         QCOMPARE(int(state().events.WarpTable[0].bytes[4]), 5);
         QCOMPARE(int(state().events.WarpTable[0].bytes[3]), 4);
         QCOMPARE(warp->MapSpin->value(), 5);
@@ -330,9 +331,9 @@ private slots:
         leave(warp->WarpToSpin);
         QCOMPARE(int(warp0[2]), 12);
         QCOMPARE(history().count(), 2);
-        history().undo();
+        form->document().undo();
         QCOMPARE(int(warp0[2]), 255);
-        history().undo();
+        form->document().undo();
         QCOMPARE(int(warp0[2]), before);
     }
 
@@ -345,9 +346,9 @@ private slots:
         typeInto(wild.NightLevel, "12");
         leave(wild.NightLevel);
         QCOMPARE(history().count(), 2);
-        history().undo();
+        form->document().undo();
         QCOMPARE(int(state().wild.NightSlots[4].level), 255);
-        history().undo();
+        form->document().undo();
         QCOMPARE(int(state().wild.NightSlots[4].level), before);
     }
 
@@ -588,6 +589,41 @@ private slots:
         QCOMPARE(history().count(), 0);
         QVERIFY(!ui(form).Undo1()->isEnabled());
         QCOMPARE(ui(form).Undo1()->text(), QStringLiteral("Undo"));
+    }
+
+    // Edits accepted into the image before a map switch are still unsaved: coming back to the
+    // map brings Undo back for them.
+    void aMapComesBackWithItsUndo() {
+        state().paint.CurrentBlock = 2;
+        stroke({{0, 0}});
+        prompts->answerConfirm(Prompts::Answer::Yes);
+        form->LoadMap("Cave");
+        QVERIFY(!ui(form).Undo1()->isEnabled());
+        form->LoadMap("Town");
+        QVERIFY(ui(form).Undo1()->isEnabled());
+        QCOMPARE(ui(form).Undo1()->text(), QStringLiteral("Undo Paint"));
+        QVERIFY(state().RomChanged);
+        ui(form).Undo1()->trigger();
+        QCOMPARE(state().map.MapData.at(0), char(1));
+        QVERIFY(state().MapChanged);
+        QCOMPARE(ui(form).Redo1()->text(), QStringLiteral("Redo Paint"));
+    }
+
+    // Bytes of the map changed while it was away: its steps are dropped, and the status bar says so.
+    void aMapWhoseBytesChangedComesBackWithoutItsSteps() {
+        state().paint.CurrentBlock = 2;
+        stroke({{0, 0}});
+        prompts->answerConfirm(Prompts::Answer::Yes);
+        form->LoadMap("Cave");
+        RomWrites writes;
+        writes.add(kTown + 1, QByteArray(1, char(3)));
+        form->document().push(
+            new RomWritesCommand(form->document(), QStringLiteral("Apply tweaks"), std::move(writes)));
+        form->LoadMap("Town");
+        QCOMPARE(form->statusText(1), historyDroppedText(QStringLiteral("Town")));
+        QCOMPARE(history().count(), 0);
+        // The tweak is still the ROM's step to undo.
+        QCOMPARE(ui(form).Undo1()->text(), QStringLiteral("Undo Apply tweaks"));
     }
 };
 

@@ -67,7 +67,7 @@ class TestWindowFiles : public QObject {
     std::unique_ptr<QTemporaryDir> userFolder;
     std::unique_ptr<UserSettingsFile> settings;
 
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     QAction* action(const QString& name) { return form->findChild<QAction*>(name); }
     QString path(const QString& name) { return world->files().filePath(name); }
 

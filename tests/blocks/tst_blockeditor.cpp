@@ -74,7 +74,7 @@ class TestBlockEditor : public QObject, private MainWindowTest {
 
     std::unique_ptr<TBlockEditorForm> editor;
 
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     PaintSurface* mapBox() { return form->findChild<PaintSurface*>("MapBox"); }
     PaintSurface* palette() { return form->findChild<PaintSurface*>("BlockPalette"); }
     template <class T> T* control(const char* name) {
@@ -265,12 +265,12 @@ private slots:
         QCOMPARE(palette()->grab().toImage().pixel(3, 64 + 3), tile(0x30));
         QCOMPARE(control<QWidget>("BlockBox")->grab().toImage().pixel(3, 64 + 3), tile(0x30));
 
-        QVERIFY(form->document().undoStack().canUndo());
-        form->document().undoStack().undo();
+        QVERIFY(form->document().romHistory().canUndo());
+        form->document().undo();
         QCOMPARE(state().rom.bytes(), world->rom());
         QCOMPARE(mapBox()->grab().toImage(), mapBefore);
         QCOMPARE(palette()->grab().toImage(), paletteBefore);
-        form->document().undoStack().redo();
+        form->document().redo();
         QCOMPARE(differingOffsets(world->rom(), state().rom.bytes()), changed);
         QCOMPARE(mapBox()->grab().toImage(), mapAfter);
     }
@@ -290,7 +290,7 @@ private slots:
         place(3);
         QTest::keyClick(editor.get(), Qt::Key_Return);
         const QByteArray edited = state().rom.bytes();
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().romHistory().count(), 1);
         // As if saved: the second Update alone decides the mark.
         state().RomChanged = false;
         form->document().notifyFlagsChanged();
@@ -305,9 +305,9 @@ private slots:
         QCOMPARE(state().rom.bytes(), edited);
         QVERIFY(!state().RomChanged);
         QVERIFY(!form->windowTitle().contains('*'));
-        QCOMPARE(form->document().undoStack().count(), 1);
-        QCOMPARE(form->document().undoStack().undoText(), QStringLiteral("Block tiles"));
-        form->document().undoStack().undo();
+        QCOMPARE(form->document().romHistory().count(), 1);
+        QCOMPARE(form->document().undoText(), QStringLiteral("Block tiles"));
+        form->document().undo();
         QCOMPARE(state().rom.bytes(), world->rom());
     }
 
@@ -362,14 +362,14 @@ private slots:
 
         // Wholly outside: nothing written, no undo step, nothing marked.
         prompts->clear();
-        form->document().undoStack().undo();
+        form->document().undo();
         state().RomChanged = false;
         selectBlock(1);
         place(3);
         QTest::mouseClick(control<QPushButton>("UpdateButton"), Qt::LeftButton);
         QCOMPARE(state().rom.bytes(), rom);
         QVERIFY(!state().RomChanged);
-        QCOMPARE(form->document().undoStack().index(), 0);
+        QCOMPARE(form->document().romHistory().index(), 0);
         QCOMPARE(prompts->texts(Kind::Warning).size(), 1);
     }
 

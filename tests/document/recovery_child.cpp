@@ -4,7 +4,7 @@
 #include "core/document/EditorDocument.h"
 #include "core/document/RecoveryKeeper.h"
 #include "support/MapWorld.h"
-#include "core/document/commands/ApplyTweaksCommand.h"
+#include "core/document/commands/RomWritesCommand.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,11 +20,11 @@ int main(int argc, char* argv[]) {
     document.openRom(args[2]);
     if (!document.loadMap(args[4]).ok()) return 3;
     // Two cells of the map, then bytes past the ROM's end.
-    document.push(new SetMapByte(document.state(), 0, 7));
-    document.push(new SetMapByte(document.state(), 5, 8));
+    document.push(new SetMapByte(document.stateForEdit(), 0, 7));
+    document.push(new SetMapByte(document.stateForEdit(), 5, 8));
     RomWrites growth;
     growth.add(document.state().rom.size() + 2, QByteArray("\x11\x22\x33", 3));
-    document.push(new ApplyTweaksCommand(document, std::move(growth)));
+    document.push(new RomWritesCommand(document, QStringLiteral("Apply tweaks"), std::move(growth)));
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (keeper.pending() || !QFileInfo::exists(keeper.filePath())) return;

@@ -82,6 +82,13 @@ bool definesMain(const QString& file) {
     return QFile::exists(kSources + QLatin1Char('/') + file) &&
            main.match(readText(kSources + QLatin1Char('/') + file)).hasMatch();
 }
+// Whether text can change the editor's state: the document layer's own accessor, or a reference
+// or pointer to a state that is not const.
+bool writesState(const QString& text) {
+    static const QRegularExpression mutableState(QStringLiteral(
+        "stateForEdit\\s*\\(|const_cast\\s*<\\s*EditorState|(?<!const )\\bEditorState\\s*[&*]"));
+    return mutableState.match(text).hasMatch();
+}
 } // namespace
 
 class TestCoreFiles : public QObject {
@@ -93,6 +100,39 @@ private slots:
         QVERIFY(isWidgetHeader(QStringLiteral("<QtWidgets/QComboBox>")));
         QVERIFY(!isWidgetHeader(QStringLiteral("<QUndoStack>")));
         QVERIFY(!isWidgetHeader(QStringLiteral("\"app/TMainForm.h\"")));
+    }
+
+    void aWriteOfTheStateIsRecognised_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("the document's accessor") << "EditorState& s = document.stateForEdit();" << true;
+        QTest::newRow("a mutable reference") << "void f(EditorState& state);" << true;
+        QTest::newRow("a mutable pointer") << "EditorState* m_state = nullptr;" << true;
+        QTest::newRow("a cast") << "const_cast<EditorState&>(document.state())" << true;
+        QTest::newRow("a const reference") << "const EditorState& state = document.state();" << false;
+        QTest::newRow("a const parameter") << "void f(const EditorState &state);" << false;
+    }
+    void aWriteOfTheStateIsRecognised() {
+        QFETCH(QString, text);
+        QFETCH(bool, writes);
+        QCOMPARE(writesState(text), writes);
+    }
+
+    // The document is the only writer of the state: everything else reads it, and changes it
+    // through the document's operations and commands.
+    void onlyTheDocumentWritesTheState_data() {
+        QTest::addColumn<QString>("file");
+        int rows = 0;
+        for (const QString& file : sourceFiles()) {
+            if (file.startsWith(QStringLiteral("core/document/"))) continue;
+            QTest::newRow(qPrintable(file)) << file;
+            ++rows;
+        }
+        QVERIFY(rows > 100);
+    }
+    void onlyTheDocumentWritesTheState() {
+        QFETCH(QString, file);
+        QVERIFY2(!writesState(readText(kSources + QLatin1Char('/') + file)), qPrintable(file));
     }
 
     void coreFilesIncludeNoWidgetNorShellFile_data() {

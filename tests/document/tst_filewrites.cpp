@@ -384,7 +384,7 @@ private slots:
         EditorDocument document(world.files().folderPath());
         document.openRom(world.romPath());
         QVERIFY(document.loadMap(QStringLiteral("Town")).ok());
-        document.push(new SetMapByte(document.state(), 0, char(2)));
+        document.push(new SetMapByte(document.stateForEdit(), 0, char(2)));
         QVERIFY(document.state().MapChanged);
         const QByteArray image = document.state().rom.bytes();
 
@@ -395,7 +395,7 @@ private slots:
         QCOMPARE(document.state().rom.bytes(), image);
         QCOMPARE(readFile(world.romPath()), world.rom());
         QVERIFY(document.state().MapChanged);
-        QVERIFY(!document.undoStack().isClean());
+        QVERIFY(!document.mapHistory().isClean());
     }
 
     // The writer keeps the file's permissions, and a link stays a link to the file it names.

@@ -81,7 +81,7 @@ class TestMapSession : public QObject {
     std::unique_ptr<MapWorld> world;
     std::unique_ptr<EditorDocument> doc;
 
-    EditorState& state() { return doc->state(); }
+    EditorState& state() { return doc->stateForEdit(); }
 
 private slots:
     void init() {
@@ -179,11 +179,11 @@ private slots:
         QCOMPARE(replaced.count(), 0);
         QCOMPARE(blocks.count(), 0);
         QVERIFY(state().MapChanged);
-        QCOMPARE(doc->undoStack().count(), 1);
+        QCOMPARE(doc->mapHistory().count(), 1);
 
-        doc->undoStack().undo();
+        doc->undo();
         QCOMPARE(state().map.MapData, QByteArray::fromHex("010203040506070801020304"));
-        doc->undoStack().redo();
+        doc->redo();
         doc->saveRom(world->romPath());
         QByteArray expected = world->rom();
         expected[kTown] = 5;
@@ -198,7 +198,7 @@ private slots:
         const MapLoadReport checked = doc->checkMapLoad("Hall");
         QVERIFY(checked.ok());
         QCOMPARE(HeldState::of(state()).differences(before), QStringList());
-        QCOMPARE(doc->undoStack().count(), 1);
+        QCOMPARE(doc->mapHistory().count(), 1);
         QCOMPARE(state().tileset.CurrentTileset, std::uint8_t(1));
     }
 
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(state().wild.MorningSlots[0].level, std::uint8_t(0x17));
         // The blocks are drawn from the new ROM's blockset.
         QCOMPARE(state().tileset.BlockImages[0].pixel(1, 1), TestWorld::tileColor(0x44) | 0xFF000000u);
-        QCOMPARE(doc->undoStack().count(), 0);
+        QCOMPARE(doc->mapHistory().count(), 0);
         QVERIFY(!state().MapChanged);
         QVERIFY(!state().RomChanged);
         QCOMPARE(state().RomFileName, world->files().filePath("second.gb"));
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(state().map.CurrentMapName.isEmpty());
         QVERIFY(!state().events.hasTables());
         QCOMPARE(state().wild.WildOffset, 0);
-        QCOMPARE(doc->undoStack().count(), 0);
+        QCOMPARE(doc->mapHistory().count(), 0);
 
         doc->saveRom(state().RomFileName);
         QCOMPARE(world->files().readBytes("small.gb"), small);
@@ -368,7 +368,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(TolvaneError,
                                  doc->openRom(missing, AcceptAnswer::No, QStringLiteral("Town")));
         QCOMPARE(HeldState::of(state()).differences(before), QStringList());
-        QCOMPARE(doc->undoStack().count(), 1);
+        QCOMPARE(doc->mapHistory().count(), 1);
         QVERIFY(state().MapChanged);
         doc->saveRom(state().RomFileName);
         QVERIFY(!QFile::exists(missing));
@@ -393,7 +393,7 @@ private slots:
         QByteArray expected = world->rom();
         expected[kTown + 1] = 7;
         QCOMPARE(state().rom.bytes(), expected);
-        QCOMPARE(doc->undoStack().count(), 1);
+        QCOMPARE(doc->mapHistory().count(), 1);
     }
 
     void mapChangedFollowsTheHistory() {
@@ -401,19 +401,19 @@ private slots:
         QVERIFY(!state().MapChanged);
         doc->push(new SetMapByte(state(), 0, 5));
         QVERIFY(state().MapChanged);
-        doc->undoStack().undo();
+        doc->undo();
         QVERIFY(!state().MapChanged);
-        doc->undoStack().redo();
+        doc->redo();
         QVERIFY(state().MapChanged);
 
         doc->saveMap();
         QVERIFY(!state().MapChanged);
         QCOMPARE(state().rom.bytes().at(kTown), char(5));
         // Save keeps the history; stepping back from the written point is a change again.
-        QCOMPARE(doc->undoStack().count(), 1);
-        doc->undoStack().undo();
+        QCOMPARE(doc->mapHistory().count(), 1);
+        doc->undo();
         QVERIFY(state().MapChanged);
-        doc->undoStack().redo();
+        doc->redo();
         QVERIFY(!state().MapChanged);
     }
 
@@ -421,11 +421,11 @@ private slots:
         QVERIFY(doc->loadMap("Town").ok());
         doc->push(new SetMapByte(state(), 0, 5));
         QVERIFY(doc->loadMap("Cave", AcceptAnswer::No).ok());
-        QCOMPARE(doc->undoStack().count(), 0);
+        QCOMPARE(doc->mapHistory().count(), 0);
         QVERIFY(!state().MapChanged);
         doc->push(new SetMapByte(state(), 0, 5));
         doc->openRom(world->romPath());
-        QCOMPARE(doc->undoStack().count(), 0);
+        QCOMPARE(doc->mapHistory().count(), 0);
         QVERIFY(!state().MapChanged);
     }
 
@@ -436,7 +436,8 @@ private slots:
         QCOMPARE(flags.count(), 1);
         doc->push(new SetMapByte(state(), 1, 5));
         QCOMPARE(flags.count(), 1); // still changed: nothing new to show
-        doc->undoStack().setIndex(0);
+        doc->undo();
+        doc->undo();
         QCOMPARE(flags.count(), 2);
     }
 };

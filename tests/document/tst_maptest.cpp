@@ -55,7 +55,7 @@ class TestMapTest : public QObject {
     std::unique_ptr<MapWorld> world;
     std::unique_ptr<EditorDocument> doc;
 
-    EditorState& state() { return doc->state(); }
+    EditorState& state() { return doc->stateForEdit(); }
     QByteArray romFile() { return world->files().readBytes("rom.gb"); }
     QByteArray romBytes(int offset, int n) { return state().rom.bytes().mid(offset, n); }
     void loadTown() {
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(state().tileset.CurrentTileset, std::uint8_t(1));
         // The edit is still held and can still be undone.
         QVERIFY(state().MapChanged);
-        QVERIFY(doc->undoStack().canUndo());
+        QVERIFY(doc->mapHistory().canUndo());
 
         drawPaintAndSave();
         const QByteArray saved = romFile();
@@ -267,14 +267,14 @@ private slots:
         QVERIFY(doc->testMap(request("4A10", 2, 2, 1), AcceptAnswer::Yes).shown());
         // Yes wrote Town's edit first.
         QCOMPARE(romBytes(kTown, 1), QByteArray(1, char(7)));
-        QVERIFY(!doc->undoStack().canUndo());
+        QVERIFY(!doc->mapHistory().canUndo());
         QVERIFY(!state().MapChanged);
         doc->push(new SetMapByte(state(), 0, char(2)));
         QVERIFY(state().MapChanged);
-        doc->undoStack().undo();
+        doc->undo();
         QVERIFY(!state().MapChanged);
         QCOMPARE(state().map.MapData, world->rom().mid(0x4A10, 4));
-        QVERIFY(!doc->undoStack().canUndo());
+        QVERIFY(!doc->mapHistory().canUndo());
     }
 
     // Answering No drops the edits, but MapChanged keeps its value: the next load still asks.
@@ -284,17 +284,17 @@ private slots:
         QVERIFY(doc->testMap(request("4A10", 2, 2, 1), AcceptAnswer::No).shown());
         QVERIFY(state().MapChanged);
         QVERIFY(doc->needsAcceptQuestion());
-        QVERIFY(!doc->undoStack().canUndo());
+        QVERIFY(!doc->mapHistory().canUndo());
         doc->push(new SetMapByte(state(), 0, char(2)));
-        doc->undoStack().undo();
+        doc->undo();
         QVERIFY(state().MapChanged);
-        doc->undoStack().redo();
+        doc->redo();
         QVERIFY(state().MapChanged);
         // Written: the flag clears, and undoing past the written point sets it again.
         doc->saveMap();
         QVERIFY(!state().MapChanged);
         QCOMPARE(romBytes(0x4A10, 1), QByteArray(1, char(2)));
-        doc->undoStack().undo();
+        doc->undo();
         QVERIFY(state().MapChanged);
         // A map load starts a history that is written at its start.
         QVERIFY(doc->loadMap("Town", AcceptAnswer::No).ok());
@@ -307,8 +307,8 @@ private slots:
         QCOMPARE(doc->testMap(request("$10", 2, 2, 1), AcceptAnswer::Yes).outcome, Outcome::BadAddress);
         // Nothing was written: the question belongs to a test that goes ahead.
         QCOMPARE(romBytes(kTown, 1), world->rom().mid(kTown, 1));
-        QVERIFY(doc->undoStack().canUndo());
-        doc->undoStack().undo();
+        QVERIFY(doc->mapHistory().canUndo());
+        doc->undo();
         QVERIFY(!state().MapChanged);
     }
 

@@ -1,7 +1,7 @@
 // The recovery file: its runs, its format, its keeper, and edits recovered after a kill.
 #include "core/common/TolvaneError.h"
 #include "core/document/EditorDocument.h"
-#include "core/document/commands/RecoveredEditsCommand.h"
+#include "core/document/RecoveredEdits.h"
 #include "core/document/Recovery.h"
 #include "core/document/RecoveryKeeper.h"
 #include "support/MapWorld.h"
@@ -140,7 +140,7 @@ private slots:
         RecoveryKeeper keeper(*doc, recoveryDir->path());
         doc->openRom(world->romPath());
         QVERIFY(doc->loadMap("Town").ok());
-        doc->push(new SetMapByte(doc->state(), 2, 6));
+        doc->push(new SetMapByte(doc->stateForEdit(), 2, 6));
         keeper.update();
         QCOMPARE(readRecoveryFile(keeper.filePath()).mapName, QStringLiteral("Town"));
     }
@@ -187,7 +187,7 @@ private slots:
         // A load changes no byte: no file.
         QTRY_VERIFY(!keeper.pending());
         QVERIFY(!QFile::exists(keeper.filePath()));
-        doc->push(new SetMapByte(doc->state(), 2, 6));
+        doc->push(new SetMapByte(doc->stateForEdit(), 2, 6));
         // Not inside the edit: a moment later.
         QVERIFY(keeper.pending());
         QVERIFY(!QFile::exists(keeper.filePath()));
@@ -204,7 +204,7 @@ private slots:
         doc->saveRom(world->romPath());
         QVERIFY(!QFile::exists(keeper.filePath()));
         // The saved file is the new reference: one more edit is recorded against it.
-        doc->push(new SetMapByte(doc->state(), 3, 1));
+        doc->push(new SetMapByte(doc->stateForEdit(), 3, 1));
         keeper.update();
         const RecoveryRecord next = readRecoveryFile(keeper.filePath());
         QCOMPARE(next.romSha256, sha256Of(world->files().readBytes("rom.gb")));
@@ -236,9 +236,9 @@ private slots:
         RecoveryKeeper keeper(*doc, recoveryDir->path());
         doc->openRom(world->romPath());
         QVERIFY(doc->loadMap("Town").ok());
-        doc->push(new SetMapByte(doc->state(), 0, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
         QTRY_VERIFY(QFile::exists(keeper.filePath()));
-        doc->undoStack().undo();
+        doc->undo();
         QTRY_VERIFY(!QFile::exists(keeper.filePath()));
     }
 
@@ -246,12 +246,12 @@ private slots:
         RecoveryKeeper keeper(*doc, recoveryDir->path());
         doc->openRom(world->romPath());
         QVERIFY(doc->loadMap("Town").ok());
-        doc->push(new SetMapByte(doc->state(), 0, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
         keeper.update();
         QVERIFY(QFile::exists(keeper.filePath()));
         keeper.discard();
         QVERIFY(!QFile::exists(keeper.filePath()));
-        doc->push(new SetMapByte(doc->state(), 1, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 1, 5));
         QVERIFY(!keeper.pending());
         keeper.update();
         QVERIFY(!QFile::exists(keeper.filePath()));
@@ -261,7 +261,7 @@ private slots:
         RecoveryKeeper keeper(*doc, recoveryDir->path());
         doc->openRom(world->romPath());
         QVERIFY(doc->loadMap("Town").ok());
-        doc->push(new SetMapByte(doc->state(), 0, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
         keeper.update();
         const QByteArray before = [&] {
             QFile f(keeper.filePath());
@@ -271,7 +271,7 @@ private slots:
         // A folder where the file's temporary twin would go makes the write fail.
         QVERIFY(QFile::setPermissions(recoveryDir->path(), QFile::ReadOwner | QFile::ExeOwner));
         if (QFileInfo(recoveryDir->path()).isWritable()) QSKIP("running as root: the folder stays writable");
-        doc->push(new SetMapByte(doc->state(), 1, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 1, 5));
         QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
         QTRY_COMPARE(failed.size(), 1);
         QVERIFY(failed[0][0].toString().contains(keeper.filePath()));
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(doc->loadMap("Town").ok());
         QVERIFY(QDir().mkpath(keeper.filePath()));
         QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
-        doc->push(new SetMapByte(doc->state(), 0, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
         QTRY_COMPARE(failed.size(), 1);
         QVERIFY2(failed[0][0].toString().contains(keeper.filePath()), qPrintable(failed[0][0].toString()));
         QVERIFY(QFileInfo(keeper.filePath()).isDir());
@@ -295,7 +295,7 @@ private slots:
         const QStringList left = QDir(recoveryDir->path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList{QFileInfo(keeper.filePath()).fileName() + ".lock"});
         // The edit is still held and the next change tries again.
-        doc->push(new SetMapByte(doc->state(), 1, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 1, 5));
         QTRY_COMPARE(failed.size(), 2);
     }
 
@@ -303,7 +303,7 @@ private slots:
         auto keeper = std::make_unique<RecoveryKeeper>(*doc, recoveryDir->path());
         doc->openRom(world->romPath());
         QVERIFY(doc->loadMap("Town").ok());
-        doc->push(new SetMapByte(doc->state(), 0, 5));
+        doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
         keeper->update();
         QVERIFY(QFile::exists(keeper->filePath()));
         QCOMPARE(findRecoveryFiles(recoveryDir->path()).size(), 0);
@@ -320,7 +320,7 @@ private slots:
             RecoveryKeeper keeper(*doc, recoveryDir->path());
             doc->openRom(world->romPath());
             QVERIFY(doc->loadMap("Town").ok());
-            doc->push(new SetMapByte(doc->state(), 0, 5));
+            doc->push(new SetMapByte(doc->stateForEdit(), 0, 5));
             keeper.update();
         }
         world->setRomBytes(0x10, "\x99");
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(found[0].romState, RecoveryRomState::Changed);
         EditorDocument other(world->files().folderPath());
         QVERIFY_THROWS_EXCEPTION(TolvaneError, recoverEdits(other, found[0].record));
-        QCOMPARE(other.undoStack().count(), 0);
+        QCOMPARE(other.romHistory().count(), 0);
         QCOMPARE(other.state().rom.bytes(), world->rom());
         QFile::remove(world->romPath());
         QCOMPARE(romStateOf(found[0].record), RecoveryRomState::Missing);
@@ -377,8 +377,8 @@ private slots:
         QCOMPARE(found[0].romState, RecoveryRomState::Unchanged);
 
         recoverEdits(*doc, found[0].record);
-        QCOMPARE(doc->undoStack().count(), 1);
-        QCOMPARE(doc->undoStack().text(0), QStringLiteral("Recovered edits"));
+        QCOMPARE(doc->romHistory().count(), 1);
+        QCOMPARE(doc->romHistory().text(0), QStringLiteral("Recovered edits"));
         QVERIFY(doc->state().RomChanged);
         doc->saveRom(world->romPath());
 
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(world->files().readBytes("rom.gb"), expected);
 
         // Undone, the step gives back the file as it was.
-        doc->undoStack().undo();
+        doc->undo();
         QCOMPARE(doc->state().rom.bytes(), original);
     }
 };

@@ -146,7 +146,7 @@ private slots:
         EditorDocument document(world->files().folderPath());
         document.openRom(world->romPath());
         QVERIFY(document.loadMap("Town").ok());
-        document.state().MapChanged = true;
+        document.stateForEdit().MapChanged = true;
         writeFile(world->romPath(), othersBytes());
         const QString other = world->files().filePath("other.gb");
         writeFile(other, QByteArray(0x1000, '\x44'));

@@ -102,9 +102,9 @@ struct EventMainWindow {
         form = std::make_unique<TMainForm>(world.folderPath(), prompts);
         form->createPropertyWindows();
     }
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     EventPage& page() { return form->eventPage(); }
-    EventTables& events() { return form->state().events; }
+    EventTables& events() { return form->document().stateForEdit().events; }
     PaintSurface* view() { return form->findChild<PaintSurface*>(QStringLiteral("EventBox")); }
 
     void loadMap(const QString& name, const EventLayout& layout, const QByteArray& rom, int width = 4,

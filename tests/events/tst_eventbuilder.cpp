@@ -67,9 +67,7 @@ class TestEventBuilder : public QObject {
         iniBefore = w->world.readBytes(QStringLiteral("Events.ini"));
     }
     std::unique_ptr<TEventBuilderForm> builder() {
-        return std::make_unique<TEventBuilderForm>(*w->form, ui(w->form).SubBox()->currentText(), [this] {
-            w->page().LoadEvents(w->state().map.CurrentMapName);
-        });
+        return std::make_unique<TEventBuilderForm>(*w->form, ui(w->form).SubBox()->currentText());
     }
     static void setCounts(TEventBuilderForm& b, int warps, int signposts, int people) {
         b.WarpNum->setValue(warps);
@@ -88,7 +86,7 @@ class TestEventBuilder : public QObject {
         QCOMPARE(rom(), romBefore);
         QCOMPARE(w->world.readBytes(QStringLiteral("Events.ini")), iniBefore);
         QVERIFY(!w->state().RomChanged);
-        QCOMPARE(w->form->document().undoStack().count(), 0);
+        QCOMPARE(w->form->document().mapHistory().count(), 0);
         QCOMPARE(w->events().WarpCount, 2);
     }
 
@@ -143,7 +141,7 @@ private slots:
         QCOMPARE(bytesOf(ev.recordBytes(EventKind::Person, 0), 13),
                  bytes({0x29, 0, 2, 3, 1, 0xFF, 0xFF, 0, 0, 0x6F, 0x40, 0xFF, 0xFF}));
         QCOMPARE(ev.recordCount(EventKind::Person), 1);
-        QCOMPARE(w->form->document().undoStack().count(), 1);
+        QCOMPARE(w->form->document().mapHistory().count(), 1);
     }
 
     // The boxes clamp only when they lose the focus; Enter starts the adjustment while the typed
@@ -287,7 +285,7 @@ private slots:
         QCOMPARE(w->prompts.texts(Kind::Error).size(), 1);
         QCOMPARE(rom(), romBefore);
         QCOMPARE(w->world.readBytes(QStringLiteral("Events.ini")), iniBefore);
-        QCOMPARE(w->form->document().undoStack().count(), 0);
+        QCOMPARE(w->form->document().mapHistory().count(), 0);
     }
 
     // After a failed load or a map test the map list no longer names the map whose tables are
@@ -350,7 +348,7 @@ private slots:
         QVERIFY(w->prompts.texts(Kind::PlatformError)[0].contains(QStringLiteral("Events.ini")));
         QCOMPARE(rom(), romBefore);
         QVERIFY(!w->state().RomChanged);
-        QCOMPARE(w->form->document().undoStack().count(), 0);
+        QCOMPARE(w->form->document().mapHistory().count(), 0);
         QCOMPARE(w->events().WarpCount, 2);
     }
 
@@ -367,7 +365,7 @@ private slots:
         makeEventsIniUnwritable();
         EditorDocument& document = w->form->document();
         QVERIFY_THROWS_EXCEPTION(TolvaneError, document.undo());
-        QCOMPARE(document.undoStack().index(), 1);
+        QCOMPARE(document.mapHistory().index(), 1);
         QCOMPARE(rom(), adjusted);
         QCOMPARE(w->events().WarpCount, 1);
         QVERIFY(QDir(w->world.folder()).rmdir(QStringLiteral("Events.ini")));

@@ -91,7 +91,7 @@ private slots:
     void init() {
         world = std::make_unique<TestWorld>();
         doc = std::make_unique<EditorDocument>(world->folderPath());
-        state = &doc->state();
+        state = &doc->stateForEdit();
         giveMap(*state, 4, 3);
         state->events = exampleTables();
     }
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(repaintedSquare(repainted, 1), QRect(64, 64, 32, 32));
         QCOMPARE(int(state->events.WarpTable[0].bytes[1]), 2);
         QCOMPARE(int(state->events.WarpTable[0].bytes[0]), 2);
-        QCOMPARE(doc->undoStack().count(), 1);
+        QCOMPARE(doc->mapHistory().count(), 1);
     }
 
     // Past the view the person goes on, but stops at the last cell its bytes hold with the bias

@@ -33,7 +33,7 @@ class TestEventMapLoad : public QObject, private MainWindowTest {
     Q_OBJECT
 
     EventPage& page() { return form->eventPage(); }
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     void choose(const char* list, const QString& entry) {
         auto* box = form->findChild<QComboBox*>(QLatin1String(list));
         box->setCurrentIndex(box->findText(entry));

@@ -383,7 +383,7 @@ private slots:
         w->events().SignpostTable[0].bytes[2] = 3;
         TSingpostForm* window = static_cast<TSingpostForm*>(open({5, 0}));
         QVERIFY(window);
-        QUndoStack& history = w->form->document().undoStack();
+        const QUndoStack& history = w->form->document().mapHistory();
         std::uint8_t& hidden = w->events().SignpostTable[0].bytes[2];
         clickCheck(window->HiddenCheck);
         clickCheck(window->HiddenCheck);
@@ -409,7 +409,7 @@ private slots:
         start();
         TPeopleForm* window = static_cast<TPeopleForm*>(open({0, 5}));
         QVERIFY(window);
-        QUndoStack& history = w->form->document().undoStack();
+        const QUndoStack& history = w->form->document().mapHistory();
         PersonRecord& p = w->events().PeopleTable[0];
         // Bytes 11 and 12, as 256 * byte 11 + byte 12.
         const auto trigger = [&] { return 256 * p.bytes[11] + p.bytes[12]; };
@@ -422,17 +422,17 @@ private slots:
         QCOMPARE(trigger(), 256 * 66 + 6);
         QCOMPARE(history.count(), 4);
 
-        history.undo();
+        w->form->document().undo();
         QCOMPARE(trigger(), 256 * 65 + 6);
         QCOMPARE(window->WhenBox->currentIndex(), 65);
-        history.undo();
+        w->form->document().undo();
         QCOMPARE(trigger(), 256 * 64 + 6);
         QCOMPARE(window->WhenBox->currentIndex(), 64);
-        history.undo();
+        w->form->document().undo();
         QCOMPARE(trigger(), 256 * 255 + 255);
         QVERIFY(!window->HiddenCheck->isChecked());
         QVERIFY(!window->WhenBox->isEnabled());
-        history.undo();
+        w->form->document().undo();
         QCOMPARE(trigger(), 256 * 12 + 6);
         QVERIFY(window->HiddenCheck->isChecked());
         QCOMPARE(window->WhenBox->currentIndex(), 12);
@@ -445,7 +445,7 @@ private slots:
         start(QStringLiteral("[Hidden/Shown]\r\n3=Rival in the lab\r\n"));
         TPeopleForm* window = static_cast<TPeopleForm*>(open({0, 5}));
         QVERIFY(window);
-        QUndoStack& history = w->form->document().undoStack();
+        const QUndoStack& history = w->form->document().mapHistory();
         PersonRecord& p = w->events().PeopleTable[0];
         window->WhenBox->setFocus();
         window->WhenBox->lineEdit()->selectAll();
@@ -468,7 +468,7 @@ private slots:
         QTest::keyClicks(window->WhenBox, QStringLiteral("!"));
         QCOMPARE(int(p.bytes[11]), 255);
         QCOMPARE(history.count(), 2);
-        history.undo();
+        w->form->document().undo();
         QCOMPARE(int(p.bytes[11]), 3);
     }
 

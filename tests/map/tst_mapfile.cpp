@@ -15,7 +15,7 @@ namespace {
 std::unique_ptr<EditorDocument> documentWith(const QTemporaryDir& dir, int width, int height, int warps,
                                              int signposts, int people) {
     auto doc = std::make_unique<EditorDocument>(dir.path().toStdString());
-    EditorState& s = doc->state();
+    EditorState& s = doc->stateForEdit();
     s.map.MapOffset = 0x400;
     s.map.MapWidth = width;
     s.map.MapHeight = height;
@@ -100,9 +100,9 @@ private slots:
         auto doc = documentWith(dir, 20, 18, 2, 1, 3);
         auto original = documentWith(dir, 20, 18, 2, 1, 3);
         writeMapFile(mapFileParts(doc->state()), path("b.map"));
-        scramble(doc->state());
+        scramble(doc->stateForEdit());
         auto scrambled = documentWith(dir, 20, 18, 2, 1, 3);
-        scramble(scrambled->state());
+        scramble(scrambled->stateForEdit());
 
         QSignalSpy cells(doc.get(), &EditorDocument::cellsChanged);
         QSignalSpy events(doc.get(), &EditorDocument::eventsChanged);
@@ -116,11 +116,11 @@ private slots:
         QCOMPARE(cells[0][0].toRect(), QRect(0, 0, 20, 18));
         QCOMPARE(events.size(), 1);
         QCOMPARE(wild.size(), 1);
-        QCOMPARE(doc->undoStack().count(), 1);
+        QCOMPARE(doc->mapHistory().count(), 1);
 
-        doc->undoStack().undo();
+        doc->undo();
         QVERIFY(sameState(doc->state(), scrambled->state()));
-        doc->undoStack().redo();
+        doc->redo();
         QVERIFY(sameState(doc->state(), original->state()));
     }
 
@@ -137,7 +137,7 @@ private slots:
         const QByteArray held = mapFileBytes(mapFileParts(doc->state()));
         QSignalSpy cells(doc.get(), &EditorDocument::cellsChanged);
         doc->push(new LoadMapFileCommand(*doc, size < 0 ? held : held.left(size)));
-        QCOMPARE(doc->undoStack().count(), 0);
+        QCOMPARE(doc->mapHistory().count(), 0);
         QVERIFY(!doc->state().MapChanged);
         QCOMPARE(mapFileBytes(mapFileParts(doc->state())), held);
         QCOMPARE(cells.size(), 0);
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(doc->state().events.WarpCount, 2);
         QCOMPARE(doc->state().wild.WildOffset, 0xA00);
 
-        doc->undoStack().undo();
+        doc->undo();
         QCOMPARE(mapFileBytes(mapFileParts(doc->state())), before);
     }
 
@@ -264,12 +264,12 @@ private slots:
         auto doc = documentWith(dir, 3, 2, warps, signposts, people);
         const auto written = documentWith(dir, 3, 2, warps, signposts, people);
         const QByteArray file = mapFileBytes(mapFileParts(written->state()));
-        scramble(doc->state());
+        scramble(doc->stateForEdit());
         doc->push(new LoadMapFileCommand(*doc, file));
         QVERIFY(sameState(doc->state(), written->state()));
-        doc->undoStack().undo();
+        doc->undo();
         auto scrambled = documentWith(dir, 3, 2, warps, signposts, people);
-        scramble(scrambled->state());
+        scramble(scrambled->stateForEdit());
         QVERIFY(sameState(doc->state(), scrambled->state()));
     }
 

@@ -30,7 +30,7 @@ class TestMapFilesWindow : public QObject, private MainWindowTest {
     Q_OBJECT
 
     QAction* action(const char* name) { return form->findChild<QAction*>(name); }
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     QString path(const QString& name) { return world->files().filePath(name); }
     QRgb shown(int c, int r) {
         return form->findChild<PaintSurface*>("MapBox")->grab().toImage().pixel(64 * c + 1, 64 * r + 1);
@@ -87,12 +87,12 @@ private slots:
         QCOMPARE(shown(0, 1), blockColour(3));
         QCOMPARE(shown(1, 1), blockColour(2));
         QCOMPARE(state().map.MapData, QByteArray(5, char(3)) + QByteArray(7, char(2)));
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().mapHistory().count(), 1);
         // A file read is an edit that the next map load must not drop without asking.
         QVERIFY(state().MapChanged);
-        form->document().undoStack().undo();
+        form->document().undo();
         QVERIFY(!state().MapChanged);
-        form->document().undoStack().redo();
+        form->document().redo();
         QVERIFY(state().MapChanged);
 
         // The open dialog starts on the file chosen last.
@@ -100,7 +100,7 @@ private slots:
         action("LoadMap1")->trigger();
         QCOMPARE(prompts->shown().constLast().initialPath, path("short.map"));
         QCOMPARE(state().map.MapData, filled(12, 1));
-        form->document().undoStack().undo();
+        form->document().undo();
         QCOMPARE(state().map.MapData, QByteArray(5, char(3)) + QByteArray(7, char(2)));
         QVERIFY(prompts->texts(Kind::PlatformError).isEmpty());
     }
@@ -183,7 +183,7 @@ private slots:
         QVERIFY(
             prompts->texts(Kind::PlatformError)[0].startsWith("Cannot open file \"" + path("missing.map")));
         QCOMPARE(state().map.MapData, filled(12, 1));
-        QCOMPARE(form->document().undoStack().count(), 0);
+        QCOMPARE(form->document().mapHistory().count(), 0);
     }
 
     // The format follows the filter, whatever the name says; a bare name gets its format's extension.
@@ -234,12 +234,12 @@ private slots:
         action("LoadMap1")->trigger();
         if (refusal.isEmpty()) {
             QVERIFY(prompts->texts(Kind::Error).isEmpty());
-            QCOMPARE(form->document().undoStack().count(), 1);
+            QCOMPARE(form->document().mapHistory().count(), 1);
             QCOMPARE(int(state().events.PeopleTable[size_t(person)].bytes[byte]), value);
             return;
         }
         QCOMPARE(prompts->texts(Kind::Error), QStringList{refusal});
-        QCOMPARE(form->document().undoStack().count(), 0);
+        QCOMPARE(form->document().mapHistory().count(), 0);
         QVERIFY(std::memcmp(&state().events.PeopleTable, &before.PeopleTable, sizeof before.PeopleTable) ==
                 0);
         QVERIFY(!state().MapChanged);
@@ -267,7 +267,7 @@ private slots:
             QStringList{"A person's coordinate byte in the table at \"People offset\" $0520 is below the "
                         "bias of 4: the offset or \"Peoples\" in Events.ini is probably wrong. Load the map "
                         "file anyway?"});
-        QCOMPARE(form->document().undoStack().count(), yes ? 1 : 0);
+        QCOMPARE(form->document().mapHistory().count(), yes ? 1 : 0);
         QCOMPARE(state().map.MapData, yes ? QByteArray(12, char(2)) : filled(12, 1));
     }
 
@@ -279,7 +279,7 @@ private slots:
         prompts->answerFile(path("blocks.map"));
         action("LoadMap1")->trigger();
         QCOMPARE(prompts->shown().size(), 1); // the open dialog
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().mapHistory().count(), 1);
     }
 
     void pictureFormatFollowsTheFilter_data() {

@@ -117,7 +117,7 @@ private slots:
     void pressAndDragPaintTheCellsUnderThePointer() {
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
-        doc->state().paint.CurrentBlock = 3;
+        doc->stateForEdit().paint.CurrentBlock = 3;
         QSignalSpy repainted(doc.get(), &EditorDocument::cellsChanged);
         QVERIFY(beginPaintStroke(*doc, 10, 70));
         QCOMPARE(repainted.takeFirst().at(0).toRect(), QRect(0, 1, 1, 1));
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(!continuePaintStroke(*doc, 10, 10));
         QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0101010103030303"));
         QVERIFY(repainted.isEmpty());
-        QCOMPARE(doc->undoStack().count(), 1);
+        QCOMPARE(doc->mapHistory().count(), 1);
     }
 
     // Pointer positions of one stroke far apart, as a fast hand gives them: every cell on the
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QByteArray, painted);
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 6, 4, filled(24, 1));
-        doc->state().paint.CurrentBlock = 3;
+        doc->stateForEdit().paint.CurrentBlock = 3;
         beginPaintStroke(*doc, positions[0].x(), positions[0].y());
         for (QPoint p : positions.mid(1))
             continuePaintStroke(*doc, p.x(), p.y());
@@ -199,11 +199,11 @@ private slots:
         for (char& c : expected)
             c = char(c - '0');
         QCOMPARE(doc->state().map.MapData, expected);
-        QCOMPARE(doc->undoStack().count(), 1);
-        doc->undoStack().undo();
+        QCOMPARE(doc->mapHistory().count(), 1);
+        doc->undo();
         QCOMPARE(doc->state().map.MapData, filled(24, 1));
         QVERIFY(!doc->state().MapChanged);
-        doc->undoStack().redo();
+        doc->redo();
         QCOMPARE(doc->state().map.MapData, expected);
     }
 
@@ -233,16 +233,16 @@ private slots:
     void pressWithoutChangeMarksChangedButMakesNoStep() {
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
-        doc->push(new SetMapByte(doc->state(), 7, 2));
-        doc->undoStack().undo();
+        doc->push(new SetMapByte(doc->stateForEdit(), 7, 2));
+        doc->undo();
         QVERIFY(!doc->state().MapChanged);
-        doc->state().paint.CurrentBlock = 1;
+        doc->stateForEdit().paint.CurrentBlock = 1;
         QVERIFY(beginPaintStroke(*doc, 10, 10));
         QVERIFY(doc->state().MapChanged);
         QVERIFY(continuePaintStroke(*doc, 70, 10));
         endPaintStroke(*doc);
-        QCOMPARE(doc->undoStack().count(), 1);
-        QVERIFY(doc->undoStack().canRedo());
+        QCOMPARE(doc->mapHistory().count(), 1);
+        QVERIFY(doc->mapHistory().canRedo());
         QVERIFY(doc->state().MapChanged);
         QVERIFY(doc->needsAcceptQuestion());
         // Written or replaced, the map counts as unchanged again.
@@ -255,13 +255,13 @@ private slots:
     void strokeStartingOnItsOwnBlockIsOneStep() {
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 4, 2, QByteArray::fromHex("0301010101010101"));
-        doc->state().paint.CurrentBlock = 3;
+        doc->stateForEdit().paint.CurrentBlock = 3;
         QVERIFY(beginPaintStroke(*doc, 10, 10));
         QVERIFY(continuePaintStroke(*doc, 140, 10));
         endPaintStroke(*doc);
         QCOMPARE(doc->state().map.MapData, QByteArray::fromHex("0303030101010101"));
-        QCOMPARE(doc->undoStack().count(), 1);
-        doc->undoStack().undo();
+        QCOMPARE(doc->mapHistory().count(), 1);
+        doc->undo();
         QVERIFY(!doc->state().MapChanged);
     }
 
@@ -269,22 +269,22 @@ private slots:
     void strokePaintedBackIsNoStep() {
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
-        doc->state().paint.CurrentBlock = 3;
+        doc->stateForEdit().paint.CurrentBlock = 3;
         QVERIFY(beginPaintStroke(*doc, 10, 10));
-        QCOMPARE(doc->undoStack().count(), 1);
-        doc->state().paint.CurrentBlock = 1;
+        QCOMPARE(doc->mapHistory().count(), 1);
+        doc->stateForEdit().paint.CurrentBlock = 1;
         QVERIFY(continuePaintStroke(*doc, 70, 10));
         QVERIFY(continuePaintStroke(*doc, 10, 10));
         endPaintStroke(*doc);
         QCOMPARE(doc->state().map.MapData, filled(8, 1));
-        QCOMPARE(doc->undoStack().count(), 0);
+        QCOMPARE(doc->mapHistory().count(), 0);
         QVERIFY(doc->state().MapChanged);
     }
 
     void strokeAcrossAMapLoadStaysMarkedChanged() {
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 2, 1, filled(2, 1));
-        doc->state().paint.CurrentBlock = 2;
+        doc->stateForEdit().paint.CurrentBlock = 2;
         QVERIFY(beginPaintStroke(*doc, 10, 10));
         // A map load while the button is held clears MapChanged but not Painting.
         QVERIFY(doc->loadMap("M", AcceptAnswer::No).ok());
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(!beginPaintStroke(*doc, 128, 0));
         QVERIFY(!doc->state().paint.Painting);
         QVERIFY(!doc->state().MapChanged);
-        QCOMPARE(doc->undoStack().count(), 0);
+        QCOMPARE(doc->mapHistory().count(), 0);
     }
 
     void blockWithoutImageStoresItsLowByte_data() {
@@ -315,7 +315,7 @@ private slots:
         QFETCH(int, byte);
         MapWorld world;
         auto doc = loadedDocument(world, 0x400, 2, 1, filled(2, 1));
-        doc->state().paint.CurrentBlock = currentBlock;
+        doc->stateForEdit().paint.CurrentBlock = currentBlock;
         QVERIFY(beginPaintStroke(*doc, 70, 0));
         QCOMPARE(quint8(doc->state().map.MapData[1]), quint8(byte));
     }

@@ -74,7 +74,7 @@ void buildWorld(MapWorld& world) {
 class TestMapTester : public QObject, private MainWindowTest {
     Q_OBJECT
 
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     PaintSurface* mapBox() { return form->findChild<PaintSurface*>("MapBox"); }
     QAction* action(const char* name) { return form->findChild<QAction*>(name); }
     template <typename T> T* control(const char* name) { return form->findChild<T*>(name); }

@@ -55,8 +55,8 @@ class TestMapTools : public QObject, private MainWindowTest {
     Q_OBJECT
 
     PaintSurface* mapBox() { return ui(form).MapBox(); }
-    EditorState& state() { return form->state(); }
-    QUndoStack& history() { return form->document().undoStack(); }
+    EditorState& state() { return form->document().stateForEdit(); }
+    const QUndoStack& history() { return form->document().mapHistory(); }
 
     void openMap(const QString& name) {
         if (ui(form).MainBox()->currentIndex() < 0)

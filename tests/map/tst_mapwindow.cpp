@@ -77,7 +77,7 @@ class TestMapWindow : public QObject, private MainWindowTest {
     PaintSurface* palette() { return form->findChild<PaintSurface*>("BlockPalette"); }
     QComboBox* box(const char* name) { return form->findChild<QComboBox*>(name); }
     QAction* action(const char* name) { return form->findChild<QAction*>(name); }
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
 
     void chooseArea(const QString& area) {
         QComboBox* main = box("MainBox");

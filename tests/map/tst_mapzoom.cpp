@@ -66,7 +66,7 @@ class TestMapZoom : public QObject, private MainWindowTest {
     PaintSurface* mapBox() { return ui(form).MapBox(); }
     PaintSurface* palette() { return ui(form).BlockPalette(); }
     QScrollArea* mapArea() { return ui(form).MapScrollBox(); }
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
 
     void openMap(const QString& name) {
         QComboBox* main = ui(form).MainBox();

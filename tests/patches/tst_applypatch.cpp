@@ -46,8 +46,8 @@ class TestApplyPatch : public QObject {
     std::unique_ptr<QTemporaryDir> userFolder;
     std::unique_ptr<UserSettingsFile> settings;
 
-    EditorState& state() { return form->state(); }
-    QUndoStack& history() { return form->document().undoStack(); }
+    EditorState& state() { return form->document().stateForEdit(); }
+    const QUndoStack& history() { return form->document().mapHistory(); }
     QString path(const QString& name) { return world->files().filePath(name); }
     void trigger(const char* name) {
         QAction* item = form->findChild<QAction*>(QLatin1String(name));

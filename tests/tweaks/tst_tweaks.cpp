@@ -55,8 +55,8 @@ class TestTweaks : public QObject {
         prompts = std::make_unique<ScriptedPrompts>();
         if (!tweaksIni.isNull()) world->writeText(QStringLiteral("Tweaks.ini"), tweaksIni);
         form = std::make_unique<TMainForm>(world->folderPath(), *prompts);
-        form->state().rom.setBytes(rom);
-        form->state().romOpen = true;
+        form->document().stateForEdit().rom.setBytes(rom);
+        form->document().stateForEdit().romOpen = true;
     }
     const QByteArray& rom() { return form->state().rom.bytes(); }
     IniFile tweaksIni() { return IniFile(world->folderPath() / "Tweaks.ini"); }
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(rom().mid(0x20, 5), bytes({1, 2, 3, 4, 5}));
         QCOMPARE(rom().size(), before.size());
         QVERIFY(form->state().RomChanged);
-        form->state().RomChanged = false;
+        form->document().stateForEdit().RomChanged = false;
         {
             TTweaksForm tweaks(*form);
             QCOMPARE(marks(tweaks.TweakList), QList<bool>{true});
@@ -216,7 +216,7 @@ private slots:
         QByteArray image = smallRom();
         image[4] = 9;
         image[5] = 9;
-        form->state().rom.setBytes(image);
+        form->document().stateForEdit().rom.setBytes(image);
         TTweaksForm tweaks(*form);
         QCOMPARE(marks(tweaks.TweakList), QList<bool>({false, true, false}));
         tweaks.Button1->click();
@@ -224,7 +224,7 @@ private slots:
         expected[8] = char(0xAA);
         QCOMPARE(rom(), expected);
         QVERIFY(form->state().RomChanged);
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().romHistory().count(), 1);
     }
 
     void undoRestoresTheReplacedBytes() {
@@ -237,13 +237,13 @@ private slots:
         tweaks.Button1->click();
         // B wrote over A's second byte: the undo must restore in reverse order.
         QCOMPARE(rom().mid(2, 3), bytes({1, 0xEE, 3}));
-        QUndoStack& history = form->document().undoStack();
+        const QUndoStack& history = form->document().romHistory();
         QCOMPARE(history.count(), 1);
-        form->state().RomChanged = false;
-        history.undo();
+        form->document().stateForEdit().RomChanged = false;
+        form->document().undo();
         QCOMPARE(rom(), before);
         QVERIFY(form->state().RomChanged);
-        history.redo();
+        form->document().redo();
         QCOMPARE(rom().mid(2, 3), bytes({1, 0xEE, 3}));
     }
 
@@ -293,7 +293,7 @@ private slots:
         expected[4] = char(0xAA);
         expected[5] = char(0xBB);
         QCOMPARE(rom(), expected);
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().romHistory().count(), 1);
         QCOMPARE(
             prompts->texts(Kind::Warning),
             QStringList{QStringLiteral("These checked tweaks were not written: their bytes do not lie inside "
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(rom().mid(1, 3), bytes({0x11, 0x42, 0x43}));
         QVERIFY(form->state().RomChanged);
         QVERIFY(tweaks.isVisible());
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().romHistory().count(), 1);
     }
 
     // Both lists are parsed for every tweak: a bad DefaultData of a checked tweak stops too.
@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(prompts->texts(Kind::PlatformError), QStringList{"'$' is not a valid integer value."});
         QCOMPARE(rom(), smallRom());
         QVERIFY(!form->state().RomChanged);
-        QCOMPARE(form->document().undoStack().count(), 0);
+        QCOMPARE(form->document().romHistory().count(), 0);
     }
 
     void cancelWritesNothing() {

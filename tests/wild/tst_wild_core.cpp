@@ -251,7 +251,7 @@ private slots:
         QFETCH(bool, written);
         QFETCH(bool, changed);
         EditorDocument doc(world->folderPath());
-        EditorState& state = doc.state();
+        EditorState& state = doc.stateForEdit();
         const WildSlots before = markedSlots();
         state.wild = before;
         const bool stored =
@@ -343,7 +343,7 @@ private slots:
         QFETCH(int, minLev);
         QFETCH(int, maxLev);
         EditorDocument doc(world->folderPath());
-        EditorState& state = doc.state();
+        EditorState& state = doc.stateForEdit();
         state.wild = markedSlots();
         const auto refusal = randomizeAsStep(doc, RandomizerRanges{minPoke, maxPoke, minLev, maxLev});
         QVERIFY(refusal);

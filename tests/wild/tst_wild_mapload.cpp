@@ -62,7 +62,7 @@ class TestWildMapLoad : public QObject {
     std::unique_ptr<ScriptedPrompts> prompts;
     std::unique_ptr<TMainForm> form;
 
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     template <typename T> T* control(const QString& name) {
         T* found = form->findChild<T*>(name);
         if (!found) qFatal("no control %s", qPrintable(name));

@@ -40,7 +40,7 @@ class TestWildPage : public QObject {
     std::unique_ptr<TMainForm> form;
     QByteArray rom;
 
-    EditorState& state() { return form->state(); }
+    EditorState& state() { return form->document().stateForEdit(); }
     template <typename T> T* control(const QString& name) {
         T* found = form->findChild<T*>(name);
         if (!found) qFatal("no control %s", qPrintable(name));
@@ -427,7 +427,7 @@ private slots:
         QCOMPARE(int(state().wild.DaySlots[3].species), species);
         QCOMPARE(list(TimeOfDay::Day)->item(3)->text(), slotLineText(state().wild.DaySlots[3]));
         QVERIFY(!state().MapChanged);
-        QCOMPARE(form->document().undoStack().count(), 0);
+        QCOMPARE(form->document().mapHistory().count(), 0);
         QCOMPARE(saveRom(), bytes);
         // The other times of day are not touched.
         QCOMPARE(combo(TimeOfDay::Morning)->currentIndex(), -1);
@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(morning->item(1)->text(), QStringLiteral("Rattata - 0"));
         // "abc" was typed: an edit (5 became 1). Showing level 0 as "1" is none of the user's.
         QVERIFY(state().MapChanged);
-        QCOMPARE(form->document().undoStack().count(), 1);
+        QCOMPARE(form->document().mapHistory().count(), 1);
         QByteArray expected = bytes;
         expected[kWildOffset] = char(1);
         QCOMPARE(saveRom(), expected);
@@ -478,7 +478,7 @@ private slots:
         QCOMPARE(allTables(), before);
         QCOMPARE(allLines(), shown);
         QVERIFY(!state().MapChanged);
-        QCOMPARE(form->document().undoStack().count(), 0);
+        QCOMPARE(form->document().mapHistory().count(), 0);
         QCOMPARE(saveRom(), bytes);
     }
 

@@ -54,6 +54,20 @@ void writeBlockTiles(RomImage& rom, std::int64_t address, const BlockTiles& tile
     }
 }
 
+RomWrites blockTilesWrites(const RomImage& rom, std::int64_t address, const BlockTiles& tiles) {
+    // The bytes inside the image are one run: the image is a single range of offsets.
+    QByteArray run;
+    std::int64_t start = -1;
+    for (int k = 0; k < kBytes; ++k) {
+        if (!insideRom(rom, address + k)) continue;
+        if (start < 0) start = address + k;
+        run.append(char(tiles[k]));
+    }
+    RomWrites writes;
+    if (start >= 0) writes.add(start, run);
+    return writes;
+}
+
 void redrawBlockImage(TilesetState& tileset, int blockIndex, const BlockTiles& tiles) {
     if (blockIndex < 0 || blockIndex >= editableBlockCount(tileset)) return;
     if (tileset.cutTiles.size() < size_t(256 * kTile * kTile)) return;

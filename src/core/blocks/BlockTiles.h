@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rom/RomWrites.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -8,7 +10,8 @@ class RomImage;
 struct TilesetState;
 
 // The 16 tile numbers of one block, row by row from the top, each row from the left.
-using BlockTiles = std::array<std::uint8_t, 16>;
+inline constexpr int kBlockTileBytes = 16;
+using BlockTiles = std::array<std::uint8_t, kBlockTileBytes>;
 
 // Blocks of the tileset whose images were built last: a tileset request that failed afterwards
 // does not make its blocks editable.
@@ -23,6 +26,8 @@ BlockTiles readBlockTiles(const RomImage& rom, const TilesetState& tileset, int 
 int storableBlockBytes(const RomImage& rom, std::int64_t address);
 // Writes the bytes of the block that lie inside the ROM image; the image never grows.
 void writeBlockTiles(RomImage& rom, std::int64_t address, const BlockTiles& tiles);
+// The same bytes as writes to make one undo step of: only those inside the ROM image.
+RomWrites blockTilesWrites(const RomImage& rom, std::int64_t address, const BlockTiles& tiles);
 
 // Redraws image blockIndex of the built tileset from tile bytes, leaving every other block alone.
 void redrawBlockImage(TilesetState& tileset, int blockIndex, const BlockTiles& tiles);

@@ -1,45 +1,23 @@
 #include "core/document/EditorDocument.h"
 
 #include "core/common/TolvaneError.h"
-#include "core/document/commands/RomEditCommand.h"
 #include "core/document/commands/RebuildEventsCommand.h"
 
-#include <QUndoCommand>
+#include "core/document/MapFingerprint.h"
+#include "core/document/MapLoadSteps.h"
+#include "core/map/MapDrawing.h"
 #include <algorithm>
 
 EditorDocument::EditorDocument(std::filesystem::path configFolder, QObject* parent)
     : QObject(parent), m_state(std::move(configFolder)) {
-    connect(&m_undo, &QUndoStack::indexChanged, this, &EditorDocument::indexMoved);
-    connect(&m_undo, &QUndoStack::cleanChanged, this, &EditorDocument::followHistory);
+    connect(m_romSteps.stack.get(), &QUndoStack::indexChanged, this, &EditorDocument::indexMoved);
+    showMapSteps(Steps{}, false);
 }
 
 EditorDocument::~EditorDocument() {
     // The commands' undo() must not run against a state that is being destroyed.
-    m_undo.disconnect(this);
-}
-
-void EditorDocument::push(QUndoCommand* command) {
-    if (command->isObsolete()) {
-        delete command;
-        return;
-    }
-    m_pushingOrClearing = true;
-    m_undo.push(command);
-    m_pushingOrClearing = false;
-}
-
-void EditorDocument::undo() {
-    if (!m_undo.canUndo()) return;
-    if (const auto* step = dynamic_cast<const RebuildEventsCommand*>(m_undo.command(m_undo.index() - 1)))
-        writeEventsKeys(*step, false);
-    m_undo.undo();
-}
-
-void EditorDocument::redo() {
-    if (!m_undo.canRedo()) return;
-    if (const auto* step = dynamic_cast<const RebuildEventsCommand*>(m_undo.command(m_undo.index())))
-        writeEventsKeys(*step, true);
-    m_undo.redo();
+    m_mapSteps.stack->disconnect(this);
+    m_romSteps.stack->disconnect(this);
 }
 
 void EditorDocument::rebuildEvents(std::unique_ptr<RebuildEventsCommand> command) {
@@ -65,73 +43,6 @@ void EditorDocument::writeEventsKeys(const RebuildEventsCommand& step, bool forw
     }
 }
 
-void EditorDocument::indexMoved() {
-    followHistory();
-    if (m_pushingOrClearing) return;
-    ++m_historyMoves;
-    emit historyStepped();
-}
-
-void EditorDocument::beginTouch() {
-    m_touching = true;
-    m_touchIndex = m_undo.index();
-    followHistory();
-}
-
-void EditorDocument::endTouch() {
-    if (!m_touching) return;
-    m_touching = false;
-    if (m_undo.index() == m_touchIndex) m_touched = true;
-    followHistory();
-}
-
-void EditorDocument::markTouched() {
-    m_touched = true;
-    followHistory();
-}
-
-void EditorDocument::resetHistory() {
-    startHistory(false);
-}
-
-void EditorDocument::startHistory(bool notWritten) {
-    m_startNotWritten = notWritten;
-    m_touching = false;
-    m_touched = false;
-    m_pushingOrClearing = true;
-    m_undo.clear();
-    m_pushingOrClearing = false;
-    // No point of this history has been written yet.
-    if (notWritten) m_undo.resetClean();
-    followHistory();
-}
-
-bool EditorDocument::mapEditsSinceWritten() const {
-    const int clean = m_undo.cleanIndex();
-    // The written point was undone and replaced by other steps: it cannot be reached again.
-    if (clean < 0) return m_undo.count() > 0 || m_startNotWritten;
-    const int now = m_undo.index();
-    for (int i = std::min(clean, now); i < std::max(clean, now); ++i)
-        if (!dynamic_cast<const RomEditCommand*>(m_undo.command(i))) return true;
-    return false;
-}
-
-void EditorDocument::followHistory() {
-    const bool changed = m_touching || m_touched || mapEditsSinceWritten();
-    if (m_state.MapChanged == changed) return;
-    m_state.MapChanged = changed;
-    emit flagsChanged();
-}
-
-void EditorDocument::markWritten() {
-    m_touching = false;
-    m_touched = false;
-    m_undo.setClean();
-    // What was held is in the image now, whatever the stack announced.
-    m_state.MapChanged = false;
-    emit flagsChanged();
-}
-
 // --- The map session ---
 
 bool EditorDocument::needsOpenQuestion() const {
@@ -152,7 +63,7 @@ RomOpenReport EditorDocument::openRom(const QString& path, AcceptAnswer answer,
         report.savedBefore = true;
     }
     ::openRom(m_state, path);
-    startHistory(false);
+    resetHistory();
     emit romChanged();
     emit blocksChanged();
     emit mapReplaced();
@@ -171,10 +82,13 @@ MapLoadReport EditorDocument::checkMapLoad(const QString& name) const {
 }
 
 MapLoadReport EditorDocument::loadMap(const QString& name, AcceptAnswer answer) {
-    const MapLoadReport report = ::loadMap(m_state, name, answer);
+    const bool discarding = needsAcceptQuestion() && answer == AcceptAnswer::No;
+    const QByteArray leftOn = mapFingerprint(m_state);
+    MapLoadReport report = ::loadMap(m_state, name, answer);
     if (report.savedHeldEdits) markWritten();
     if (report.ok()) {
-        startHistory(false);
+        leaveMap(!discarding, leftOn);
+        report.historyDropped = !arriveAtMap(name);
         if (report.tileset.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
         // The map's event tables and wild slots come with it: views repaint whole on mapReplaced.
         emit mapReplaced();
@@ -188,11 +102,15 @@ MapTestReport EditorDocument::checkMapTest(const MapTestRequest& request) const 
 }
 
 MapTestReport EditorDocument::testMap(const MapTestRequest& request, AcceptAnswer answer) {
+    const QByteArray leftOn = mapFingerprint(m_state);
     const MapTestReport report = ::testMap(m_state, request, answer);
     if (report.savedHeldEdits) markWritten();
     if (report.tileset.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
     if (report.shown()) {
-        startHistory(m_state.MapChanged);
+        // The map test's bytes are no map that can be loaded again: its steps go with it.
+        const bool changed = m_state.MapChanged;
+        leaveMap(!changed, leftOn);
+        startHistory(changed);
         emit mapReplaced();
     }
     emit flagsChanged();
@@ -219,6 +137,54 @@ void EditorDocument::saveRom(const QString& path, ChangedOnDisk changed) {
     else
         emit flagsChanged();
     emit romFileSynced(path);
+}
+
+RomOnDisk EditorDocument::romFileOnDisk(const QString& path) {
+    return ::romFileOnDisk(m_state, path);
+}
+
+void EditorDocument::saveRomAs(const QString& path, ChangedOnDisk changed) {
+    saveRom(path, changed);
+    m_state.RomFileName = path;
+}
+
+void EditorDocument::setGrid(bool on) {
+    writeGridSetting(m_state.config, on);
+    showGrid(on);
+}
+
+void EditorDocument::readGrid() {
+    showGrid(readGridSetting(m_state.config));
+}
+
+void EditorDocument::showGrid(bool on) {
+    if (m_state.grid == on) return;
+    m_state.grid = on;
+    emit gridChanged();
+}
+
+TilesetReport EditorDocument::loadTileset(std::uint8_t n) {
+    const TilesetReport report = ::loadTileset(m_state, n);
+    if (report.outcome == TilesetReport::Outcome::Built) emit blocksChanged();
+    return report;
+}
+
+void EditorDocument::setCurrentTile(int tile) {
+    m_state.CurrentTile = tile;
+}
+
+bool EditorDocument::reloadEvents(const QString& name) {
+    const bool hasTables = ::LoadEvents(m_state, name);
+    emit eventsChanged();
+    return hasTables;
+}
+
+bool EditorDocument::noteDrawReport(const DrawReport& report) {
+    return ::noteDrawReport(m_state.map, report);
+}
+
+void EditorDocument::eraseConfigSection(IniFile ConfigFiles::*file, const QString& section) {
+    (m_state.config.*file).EraseSection(section);
 }
 
 void EditorDocument::notifyCellsChanged(const QRect& cells) {

@@ -11,21 +11,35 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <vector>
 
 class RebuildEventsCommand;
+struct DrawReport;
 
-// The editor's one document: owns the state and the undo history for the whole run, and
+// The editor's one document: owns the state and the undo histories for the whole run, and
 // announces every change so that each view repaints or refills itself.
 //
 // Edits are QUndoCommands pushed with push(); a command changes the state in redo() and undo()
-// and calls the notify functions below for what it changed. MapChanged follows the history: it
-// is set exactly while a map edit lies between the stack's index and its clean index, the point
-// last written into the ROM image (saveMap and saveRom set it; a map load and a ROM opened start
-// a new history there; a map test starts one there too, or, while MapChanged is set, one with
-// no written point until the next write), so commands leave it alone. Edits of ROM bytes outside
-// the map's own data (block tiles, tweaks, rebuilt event tables) derive from RomEditCommand: they
-// are steps of the history but never make the map count as changed, and the base sets RomChanged.
+// and calls the notify functions below for what it changed. Only the document pushes, undoes and
+// redoes: its histories are handed out read-only.
+//
+// Each map has a history of its own, kept while the ROM is open: leaving a map parks its steps
+// with a digest of the bytes they act on (MapFingerprint.h), and loading it again brings them
+// back when its bytes are still those, or drops them (the load's report says so). Leaving it with
+// its edits discarded ("No" to "Accept changes?") drops them at once. Edits of the ROM as a whole
+// (block tiles, tweaks, recovered edits) form one history beside the maps', so they stay
+// undoable whichever map is shown; undo and redo take the steps of both in the order they were
+// made, and a new step of either drops what either could redo.
+//
+// MapChanged follows the map's history: it is set exactly while a map edit lies between the
+// stack's index and its clean index, the point last written into the ROM image (saveMap and
+// saveRom set it; a map that comes without steps and a ROM opened start a history there; a map
+// test starts one there too, or, while MapChanged is set, one with no written point until the
+// next write), so commands leave it alone. Edits of ROM bytes outside the map's own data derive
+// from RomEditCommand: they never make the map count as changed, and the base sets RomChanged.
+// Rebuilt event tables are such an edit, yet a step of the map's history, since they belong to it.
 // Commands touch memory only; a file that goes with a step is written here, around it.
 //
 // The map session (openRom, loadMap, saveMap, saveRom) runs the core sequences of MapSession.h
@@ -37,10 +51,23 @@ public:
     explicit EditorDocument(std::filesystem::path configFolder, QObject* parent = nullptr);
     ~EditorDocument() override;
 
-    EditorState& state() { return m_state; }
+    // The state, read-only: every change goes through the document's operations and commands.
     const EditorState& state() const { return m_state; }
+    // For the document's own layer (its commands and editing operations) only.
+    EditorState& stateForEdit() { return m_state; }
+    // The configuration files, for the windows and tools that edit them: each write goes to its
+    // file at once, through the INI layer's safe writer.
+    ConfigFiles& configFiles() { return m_state.config; }
 
-    QUndoStack& undoStack() { return m_undo; }
+    // The steps of the map shown (another stack once another map is shown), and those of the
+    // ROM as a whole.
+    const QUndoStack& mapHistory() const { return *m_mapSteps.stack; }
+    const QUndoStack& romHistory() const { return *m_romSteps.stack; }
+    // What Undo and Redo would do now, over both histories.
+    bool canUndo() const;
+    bool canRedo() const;
+    QString undoText() const;
+    QString redoText() const;
     // Runs the command's redo() and keeps it in the history. A command that is obsolete from the
     // start changes nothing: it is dropped, and the steps that could be redone stay.
     void push(QUndoCommand* command);
@@ -52,7 +79,7 @@ public:
     // Writes the rebuilt tables' Events.ini keys, then pushes the step. When a key cannot be
     // written, the keys already written are put back, TolvaneError is thrown and nothing is pushed.
     void rebuildEvents(std::unique_ptr<RebuildEventsCommand> command);
-    // Forgets every step: a map load, a ROM opened, a map test start a new history.
+    // Forgets every step of every history.
     void resetHistory();
     // Counts the undos and redos run so far. A step merges only with one made since the same
     // undo or redo, so an edit after an undo or redo is a step of its own.
@@ -83,7 +110,9 @@ public:
                           const std::optional<QString>& mapToRead = std::nullopt);
     // Whether loadMap must be preceded by "Accept changes?" (and Cancel then stops the load).
     bool needsAcceptQuestion() const;
-    // Loads map name (see MapSession.h); a map loaded starts a new history.
+    // Loads map name (see MapSession.h). The map left keeps its steps unless its edits were
+    // discarded; the map loaded gets back the steps it was left with when its bytes are still
+    // the ones they were made on, or else starts a new history (historyDropped says so).
     MapLoadReport loadMap(const QString& name, AcceptAnswer answer = AcceptAnswer::No);
     // What loadMap(name) would come to, with nothing changed.
     MapLoadReport checkMapLoad(const QString& name) const;
@@ -101,6 +130,37 @@ public:
     // when the file cannot be written (RomChanged then stays set), and, unless told to
     // Overwrite, when the ROM file changed on disk since it was opened or saved (see SaveRom).
     void saveRom(const QString& path, ChangedOnDisk changed = ChangedOnDisk::Refuse);
+    // How the file at path compares with the ROM file as it was opened or last saved (see
+    // romFileOnDisk in EditorState.h); keeps the file's new details when only they changed.
+    RomOnDisk romFileOnDisk(const QString& path);
+    // saveRom, then path is the file the next Save writes.
+    void saveRomAs(const QString& path, ChangedOnDisk changed = ChangedOnDisk::Refuse);
+
+    // --- Settings and selections kept in the state ---
+    // Shows the grid or not, and remembers it in Pokémons.ini. Throws TolvaneError when the file
+    // cannot be written; nothing changes then.
+    void setGrid(bool on);
+    // Reads the grid setting of Pokémons.ini (the start of a run).
+    void readGrid();
+    // Shows the grid or not for this run only, without remembering it (a tool's option).
+    void showGrid(bool on);
+    // Builds the block images of tileset n unless they are the ones built last (see
+    // loadTileset in MapSession.h).
+    TilesetReport loadTileset(std::uint8_t n);
+    // What the map view's tools hold (the tool chosen, the selection, a stamp, the pointer's
+    // cell) and the painting's picks: the views' own state, no byte of the ROM.
+    MapToolState& mapTools() { return m_state.tools; }
+    PaintState& paintState() { return m_state.paint; }
+    // The tile a left click in the block editor places.
+    void setCurrentTile(int tile);
+    // Reads the event tables of map name again from Events.ini and the ROM image (see
+    // LoadEvents); returns whether the map has tables.
+    bool reloadEvents(const QString& name);
+    // Keeps what a drawing met in the map's hints (see noteDrawReport in MapDrawing.h); true
+    // when a hint changed.
+    bool noteDrawReport(const DrawReport& report);
+    // Erases a section of one of the configuration files (a table of ConfigFiles).
+    void eraseConfigSection(IniFile ConfigFiles::*file, const QString& section);
 
     void notifyCellsChanged(const QRect& cells);
     void notifyMapReplaced();
@@ -119,6 +179,8 @@ public:
     void notifyHideShowNamesChanged();
 
 signals:
+    // A history changed: a step was pushed, undone, redone or dropped, or another map's came.
+    void historyChanged();
     // An undo or redo ran: texts that describe what lies under the pointer describe it again.
     void historyStepped();
     // Map cells (columns and rows, not pixels) whose blocks changed.
@@ -147,19 +209,54 @@ signals:
     void romFileSynced(const QString& path);
 
 private:
+    // A stack of steps, with the moment each was made (a number that only grows), so that undo
+    // and redo can take the steps of two stacks in the order they were made.
+    struct Steps {
+        std::unique_ptr<QUndoStack> stack = std::make_unique<QUndoStack>();
+        std::vector<quint64> made;
+    };
+    // The steps of a map not shown, and the digest of the bytes they were left on.
+    struct ParkedSteps {
+        Steps steps;
+        bool startNotWritten = false;
+        QByteArray fingerprint;
+    };
+
     // Writes keys into Events.ini, all or (putting back what it wrote) none.
     void writeEventsKeys(const RebuildEventsCommand& step, bool forward);
+    // The history whose step Undo or Redo takes next; nullptr when there is none.
+    QUndoStack* stackToUndo() const;
+    QUndoStack* stackToRedo() const;
+    Steps& stepsOf(const QUndoStack* stack);
+    void pushOnto(Steps& steps, QUndoCommand* command);
+    // Drops what steps could redo, as a new step elsewhere makes it unreachable.
+    void dropRedo(Steps& steps);
+    // The map shown is left; keep: its edits are written, so its steps may come back.
+    void leaveMap(bool keep, const QByteArray& fingerprint);
+    // The map name was loaded: its parked steps come back if its bytes are the ones they were
+    // left on. Returns false when steps were parked but had to be dropped.
+    bool arriveAtMap(const QString& name);
+    // Makes steps the map's history (connected, announced).
+    void showMapSteps(Steps steps, bool startNotWritten);
     // MapChanged <- a map edit lies between the stack's index and its clean index.
     void followHistory();
     bool mapEditsSinceWritten() const;
     // The held edits reached the image: that point of the history is the clean one.
     void markWritten();
-    // Forgets every step; notWritten: the state at the start differs from the ROM image.
+    // Forgets the steps of the map shown; notWritten: the state at the start differs from the
+    // ROM image.
     void startHistory(bool notWritten);
+    void clearSteps(Steps& steps);
     void indexMoved();
 
     EditorState m_state;
-    QUndoStack m_undo;
+    Steps m_mapSteps;
+    Steps m_romSteps;
+    quint64 m_stepsMade = 0;
+    // The folded name of the map whose steps m_mapSteps holds; empty when they belong to no
+    // map that can be loaded again (none, or a map test).
+    QString m_mapKey;
+    std::map<QString, ParkedSteps> m_parked;
     // The start of the history holds map edits that were never written (see testMap).
     bool m_startNotWritten = false;
     // Pushing and clearing move the index too; only an undo or redo counts as a move.

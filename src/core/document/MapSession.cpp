@@ -201,3 +201,8 @@ MapLoadReport loadMap(EditorState& state, const QString& name, AcceptAnswer answ
     if (report.ok()) report.tileset.droppedBlock = adoptMap(state, std::move(aside), name);
     return report;
 }
+
+QString historyDroppedText(const QString& mapName) {
+    // Short enough for the status bar at the window's start size.
+    return QStringLiteral("Undo of %1 dropped: its bytes changed.").arg(mapName);
+}

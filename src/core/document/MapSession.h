@@ -67,6 +67,9 @@ struct MapLoadReport {
 
     // Yes to "Accept changes?" wrote what was held into the ROM image.
     bool savedHeldEdits = false;
+    // The map had undo steps from an earlier visit, but its bytes have changed since (another
+    // map's edit, a tweak, the configuration): they were dropped.
+    bool historyDropped = false;
     // The tileset step; Built only when the load went through with a new tileset.
     TilesetReport tileset;
     bool hasEventTables = false;
@@ -101,3 +104,7 @@ struct RomOpenReport {
     // loaded. Empty when no map was named.
     std::optional<MapLoadReport> reload;
 };
+
+// The status note of a load whose map came back with its bytes changed since it was left, so
+// that its undo steps were dropped.
+QString historyDroppedText(const QString& mapName);

@@ -16,9 +16,11 @@ QString peopleBelowBiasText(std::int32_t peopleOffset) {
         .arg(hexText(peopleOffset, 4));
 }
 
-std::optional<QString> loadedPeopleBelowBias(EditorState& state) {
+std::optional<QString> loadedPeopleBelowBias(const EditorState& state) {
     auto tables = std::make_unique<EventTables>();
-    if (ReadEvents(*tables, state.config.EventsIni, state.rom, state.map.CurrentMapName)) return std::nullopt;
+    // Reads move the cursor only; the copy shares the bytes.
+    RomImage rom = state.rom;
+    if (ReadEvents(*tables, state.config.EventsIni, rom, state.map.CurrentMapName)) return std::nullopt;
     return peopleBelowBiasText(tables->PeopleOffset);
 }
 

@@ -19,7 +19,7 @@ QString peopleBelowBiasText(std::int32_t peopleOffset);
 // That text when the loaded map's person table, read afresh from the ROM image, holds a
 // coordinate byte below the bias: such bytes are probably not this map's people (its count in
 // Events.ini larger than its table), and a person moved there writes into them.
-std::optional<QString> loadedPeopleBelowBias(EditorState& state);
+std::optional<QString> loadedPeopleBelowBias(const EditorState& state);
 
 // The refusal of a map file that would give a person of the loaded map a coordinate the ROM cannot
 // store with the bias (it would wrap to 0 to 3), naming the first such person and the value.

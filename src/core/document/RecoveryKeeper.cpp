@@ -26,7 +26,7 @@ RecoveryKeeper::RecoveryKeeper(EditorDocument& document, QString folder, QObject
     connect(&document, &EditorDocument::romFileSynced, this, &RecoveryKeeper::romFileSynced);
     // A merged step (a paint stroke) changes the state without moving the index: every
     // announcement of a change schedules a write.
-    connect(&document.undoStack(), &QUndoStack::indexChanged, this, &RecoveryKeeper::schedule);
+    connect(&document, &EditorDocument::historyChanged, this, &RecoveryKeeper::schedule);
     connect(&document, &EditorDocument::cellsChanged, this, &RecoveryKeeper::schedule);
     connect(&document, &EditorDocument::mapReplaced, this, &RecoveryKeeper::schedule);
     connect(&document, &EditorDocument::eventsChanged, this, &RecoveryKeeper::schedule);
@@ -54,7 +54,7 @@ void RecoveryKeeper::timerFired() {
 
 void RecoveryKeeper::romFileSynced(const QString& path) {
     m_romPath = QFileInfo(path).absoluteFilePath();
-    m_romBytes = m_document.state().rom.bytes();
+    m_romBytes = m_document.stateForEdit().rom.bytes();
     m_romSha256 = sha256Of(m_romBytes);
     m_discarded = false;
     m_timer.stop();
@@ -64,8 +64,8 @@ void RecoveryKeeper::romFileSynced(const QString& path) {
 void RecoveryKeeper::update() {
     m_timer.stop();
     if (m_discarded || m_romPath.isEmpty()) return;
-    RomImage image = m_document.state().rom;
-    writeHeldEdits(m_document.state(), image);
+    RomImage image = m_document.stateForEdit().rom;
+    writeHeldEdits(m_document.stateForEdit(), image);
     RecoveryRecord record;
     record.runs = differingRuns(m_romBytes, image.bytes());
     if (record.runs.isEmpty()) {

@@ -57,7 +57,9 @@ qint64 tableBytes(const EventTables& tables, EventKind kind) {
     return qint64(recordSize(kind)) * tables.recordCount(kind);
 }
 
-bool readRecords(EventTables& tables, RomImage& rom) {
+} // namespace
+
+bool readEventRecords(EventTables& tables, RomImage& rom) {
     rom.setCursor(tables.WarpOffset);
     rom.read(tables.WarpTable.data(), tableBytes(tables, EventKind::Warp));
     rom.setCursor(tables.SignpostOffset);
@@ -66,7 +68,6 @@ bool readRecords(EventTables& tables, RomImage& rom) {
     rom.read(tables.PeopleTable.data(), tableBytes(tables, EventKind::Person));
     return removePeopleBias(tables);
 }
-} // namespace
 
 bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, const QString& name) {
     auto key = [&](const char* k) { return eventsIni.ReadInteger(name, QLatin1String(k), 0); };
@@ -76,14 +77,14 @@ bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, co
     tables.SignpostOffset = key("Singpost offset");
     tables.PeopleCount = key("Peoples");
     tables.PeopleOffset = key("People offset");
-    return readRecords(tables, rom);
+    return readEventRecords(tables, rom);
 }
 
-bool ReadEventRecords(EventTables& tables, RomImage& rom) {
+bool rereadEventRecords(EventTables& tables, RomImage& rom) {
     // Bytes a short read keeps are the tables' own: given the bias back first, they come out as
     // they went in.
     tables.PeopleTable = biasedPeople(tables);
-    return readRecords(tables, rom);
+    return readEventRecords(tables, rom);
 }
 
 bool LoadEvents(EventTables& tables, QString& eventHint, const IniFile& eventsIni, RomImage& rom,

@@ -14,9 +14,13 @@ inline constexpr char kCorruptedPeopleHint[] = "Warning: Event loader detected c
 // rest keeping what it held; a table at offset 0 reads nothing), and removes the person bias
 // of 4. Returns false when a person coordinate byte was below 4: that byte is kept as it was.
 bool ReadEvents(EventTables& tables, const IniFile& eventsIni, RomImage& rom, const QString& name);
-// The records of ReadEvents read again at the tables' own counts and offsets (the ROM's bytes
-// changed under them); returns false as ReadEvents does.
-bool ReadEventRecords(EventTables& tables, RomImage& rom);
+// ReadEvents' second half: the records for the counts and offsets tables holds, read as a map
+// load reads them.
+bool readEventRecords(EventTables& tables, RomImage& rom);
+// The records of the tables shown read again at their own counts and offsets (the ROM's bytes
+// changed under them): bytes a short read keeps come out as they went in. Returns false as
+// ReadEvents does.
+bool rereadEventRecords(EventTables& tables, RomImage& rom);
 
 // The map load's step: ReadEvents into tables; a corrupted person replaces the event view's hint
 // with the warning. Returns whether the map has event tables.

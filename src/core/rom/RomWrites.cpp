@@ -6,6 +6,21 @@ void RomWrites::add(std::int64_t offset, QByteArray bytes) {
     m_writes.append(Write{offset, std::move(bytes), {}});
 }
 
+bool RomWrites::changes(const RomImage& rom) const {
+    for (const Write& w : m_writes) {
+        if (w.offset < 0 || w.bytes.isEmpty()) continue;
+        if (w.offset + w.bytes.size() > rom.size()) return true;
+        if (QByteArrayView(rom.bytes()).sliced(w.offset, w.bytes.size()) != QByteArrayView(w.bytes)) return true;
+    }
+    return false;
+}
+
+bool RomWrites::touches(std::int64_t offset, std::int64_t length) const {
+    for (const Write& w : m_writes)
+        if (w.offset < offset + length && offset < w.offset + w.bytes.size()) return true;
+    return false;
+}
+
 void RomWrites::apply(RomImage& rom) {
     // A run that would grow the image past its limit refuses the whole set before any is written.
     check(rom);

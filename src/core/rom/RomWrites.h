@@ -13,6 +13,10 @@ public:
     void add(std::int64_t offset, QByteArray bytes);
     bool isEmpty() const { return m_writes.isEmpty(); }
     int count() const { return int(m_writes.size()); }
+    // Whether applying the runs now would change a byte of rom (or grow it).
+    bool changes(const RomImage& rom) const;
+    // Whether a run writes a byte of [offset, offset + length).
+    bool touches(std::int64_t offset, std::int64_t length) const;
 
     // Writes every run in order, the image growing where a run passes its end (nothing is
     // written at a negative offset); remembers the bytes each run replaces.

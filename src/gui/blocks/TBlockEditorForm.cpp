@@ -3,7 +3,7 @@
 #include "gui/widgets/GrowingLayout.h"
 #include "gui/widgets/PaintSurface.h"
 #include "gui/widgets/Prompts.h"
-#include "core/document/commands/BlockTilesCommand.h"
+#include "core/document/commands/RomWritesCommand.h"
 #include "core/document/EditorDocument.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/TilesetLoader.h"
@@ -157,7 +157,11 @@ void TBlockEditorForm::LoadTile() {
 }
 
 void TBlockEditorForm::SaveTile() {
-    m_document.push(new BlockTilesCommand(m_document, m_blockIndex, m_tileBuffer));
+    const EditorState& state = m_document.state();
+    RomWrites writes = blockTilesWrites(state.rom, blockAddress(state.tileset, m_blockIndex), m_tileBuffer);
+    // Tiles the ROM holds already are no edit: no step, and the ROM does not count as changed.
+    if (!writes.changes(state.rom)) return;
+    m_document.push(new RomWritesCommand(m_document, QStringLiteral("Block tiles"), std::move(writes)));
 }
 
 void TBlockEditorForm::UpdateTile() {
@@ -202,7 +206,7 @@ void TBlockEditorForm::TilePaletteMouseMove(int x, int y) {
 void TBlockEditorForm::TilePaletteMouseDown(Qt::MouseButton, int x, int y) {
     const int tile = tileAt(x, y);
     if (tile < 0 || x >= kPaletteWidth) return;
-    m_document.state().CurrentTile = tile;
+    m_document.setCurrentTile(tile);
 }
 
 // The box is one pixel wider and taller than the block: a click on that last row or column lies
@@ -210,12 +214,11 @@ void TBlockEditorForm::TilePaletteMouseDown(Qt::MouseButton, int x, int y) {
 void TBlockEditorForm::BlockEditBoxMouseDown(Qt::MouseButton button, int x, int y) {
     const int cell = blockCellAt(x, y);
     if (cell < 0) return;
-    int& current = m_document.state().CurrentTile;
     if (button == Qt::LeftButton) {
-        m_tileBuffer[size_t(cell)] = std::uint8_t(current & 0xFF);
+        m_tileBuffer[size_t(cell)] = std::uint8_t(m_document.state().CurrentTile & 0xFF);
         UpdateTile();
     } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
-        current = m_tileBuffer[size_t(cell)];
+        m_document.setCurrentTile(m_tileBuffer[size_t(cell)]);
     }
 }
 

@@ -68,7 +68,11 @@ EventPage::EventPage(PageHost& form, QWidget* page) : m_form(form) {
         EventBox->updateArea(QRect(cellRect(cells.left(), cells.top()).topLeft(),
                                    cellRect(cells.right(), cells.bottom()).bottomRight()));
     });
-    QObject::connect(&document, &EditorDocument::eventsChanged, EventBox, [this] { EventBox->update(); });
+    // Tables replaced (rebuilt, undone, read from a map file) may have come or gone.
+    QObject::connect(&document, &EditorDocument::eventsChanged, EventBox, [this] {
+        showLoadedEvents(m_form.document().state().events.hasTables());
+        EventBox->update();
+    });
     QObject::connect(&document, &EditorDocument::mapReplaced, EventBox, [this] { EventBox->update(); });
     QObject::connect(&document, &EditorDocument::blocksChanged, EventBox, [this] { EventBox->update(); });
     QObject::connect(&document, &EditorDocument::gridChanged, EventBox, [this] {
@@ -95,7 +99,7 @@ QLabel* EventPage::makeIconPicture(const char* name, const QImage& icon) {
 }
 
 void EventPage::createPropertyWindows() {
-    EditorState& state = m_form.document().state();
+    const EditorState& state = m_form.document().state();
     QStringList names;
     m_form.guarded([&] { names = hideShowNames(state.config.HideShowIni); });
     EditorDocument& document = m_form.document();
@@ -108,8 +112,8 @@ void EventPage::createPropertyWindows() {
 }
 
 void EventPage::LoadEvents(const QString& name) {
-    showLoadedEvents(::LoadEvents(m_form.document().state(), name));
-    m_form.document().notifyEventsChanged();
+    // The page follows eventsChanged.
+    m_form.document().reloadEvents(name);
 }
 
 void EventPage::showLoadedEvents(bool hasTables) {
@@ -171,14 +175,14 @@ EventWindow* EventPage::windowOf(EventKind kind) const {
 }
 
 void EventPage::EventBoxPaint(QPainter& painter, const QRect& region) {
-    EditorState& state = m_form.document().state();
+    const EditorState& state = m_form.document().state();
     // The face colour, as on the map view.
     m_zoomedBlocks.setCellSize(zoomedCellSize(EventBox->zoom()), state.grid);
     const DrawReport report =
         DrawEvents(painter, region, state.map, state.tileset, state.grid, state.events, m_icons,
                    EventBox->palette().color(QPalette::Button), &m_zoomedBlocks);
     // An illegal block drawn here warns on the map view too.
-    if (noteDrawReport(state.map, report)) m_form.refreshViewHints();
+    if (m_form.document().noteDrawReport(report)) m_form.refreshViewHints();
 }
 
 EventHit EventPage::GetEventData(int column, int row) const {
@@ -187,7 +191,7 @@ EventHit EventPage::GetEventData(int column, int row) const {
 
 void EventPage::EventBoxMouseMove(int x, int y) {
     if (x < 0 || y < 0) return;
-    EditorState& state = m_form.document().state();
+    const EditorState& state = m_form.document().state();
     m_form.setPointerStatusText(eventStatusText(state.events, x, y),
                                 [&state, x, y] { return eventStatusText(state.events, x, y); });
     continueEventDrag(m_form.document(), m_drag, x / kEventCellSize, y / kEventCellSize);

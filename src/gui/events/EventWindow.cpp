@@ -56,7 +56,7 @@ void EventWindow::recordChanged(EventKind kind, int index) {
     if (!m_storing && kind == m_kind && index == m_index) showRecord();
 }
 
-std::uint8_t* EventWindow::record() {
+const std::uint8_t* EventWindow::record() const {
     return m_state.events.recordBytes(m_kind, m_index);
 }
 

@@ -36,7 +36,7 @@ public:
 
 protected:
     // The bound record's bytes, or nullptr when the window edits none (any longer).
-    std::uint8_t* record();
+    const std::uint8_t* record() const;
     // byte index of the record <- low eight bits of value, unless the controls are being filled.
     // A change that leaves the byte as it is makes no step. typingRun: the edit run of the field
     // the value comes from (see SpinEdit::editRun), whose changes merge into one step; a click
@@ -58,7 +58,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
     EditorDocument& m_document;
-    EditorState& m_state;
+    const EditorState& m_state;
     // Holds every control, so a window without a record disables them all at once.
     QWidget* m_body = nullptr;
 

@@ -38,9 +38,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
 }
 } // namespace
 
-TEventBuilderForm::TEventBuilderForm(ToolHost& host, QString listedMapName,
-                                     std::function<void()> reloadEvents)
-    : m_host(host), m_listedMapName(std::move(listedMapName)), m_reloadEvents(std::move(reloadEvents)) {
+TEventBuilderForm::TEventBuilderForm(ToolHost& host, QString listedMapName)
+    : m_host(host), m_listedMapName(std::move(listedMapName)) {
     setObjectName(QStringLiteral("EventBuilderForm"));
     setWindowTitle(QStringLiteral("-Evnt Adjuster"));
     GroupBox1 = new QGroupBox(QStringLiteral("Adjust Number of Events"), this);
@@ -114,7 +113,7 @@ EventCounts TEventBuilderForm::heldCounts() const {
 }
 
 void TEventBuilderForm::Button1Click() {
-    EditorState& state = m_host.document().state();
+    const EditorState& state = m_host.document().state();
     Prompts& prompts = m_host.prompts();
     // Enter starts the adjustment before the focused box has clamped what was typed into it.
     for (SpinEdit* box : {WarpNum, SignNum, PeopNum})
@@ -140,8 +139,7 @@ void TEventBuilderForm::Button1Click() {
     if (prompts.askYesNo(kConfirmation, false) != Prompts::Answer::Yes) return reject();
 
     EditorDocument& document = m_host.document();
-    document.rebuildEvents(
-        std::make_unique<RebuildEventsCommand>(document, m_listedMapName, block, counts, m_reloadEvents));
+    document.rebuildEvents(std::make_unique<RebuildEventsCommand>(document, m_listedMapName, block, counts));
     accept();
 }
 

@@ -3,7 +3,6 @@
 #include "core/events/EventBuilder.h"
 
 #include <QDialog>
-#include <functional>
 
 class ToolHost;
 class SpinEdit;
@@ -15,8 +14,7 @@ class QPushButton;
 class TEventBuilderForm : public QDialog {
     Q_OBJECT
 public:
-    // reloadEvents reads the loaded map's events again after the block is written or undone.
-    TEventBuilderForm(ToolHost& host, QString listedMapName, std::function<void()> reloadEvents);
+    TEventBuilderForm(ToolHost& host, QString listedMapName);
 
     void FormShow();
     void WarpNumChange();
@@ -42,5 +40,4 @@ private:
     ToolHost& m_host;
     // The map the main window's list names: the tables are rebuilt only for the map they belong to.
     QString m_listedMapName;
-    std::function<void()> m_reloadEvents;
 };

@@ -397,7 +397,7 @@ void TIniForm::hideEvent(QHideEvent* event) {
 }
 
 void TIniForm::FormShow() {
-    ConfigFiles& config = m_host.document().state().config;
+    ConfigFiles& config = m_host.document().configFiles();
     fillSorted(CategoryList, config.MainIni.ReadSections());
     // Without any area there is nothing to select; the other groups are still usable.
     if (CategoryList->count() > 0) {
@@ -424,7 +424,7 @@ void TIniForm::FormDeactivate() {
 
 void TIniForm::CategoryListClick() {
     CategoryNameEdit->setText(selectedText(CategoryList));
-    fillSorted(ContentsList, mapsOfArea(m_host.document().state().config.MainIni, CategoryNameEdit->text()));
+    fillSorted(ContentsList, mapsOfArea(m_host.document().configFiles().MainIni, CategoryNameEdit->text()));
 }
 
 void TIniForm::NewCategoryButtonClick() {
@@ -448,13 +448,13 @@ void TIniForm::SaveCategotyButtonClick() {
     QStringList maps;
     for (int row = 0; row < ContentsList->count(); ++row)
         maps.append(ContentsList->item(row)->text());
-    saveArea(m_host.document().state().config.MainIni, oldName, CategoryNameEdit->text(), maps);
+    saveArea(m_host.document().configFiles().MainIni, oldName, CategoryNameEdit->text(), maps);
     renameSelected(CategoryList, CategoryNameEdit->text());
 }
 
 void TIniForm::DeleteCategoryButtonClick() {
     const QString name = selectedText(CategoryList);
-    m_host.document().state().config.MainIni.EraseSection(name);
+    m_host.document().eraseConfigSection(&ConfigFiles::MainIni, name);
     const QSignalBlocker blocker(CategoryList);
     delete CategoryList->takeItem(CategoryList->currentRow());
     CategoryList->clearSelection();
@@ -480,7 +480,7 @@ void TIniForm::ContentsListClick() {
 // --- Maps ---
 
 void TIniForm::MapListClick() {
-    const IniFile& mapsIni = m_host.document().state().config.MapsIni;
+    const IniFile& mapsIni = m_host.document().configFiles().MapsIni;
     NameEdit->setText(selectedText(MapList));
     const QString section = NameEdit->text();
     const int start = mapsIni.ReadInteger(section, QStringLiteral("Start Offset"), 0);
@@ -543,7 +543,7 @@ void TIniForm::SaveMapButtonClick() {
 }
 
 void TIniForm::saveMap(bool moveEventEntry) {
-    ConfigFiles& config = m_host.document().state().config;
+    ConfigFiles& config = m_host.document().configFiles();
     const QString oldName = selectedText(MapList);
     const QString newName = NameEdit->text();
     // Refuse before the first erase, so that a refused name or value loses nothing.
@@ -580,18 +580,19 @@ void TIniForm::saveMap(bool moveEventEntry) {
             SaveEventButtonClick();
         }
     }
-    config.MapsIni.EraseSection(oldName);
+    m_host.document().eraseConfigSection(&ConfigFiles::MapsIni, oldName);
     writeMapDefinition(config.MapsIni, newName, map);
     renameSelected(MapList, newName);
 }
 
 void TIniForm::moveEventEntryAsStored(int row, const QString& newName) {
-    IniFile& eventsIni = m_host.document().state().config.EventsIni;
+    IniFile& eventsIni = m_host.document().configFiles().EventsIni;
     const QString oldName = EventList->item(row)->text();
     const EventEntry entry = readEventEntry(eventsIni, oldName);
     // Written under the new name before the old one goes, so a failed write loses nothing.
     writeEventEntry(eventsIni, newName, entry);
-    if (!sameStoredName(oldName, newName)) eventsIni.EraseSection(oldName);
+    if (!sameStoredName(oldName, newName))
+        m_host.document().eraseConfigSection(&ConfigFiles::EventsIni, oldName);
     renameRow(EventList, row, newName);
 }
 
@@ -601,9 +602,9 @@ void TIniForm::NewMapButtonClick() {
         m_host.prompts().error(QStringLiteral("Map ") + quoted(name) + QStringLiteral(" already exists."));
         return;
     }
-    requireStorable(m_host.document().state().config.MapsIni, name, {CommentEdit->text()});
+    requireStorable(m_host.document().configFiles().MapsIni, name, {CommentEdit->text()});
     const int row = insertSorted(MapList, name);
-    writeMapDefinition(m_host.document().state().config.MapsIni, name, mapFields(StartOffsetForm::Decimal));
+    writeMapDefinition(m_host.document().configFiles().MapsIni, name, mapFields(StartOffsetForm::Decimal));
     selectRow(MapList, row);
 }
 
@@ -612,7 +613,7 @@ void TIniForm::DeleteMapButtonClick() {
     const QString question =
         QStringLiteral("Are you sure that you want to delete map ") + quoted(name) + u'?';
     if (m_host.prompts().confirm(question) != Prompts::Answer::Yes) return;
-    m_host.document().state().config.MapsIni.EraseSection(name);
+    m_host.document().eraseConfigSection(&ConfigFiles::MapsIni, name);
     {
         const QSignalBlocker blocker(MapList);
         delete MapList->takeItem(MapList->currentRow());
@@ -631,7 +632,7 @@ void TIniForm::DeleteMapButtonClick() {
 
 void TIniForm::EventListClick() {
     const QString name = selectedText(EventList);
-    const EventEntry entry = readEventEntry(m_host.document().state().config.EventsIni, name);
+    const EventEntry entry = readEventEntry(m_host.document().configFiles().EventsIni, name);
     m_eventFieldsEntry = name;
     NumberOfWarpsSpin->setValue(entry.warps);
     NumberOfSingpostsSpin->setValue(entry.signposts);
@@ -650,14 +651,14 @@ void TIniForm::NewEventButtonClick() {
 
 void TIniForm::SaveEventButtonClick() {
     const QString name = selectedText(EventList);
-    writeEventEntry(m_host.document().state().config.EventsIni, name, eventFields());
+    writeEventEntry(m_host.document().configFiles().EventsIni, name, eventFields());
     // The entry now holds what the fields show.
     m_eventFieldsEntry = name;
 }
 
 void TIniForm::DeleteEventButtonClick() {
     const QString name = selectedText(EventList);
-    m_host.document().state().config.EventsIni.EraseSection(name);
+    m_host.document().eraseConfigSection(&ConfigFiles::EventsIni, name);
     const QSignalBlocker blocker(EventList);
     delete EventList->takeItem(EventList->currentRow());
     selectRow(EventList, -1);
@@ -667,8 +668,8 @@ void TIniForm::DeleteEventButtonClick() {
 
 void TIniForm::PokemonListClick() {
     const QString section = selectedText(PokemonList);
-    PokemonAddress->setText(hexDisplay(m_host.document().state().config.PokemonsIni.ReadInteger(
-        section, QStringLiteral("Start Offset"), 0)));
+    PokemonAddress->setText(hexDisplay(
+        m_host.document().configFiles().PokemonsIni.ReadInteger(section, QStringLiteral("Start Offset"), 0)));
 }
 
 void TIniForm::NewPokemonButtonClick() {
@@ -681,7 +682,7 @@ void TIniForm::NewPokemonButtonClick() {
 }
 
 void TIniForm::SavePokemonButtonClick() {
-    IniFile& pokemonsIni = m_host.document().state().config.PokemonsIni;
+    IniFile& pokemonsIni = m_host.document().configFiles().PokemonsIni;
     const QString section = selectedText(PokemonList);
     checkedHexField(QStringLiteral("Pokémon Address"), PokemonAddress->text());
     const QString value = QStringLiteral("$") + PokemonAddress->text();
@@ -691,7 +692,7 @@ void TIniForm::SavePokemonButtonClick() {
 
 void TIniForm::DeletePokemonButtonClick() {
     const QString section = selectedText(PokemonList);
-    m_host.document().state().config.PokemonsIni.EraseSection(section);
+    m_host.document().eraseConfigSection(&ConfigFiles::PokemonsIni, section);
     const QSignalBlocker blocker(PokemonList);
     delete PokemonList->takeItem(PokemonList->currentRow());
     selectRow(PokemonList, -1);
@@ -709,7 +710,7 @@ void TIniForm::ShowHideDescriptionEditChange() {
     const int flag = ShowHideList->currentRow();
     const QString name = ShowHideDescriptionEdit->text();
     try {
-        writeHideShowName(m_host.document().state().config.HideShowIni, flag, name);
+        writeHideShowName(m_host.document().configFiles().HideShowIni, flag, name);
     } catch (const TolvaneError&) {
         // Back to the name stored, so the refusal comes once and the next keys go on from there.
         restoreField(ShowHideDescriptionEdit, ShowHideList->currentItem()->text());
@@ -729,7 +730,7 @@ void TIniForm::CopyMapButtonClick() {
         // The event fields show another map's entry: this map's entry goes as the file holds it,
         // and the event group goes on showing the other one.
         const EventEntry stored =
-            readEventEntry(m_host.document().state().config.EventsIni, EventList->item(eventRow)->text());
+            readEventEntry(m_host.document().configFiles().EventsIni, EventList->item(eventRow)->text());
         events = QStringList{QString::number(stored.warps),  QString::number(stored.signposts),
                              QString::number(stored.people), stored.warpsAddress,
                              stored.signpostsAddress,        stored.peopleAddress};

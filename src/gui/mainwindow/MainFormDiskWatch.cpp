@@ -65,7 +65,7 @@ void TMainForm::checkRomOnDiskWhenIdle() {
 void TMainForm::checkRomOnDisk() {
     if (m_askingAboutDisk || !m_state.romOpen || !m_state.romStamp.isSet()) return;
     const QString path = m_state.RomFileName;
-    const RomOnDisk disk = romFileOnDisk(m_state, path);
+    const RomOnDisk disk = m_document.romFileOnDisk(path);
     if (disk == RomOnDisk::Missing) {
         if (!m_missingNoted)
             DisplayHint(
@@ -101,7 +101,7 @@ void TMainForm::checkRomOnDisk() {
 }
 
 TMainForm::WriteChoice TMainForm::askBeforeWriting(const QString& path, bool chosenInDialog) {
-    const RomOnDisk disk = romFileOnDisk(m_state, path);
+    const RomOnDisk disk = m_document.romFileOnDisk(path);
     if (disk == RomOnDisk::Unchanged) return {WriteChoice::Write, ChangedOnDisk::Refuse};
     // A name chosen in the Save As dialog where no file is any more is simply a new file.
     if (disk == RomOnDisk::Missing && chosenInDialog) return {WriteChoice::Write, ChangedOnDisk::Overwrite};

@@ -90,7 +90,7 @@ void TMainForm::SaveMapPicture1Click() {
     const auto target = choosePictureFile(m_prompts, m_pictureFolder, QStringLiteral("Export Map Picture"),
                                           pictureNameOf(m_state.map.CurrentMapName, QStringLiteral("map")));
     if (!target) return;
-    if (noteDrawReport(m_state.map, exportMapPicture(m_state, target->first, target->second)))
+    if (m_document.noteDrawReport(exportMapPicture(m_state, target->first, target->second)))
         refreshViewHints();
     noteFileWritten(QStringLiteral("Exported the map picture %1 to %2"), target->first);
 }

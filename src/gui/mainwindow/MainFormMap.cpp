@@ -122,6 +122,7 @@ void TMainForm::showMapLoad(const MapLoadReport& report) {
     SaveMapPic1->setEnabled(true);
     eventPage().hidePropertyWindows();
     scrollPaletteToChosenBlock();
+    if (report.historyDropped) DisplayHint(historyDroppedText(m_state.map.CurrentMapName));
 }
 
 void TMainForm::showNoMap() {
@@ -218,7 +219,7 @@ void TMainForm::MapBoxPaint(QPainter& painter, const QRect& region) {
     m_zoomedBlocks.setCellSize(zoomedCellSize(MapBox->zoom()), m_state.grid);
     const DrawReport report = DrawMap(painter, region, m_state.map, m_state.tileset, m_state.grid,
                                       MapBox->palette().color(QPalette::Button), &m_zoomedBlocks);
-    if (noteDrawReport(m_state.map, report)) refreshViewHints();
+    if (m_document.noteDrawReport(report)) refreshViewHints();
     paintMapTools(painter, region);
 }
 
@@ -230,7 +231,7 @@ void TMainForm::BlockPalettePaint(QPainter& painter, const QRect& region) {
 }
 
 void TMainForm::MapBoxMouseMove(int x, int y) {
-    if (const std::optional<MapCell> cell = hoverCell(m_state.paint, m_state.map, x, y)) {
+    if (const std::optional<MapCell> cell = hoverCell(m_document.paintState(), m_state.map, x, y)) {
         setPointerStatusText(mapCellStatusText(m_state.map, *cell), [this, x, y] {
             const std::optional<MapCell> now = cellAt(m_state.map, x, y);
             return now ? mapCellStatusText(m_state.map, *now) : QString();
@@ -247,7 +248,8 @@ void TMainForm::MapBoxMouseDown(Qt::MouseButton button, int x, int y) {
         return;
     }
     if (button != Qt::RightButton && button != Qt::MiddleButton) return;
-    if (const std::optional<int> block = pickFromMap(m_state.paint, m_state.map, m_state.tileset, x, y)) {
+    if (const std::optional<int> block =
+            pickFromMap(m_document.paintState(), m_state.map, m_state.tileset, x, y)) {
         BlockPaletteScrollBox->verticalScrollBar()->setValue(paletteScrollFor(*block, m_paletteColumns));
         showChosenBlock();
     }
@@ -264,5 +266,5 @@ void TMainForm::BlockPaletteMouseMove(int x, int y) {
 }
 
 void TMainForm::BlockPaletteMouseDown(Qt::MouseButton, int x, int y) {
-    if (pickFromPalette(m_state.paint, m_state.tileset, x, y, m_paletteColumns)) showChosenBlock();
+    if (pickFromPalette(m_document.paintState(), m_state.tileset, x, y, m_paletteColumns)) showChosenBlock();
 }

@@ -128,16 +128,16 @@ void TMainForm::buildMapTools(QWidget* page, QBoxLayout* row) {
     MapBox->setFocusPolicy(Qt::ClickFocus);
     new MapViewWatcher(MapBox, [this] {
         repaintToolCells(shownStampCells(m_state.tools));
-        m_state.tools.pointerCell.reset();
+        m_document.mapTools().pointerCell.reset();
     });
     connect(&m_document, &EditorDocument::mapReplaced, this, [this] {
         // The selection belonged to the map shown before; the stamp goes on to the next one.
-        m_state.tools.selection = QRect();
-        m_state.tools.selecting = false;
+        m_document.mapTools().selection = QRect();
+        m_document.mapTools().selecting = false;
         updateMapToolActions();
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        m_state.tools.selecting = false;
+        m_document.mapTools().selecting = false;
         updateMapToolActions();
     });
     updateMapToolActions();
@@ -180,15 +180,15 @@ void TMainForm::repaintToolCells(const QRect& cells) {
 void TMainForm::chooseMapTool(MapTool tool) {
     // A tool chosen is the one the next left press uses, so a stamp held goes.
     if (m_state.tools.stamp) DropStamp1Click();
-    m_state.tools.tool = tool;
-    m_state.tools.selecting = false;
+    m_document.mapTools().tool = tool;
+    m_document.mapTools().selecting = false;
     QAction* action = tool == MapTool::Fill ? FillTool1 : tool == MapTool::Select ? SelectTool1 : PaintTool1;
     action->setChecked(true);
     MapBox->setCursor(tool == MapTool::Select ? Qt::CrossCursor : Qt::DragMoveCursor);
 }
 
 bool TMainForm::stampFitsTileset() {
-    MapToolState& tools = m_state.tools;
+    MapToolState& tools = m_document.mapTools();
     const TilesetState& tileset = m_state.tileset;
     if (tools.stampAllowedInTileset == tileset.CurrentTileset) return true;
     const std::optional<QString> past = blocksPastTilesetText(*tools.stamp, tileset.BlockCount);
@@ -201,7 +201,7 @@ bool TMainForm::stampFitsTileset() {
 }
 
 bool TMainForm::mapToolMouseDown(int x, int y) {
-    MapToolState& tools = m_state.tools;
+    MapToolState& tools = m_document.mapTools();
     const QPoint cell = cellOfPixel(x, y);
     if (tools.stamp) {
         if (!stampFitsTileset()) return true;
@@ -229,7 +229,7 @@ bool TMainForm::mapToolMouseDown(int x, int y) {
 }
 
 void TMainForm::mapToolMouseMove(int x, int y) {
-    MapToolState& tools = m_state.tools;
+    MapToolState& tools = m_document.mapTools();
     const QPoint cell = cellOfPixel(x, y);
     if (tools.selecting) {
         const QRect next =
@@ -248,7 +248,7 @@ void TMainForm::mapToolMouseMove(int x, int y) {
 }
 
 void TMainForm::mapToolMouseUp() {
-    m_state.tools.selecting = false;
+    m_document.mapTools().selecting = false;
 }
 
 void TMainForm::paintMapTools(QPainter& painter, const QRect& region) {
@@ -292,7 +292,7 @@ void TMainForm::PasteBlocks1Click() {
         m_prompts.warning(parsed.message);
         return;
     }
-    MapToolState& tools = m_state.tools;
+    MapToolState& tools = m_document.mapTools();
     repaintToolCells(shownStampCells(tools));
     tools.stamp = *parsed.rect;
     tools.stampAllowedInTileset.reset();
@@ -302,7 +302,7 @@ void TMainForm::PasteBlocks1Click() {
 }
 
 void TMainForm::DropStamp1Click() {
-    MapToolState& tools = m_state.tools;
+    MapToolState& tools = m_document.mapTools();
     if (tools.stamp) {
         repaintToolCells(shownStampCells(tools));
         tools.stamp.reset();

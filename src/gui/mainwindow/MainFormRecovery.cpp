@@ -1,7 +1,7 @@
 // The main window's part in keeping unsaved edits across a crash.
 #include "gui/widgets/Prompts.h"
 #include "gui/mainwindow/TMainForm.h"
-#include "core/document/commands/RecoveredEditsCommand.h"
+#include "core/document/RecoveredEdits.h"
 #include "core/document/Recovery.h"
 #include "core/document/RecoveryKeeper.h"
 

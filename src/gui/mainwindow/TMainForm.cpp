@@ -93,7 +93,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, Prompts& prompts, QWid
     setAcceptDrops(true);
     buildDiskWatch();
 
-    guarded([this] { m_state.grid = readGridSetting(m_state.config); });
+    guarded([this] { m_document.readGrid(); });
     Grid1->setChecked(m_state.grid);
     guarded([this] { fillAreaList(m_state.config.MainIni.ReadSections()); });
 
@@ -217,7 +217,6 @@ void TMainForm::buildMenus() {
 QMenu* TMainForm::buildEditMenu() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
-    QUndoStack& history = m_document.undoStack();
     Undo1 = addMenuItem(edit, "Undo1", QStringLiteral("Undo"), QStringLiteral("Undo the last edit."),
                         QKeySequence(Qt::CTRL | Qt::Key_Z), false, &TMainForm::Undo1Click);
     Redo1 = addMenuItem(edit, "Redo1", QStringLiteral("Redo"), QStringLiteral("Redo the edit undone last."),
@@ -226,12 +225,13 @@ QMenu* TMainForm::buildEditMenu() {
     const auto caption = [](const QString& verb, const QString& step) {
         return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
     };
-    connect(&history, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
-    connect(&history, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
-    connect(&history, &QUndoStack::undoTextChanged, Undo1,
-            [this, caption](const QString& step) { Undo1->setText(caption(QStringLiteral("Undo"), step)); });
-    connect(&history, &QUndoStack::redoTextChanged, Redo1,
-            [this, caption](const QString& step) { Redo1->setText(caption(QStringLiteral("Redo"), step)); });
+    // Undo and Redo reach the steps of the map shown and those of the ROM as a whole.
+    connect(&m_document, &EditorDocument::historyChanged, this, [this, caption] {
+        Undo1->setEnabled(m_document.canUndo());
+        Redo1->setEnabled(m_document.canRedo());
+        Undo1->setText(caption(QStringLiteral("Undo"), m_document.undoText()));
+        Redo1->setText(caption(QStringLiteral("Redo"), m_document.redoText()));
+    });
     addBlockClipboardItems(edit);
     return edit;
 }
@@ -481,7 +481,7 @@ void TMainForm::openRomPath(const QString& path) {
         }
         // Yes saves first, with Save's questions when the file changed on disk.
         if (answer == AcceptAnswer::Yes &&
-            romFileOnDisk(m_state, m_state.RomFileName) != RomOnDisk::Unchanged && !saveRom())
+            m_document.romFileOnDisk(m_state.RomFileName) != RomOnDisk::Unchanged && !saveRom())
             return;
         openRomWith(path, answer);
     });
@@ -538,8 +538,7 @@ bool TMainForm::saveRomAs() {
     const WriteChoice write = askBeforeWriting(choice->path, true);
     if (write.kind == WriteChoice::SaveAs) return saveRomAs();
     if (write.kind == WriteChoice::Nothing) return false;
-    m_document.saveRom(choice->path, write.changed);
-    m_state.RomFileName = choice->path;
+    m_document.saveRomAs(choice->path, write.changed);
     m_openDialogPath = choice->path;
     noteFileWritten(QStringLiteral("Saved %1 to %2"), choice->path);
     return true;
@@ -552,10 +551,10 @@ void TMainForm::Exit1Click() {
 // --- Grid, about, close ---
 
 void TMainForm::Grid1Click() {
-    m_state.grid = !m_state.grid;
+    // Until the setting is written, the check mark shows the one in force.
     Grid1->setChecked(m_state.grid);
-    writeGridSetting(m_state.config, m_state.grid);
-    m_document.notifyGridChanged();
+    m_document.setGrid(!m_state.grid);
+    Grid1->setChecked(m_state.grid);
 }
 
 void TMainForm::GridChanged() {

@@ -43,7 +43,7 @@ public:
     ~TMainForm() override;
 
     EditorDocument& document() override { return m_document; }
-    EditorState& state() { return m_state; }
+    const EditorState& state() const { return m_state; }
     Prompts& prompts() override { return m_prompts; }
 
     // Runs a command; an error raised by the platform or a stream ends it and is shown in the
@@ -286,7 +286,7 @@ private:
     void fillPaletteRowEnd(QPainter& painter, const QRect& region);
 
     EditorDocument m_document;
-    EditorState& m_state;
+    const EditorState& m_state;
     Prompts& m_prompts;
     std::unique_ptr<RecoveryKeeper> m_recovery;
     QFileSystemWatcher* m_diskWatch = nullptr;

@@ -221,7 +221,7 @@ bool TTilesPictureForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TTilesPictureForm::MakeButtonClick() {
-    EditorState& state = m_host.document().state();
+    const EditorState& state = m_host.document().state();
     const std::uint8_t n = tileset();
     const TilesKeys keys = tilesKeysOfTexts(fieldTexts());
     if (!keys.defined || !keys.ok()) {
@@ -245,7 +245,7 @@ void TTilesPictureForm::MakeButtonClick() {
             QStringLiteral("The tiles picture \"%1\" exists already. Replace it?").arg(target), true) !=
             Prompts::Answer::Yes)
         return;
-    saveTilesetPicture(state.config.TilesetsIni, n, prepared, keys.source, keys.tiles);
+    saveTilesetPicture(m_host.document().configFiles().TilesetsIni, n, prepared, keys.source, keys.tiles);
     showMessage(
         QStringLiteral("Wrote the %1 tiles of tileset %2 to \"%3\".").arg(prepared.tiles).arg(n).arg(target),
         false);

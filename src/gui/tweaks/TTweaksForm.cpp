@@ -5,7 +5,7 @@
 #include "gui/widgets/ToolHost.h"
 #include "core/common/TolvaneError.h"
 #include "core/document/EditorDocument.h"
-#include "core/document/commands/ApplyTweaksCommand.h"
+#include "core/document/commands/RomWritesCommand.h"
 #include "core/tweaks/Tweaks.h"
 
 #include <QListWidget>
@@ -59,7 +59,8 @@ void TTweaksForm::Button1Click() {
     // A stopped apply keeps the tweaks written before the bad one (and marks the ROM changed
     // then); one that wrote nothing leaves the ROM and its flag alone.
     if (!stopped || !computed.writes.isEmpty()) {
-        auto command = std::make_unique<ApplyTweaksCommand>(document, std::move(computed.writes));
+        auto command = std::make_unique<RomWritesCommand>(document, QStringLiteral("Apply tweaks"),
+                                                          std::move(computed.writes));
         document.push(command.get());
         command.release();
     }

@@ -66,7 +66,7 @@ ApplyPatchCommand::Shown ApplyPatchCommand::shownFrom(const QByteArray& image) c
         rom.setCursor(shown.map.MapOffset);
         rom.read(shown.map.MapData.data(), shown.map.MapData.size());
     }
-    if (shown.events.hasTables() && !ReadEventRecords(shown.events, rom))
+    if (shown.events.hasTables() && !rereadEventRecords(shown.events, rom))
         shown.map.eventHint = QLatin1String(kCorruptedPeopleHint);
     if (shown.wild.WildOffset > 0) {
         rom.setCursor(shown.wild.WildOffset);
@@ -84,7 +84,7 @@ ApplyPatchCommand::Shown ApplyPatchCommand::shownFrom(const QByteArray& image) c
 }
 
 void ApplyPatchCommand::edit(bool forward) {
-    EditorState& state = document().state();
+    EditorState& state = document().stateForEdit();
     // Taken out of the image first, so that changing it copies nothing.
     QByteArray bytes = state.rom.bytes();
     state.rom.setBytes({});

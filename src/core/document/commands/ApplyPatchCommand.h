@@ -23,6 +23,9 @@ public:
 
     // The bytes of the image the step changes (a size change counts the bytes added or cut).
     qint64 changedBytes() const { return m_changedBytes; }
+    // It puts back the map shown with the image: the step goes and comes back with that map's
+    // history.
+    bool ofWholeRom() const override { return false; }
 
 private:
     // What is shown from the image besides its bytes.

@@ -44,7 +44,7 @@ bool MoveEventCommand::sameTarget(const ChangeValue& next) const {
 
 void MoveEventCommand::write(const std::pair<std::uint8_t, std::uint8_t>& cell) {
     // The tables may have been replaced since: a record that is gone is not written.
-    std::uint8_t* bytes = m_document.state().events.recordBytes(m_event.kind, m_event.index);
+    std::uint8_t* bytes = m_document.stateForEdit().events.recordBytes(m_event.kind, m_event.index);
     if (!bytes) return;
     const QRect left(bytes[xByte(m_event.kind)], bytes[yByte(m_event.kind)], 1, 1);
     bytes[xByte(m_event.kind)] = cell.first;
@@ -55,7 +55,7 @@ void MoveEventCommand::write(const std::pair<std::uint8_t, std::uint8_t>& cell) 
 }
 
 bool beginEventDrag(EditorDocument& document, EventDrag& drag, int x, int y) {
-    EditorState& state = document.state();
+    EditorState& state = document.stateForEdit();
     if (!pressEvent(state.events, state.SelectedEvent, drag, x, y)) return false;
     drag.step = document.startEditRun();
     document.beginTouch();
@@ -70,8 +70,9 @@ bool continueEventDrag(EditorDocument& document, EventDrag& drag, int column, in
     if (!drag.DraggingEvent || (column == drag.DragColumn && row == drag.DragRow)) return false;
     drag.DragColumn = column;
     drag.DragRow = row;
-    const EventHit selected = document.state().SelectedEvent;
-    if (!document.state().events.recordBytes(selected.kind, selected.index)) return false;
+    const EventHit selected = document.stateForEdit().SelectedEvent;
+    if (!document.stateForEdit().events.recordBytes(selected.kind, selected.index)) return false;
+    // A cell 256 columns or rows away holds the same bytes: the move is obsolete, no step.
     document.push(
         new MoveEventCommand(document, drag.step, selected, std::uint8_t(column), std::uint8_t(row)));
     return true;
@@ -101,7 +102,7 @@ bool SetEventBytesCommand::sameTarget(const ChangeValue& next) const {
 }
 
 void SetEventBytesCommand::write(const Bytes& bytes) {
-    std::uint8_t* record = m_document.state().events.recordBytes(m_kind, m_index);
+    std::uint8_t* record = m_document.stateForEdit().events.recordBytes(m_kind, m_index);
     if (!record) return;
     for (const auto& [byte, value] : bytes)
         record[byte] = value;

@@ -25,7 +25,7 @@ std::optional<MapCell> mapCell(const EditorState& state, int column, int row) {
 // none does); a cell that already holds the block is redrawn all the same, as every cell
 // painted is.
 void paintCells(EditorDocument& document, const std::vector<MapCell>& cells) {
-    EditorState& state = document.state();
+    EditorState& state = document.stateForEdit();
     const auto block = std::uint8_t(state.paint.CurrentBlock & 0xFF);
     auto command = std::make_unique<PaintCommand>(document, state.paint.stroke, cells, block);
     for (const MapCell& cell : cells)
@@ -61,7 +61,7 @@ PaintCommand::PaintCommand(EditorDocument& document, int stroke, const std::vect
                            std::uint8_t block)
     : m_document(document), m_run(document.editRun(stroke)) {
     setText(QStringLiteral("Paint"));
-    const QByteArray& data = document.state().map.MapData;
+    const QByteArray& data = document.stateForEdit().map.MapData;
     m_cells.reserve(cells.size());
     for (const MapCell& cell : cells) {
         const auto before = std::uint8_t(data.at(qsizetype(cell.index)));
@@ -83,7 +83,7 @@ int PaintCommand::id() const {
 bool PaintCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const PaintCommand*>(other);
     if (!m_run.mergesWith(next->m_run)) return false;
-    const qsizetype mapSize = m_document.state().map.MapData.size();
+    const qsizetype mapSize = m_document.stateForEdit().map.MapData.size();
     if (m_position.size() != std::size_t(mapSize)) {
         m_position.assign(std::size_t(mapSize), -1);
         for (std::size_t i = 0; i < m_cells.size(); ++i)
@@ -124,7 +124,7 @@ void PaintCommand::undo() {
 }
 
 bool beginPaintStroke(EditorDocument& document, int x, int y) {
-    EditorState& state = document.state();
+    EditorState& state = document.stateForEdit();
     PaintState& paint = state.paint;
     paint.stroke = document.startEditRun();
     const std::optional<MapCell> cell = cellAt(state.map, x, y);
@@ -139,7 +139,7 @@ bool beginPaintStroke(EditorDocument& document, int x, int y) {
 }
 
 bool continuePaintStroke(EditorDocument& document, int x, int y) {
-    EditorState& state = document.state();
+    EditorState& state = document.stateForEdit();
     PaintState& paint = state.paint;
     if (!paint.Painting) return false;
     const std::vector<QPoint> line =
@@ -160,8 +160,8 @@ bool continuePaintStroke(EditorDocument& document, int x, int y) {
 }
 
 void endPaintStroke(EditorDocument& document) {
-    PaintState& paint = document.state().paint;
-    const QUndoStack& history = document.undoStack();
+    PaintState& paint = document.stateForEdit().paint;
+    const QUndoStack& history = document.mapHistory();
     if (history.index() > 0)
         if (auto* step = dynamic_cast<PaintCommand*>(const_cast<QUndoCommand*>(history.command(history.index() - 1))))
             step->endStroke();

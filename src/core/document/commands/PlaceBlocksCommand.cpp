@@ -82,7 +82,7 @@ bool fillAt(EditorDocument& document, int x, int y) {
 }
 
 bool placeStamp(EditorDocument& document, const BlockRect& stamp, int column, int row) {
-    const MapState& map = document.state().map;
+    const MapState& map = document.stateForEdit().map;
     const std::int64_t cells =
         std::min<std::int64_t>(std::int64_t(map.MapWidth) * map.MapHeight, map.MapData.size());
     const QRect onMap =

@@ -16,7 +16,7 @@ void RomEditCommand::undo() {
 }
 
 void RomEditCommand::announce() {
-    m_document.state().RomChanged = true;
+    m_document.stateForEdit().RomChanged = true;
     m_document.notifyRomChanged();
     m_document.notifyFlagsChanged();
 }

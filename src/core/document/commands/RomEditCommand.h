@@ -12,6 +12,9 @@ class RomEditCommand : public QUndoCommand {
 public:
     void redo() final;
     void undo() final;
+    // A step of the ROM as a whole, undoable whichever map is shown; false for one that belongs
+    // to the map it was made on.
+    virtual bool ofWholeRom() const { return true; }
 
 protected:
     RomEditCommand(EditorDocument& document, const QString& text);

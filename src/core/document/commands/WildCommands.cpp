@@ -15,7 +15,7 @@ bool validSlot(int slot) {
 SetWildSlotCommand::SetWildSlotCommand(EditorDocument& document, TimeOfDay time, int slot, Field field,
                                        WildSlot after, int typingRun)
     : ChangeValue(field == Field::Species ? QStringLiteral("Pick Species") : QStringLiteral("Change Level"),
-                  document.state().wild.table(time)[std::size_t(slot)], after, CommandId::SetWildSlot,
+                  document.stateForEdit().wild.table(time)[std::size_t(slot)], after, CommandId::SetWildSlot,
                   document.editRun(field == Field::Species ? 0 : typingRun)),
       m_document(document), m_time(time), m_slot(slot), m_field(field) {}
 
@@ -26,7 +26,7 @@ bool SetWildSlotCommand::sameTarget(const ChangeValue& next) const {
 }
 
 void SetWildSlotCommand::write(const WildSlot& value) {
-    m_document.state().wild.table(m_time)[std::size_t(m_slot)] = value;
+    m_document.stateForEdit().wild.table(m_time)[std::size_t(m_slot)] = value;
     m_document.notifyWildChanged();
 }
 
@@ -34,7 +34,7 @@ RandomizeCommand::RandomizeCommand(EditorDocument& document, const WildSlots& be
     : ChangeValue(QStringLiteral("Randomize"), slotsOf(before), slotsOf(after)), m_document(document) {}
 
 void RandomizeCommand::write(const std::array<WildTable, 3>& tables) {
-    WildSlots& wild = m_document.state().wild;
+    WildSlots& wild = m_document.stateForEdit().wild;
     // Only the slots: the offset they belong to is the map's, not the step's.
     wild.MorningSlots = tables[0];
     wild.DaySlots = tables[1];
@@ -44,7 +44,7 @@ void RandomizeCommand::write(const std::array<WildTable, 3>& tables) {
 
 bool pickSpecies(EditorDocument& document, TimeOfDay time, int slot, int species) {
     if (!validSlot(slot)) return false;
-    WildSlot after = document.state().wild.table(time)[std::size_t(slot)];
+    WildSlot after = document.stateForEdit().wild.table(time)[std::size_t(slot)];
     if (after.species == std::uint8_t(species)) {
         document.markTouched();
         return false;
@@ -56,7 +56,7 @@ bool pickSpecies(EditorDocument& document, TimeOfDay time, int slot, int species
 
 bool changeLevel(EditorDocument& document, TimeOfDay time, int slot, int level, int typingRun) {
     if (!validSlot(slot)) return false;
-    WildSlot after = document.state().wild.table(time)[std::size_t(slot)];
+    WildSlot after = document.stateForEdit().wild.table(time)[std::size_t(slot)];
     if (after.level == std::uint8_t(level)) return false;
     after.level = std::uint8_t(level);
     document.push(
@@ -65,7 +65,7 @@ bool changeLevel(EditorDocument& document, TimeOfDay time, int slot, int level, 
 }
 
 std::optional<QString> randomizeAsStep(EditorDocument& document, const RandomizerRanges& ranges) {
-    const WildSlots& before = document.state().wild;
+    const WildSlots& before = document.stateForEdit().wild;
     WildSlots after = before;
     if (auto refusal = randomizeSlots(after, ranges)) return refusal;
     document.push(new RandomizeCommand(document, before, after));

@@ -1,0 +1,226 @@
+// The document's undo histories: one per map, kept while the ROM is open, and one for the ROM
+// as a whole, stepped through together in the order their steps were made.
+#include "core/document/EditorDocument.h"
+
+#include "core/document/MapFingerprint.h"
+#include "core/document/commands/RebuildEventsCommand.h"
+#include "core/document/commands/RomEditCommand.h"
+
+#include <QUndoCommand>
+#include <algorithm>
+#include <utility>
+
+namespace {
+bool isOfWholeRom(const QUndoCommand* command) {
+    const auto* edit = dynamic_cast<const RomEditCommand*>(command);
+    return edit && edit->ofWholeRom();
+}
+
+// Pushed to drop a stack's redo steps: QUndoStack drops them before it looks at a command, and
+// keeps no obsolete one.
+class NoStep : public QUndoCommand {
+public:
+    NoStep() { setObsolete(true); }
+};
+
+QString folded(const QString& name) {
+    return name.toCaseFolded();
+}
+} // namespace
+
+void EditorDocument::push(QUndoCommand* command) {
+    if (command->isObsolete()) {
+        delete command;
+        return;
+    }
+    Steps& target = isOfWholeRom(command) ? m_romSteps : m_mapSteps;
+    dropRedo(&target == &m_romSteps ? m_mapSteps : m_romSteps);
+    pushOnto(target, command);
+}
+
+void EditorDocument::pushOnto(Steps& steps, QUndoCommand* command) {
+    m_pushingOrClearing = true;
+    steps.stack->push(command);
+    m_pushingOrClearing = false;
+    const int count = steps.stack->count();
+    steps.made.resize(size_t(count));
+    // A command merged into the step before it is gone; that step keeps its moment.
+    if (count > 0 && steps.stack->command(count - 1) == command) steps.made.back() = ++m_stepsMade;
+    emit historyChanged();
+}
+
+void EditorDocument::dropRedo(Steps& steps) {
+    if (!steps.stack->canRedo()) return;
+    m_pushingOrClearing = true;
+    steps.stack->push(new NoStep);
+    m_pushingOrClearing = false;
+    steps.made.resize(size_t(steps.stack->count()));
+    followHistory();
+}
+
+QUndoStack* EditorDocument::stackToUndo() const {
+    const QUndoStack& map = *m_mapSteps.stack;
+    const QUndoStack& rom = *m_romSteps.stack;
+    if (!map.canUndo()) return rom.canUndo() ? m_romSteps.stack.get() : nullptr;
+    if (!rom.canUndo()) return m_mapSteps.stack.get();
+    // The step made last is undone first.
+    return m_mapSteps.made[size_t(map.index() - 1)] > m_romSteps.made[size_t(rom.index() - 1)]
+               ? m_mapSteps.stack.get()
+               : m_romSteps.stack.get();
+}
+
+QUndoStack* EditorDocument::stackToRedo() const {
+    const QUndoStack& map = *m_mapSteps.stack;
+    const QUndoStack& rom = *m_romSteps.stack;
+    if (!map.canRedo()) return rom.canRedo() ? m_romSteps.stack.get() : nullptr;
+    if (!rom.canRedo()) return m_mapSteps.stack.get();
+    // The step made first is redone first.
+    return m_mapSteps.made[size_t(map.index())] < m_romSteps.made[size_t(rom.index())]
+               ? m_mapSteps.stack.get()
+               : m_romSteps.stack.get();
+}
+
+bool EditorDocument::canUndo() const {
+    return stackToUndo() != nullptr;
+}
+
+bool EditorDocument::canRedo() const {
+    return stackToRedo() != nullptr;
+}
+
+QString EditorDocument::undoText() const {
+    const QUndoStack* stack = stackToUndo();
+    return stack ? stack->undoText() : QString();
+}
+
+QString EditorDocument::redoText() const {
+    const QUndoStack* stack = stackToRedo();
+    return stack ? stack->redoText() : QString();
+}
+
+void EditorDocument::undo() {
+    QUndoStack* stack = stackToUndo();
+    if (!stack) return;
+    if (const auto* step = dynamic_cast<const RebuildEventsCommand*>(stack->command(stack->index() - 1)))
+        writeEventsKeys(*step, false);
+    stack->undo();
+}
+
+void EditorDocument::redo() {
+    QUndoStack* stack = stackToRedo();
+    if (!stack) return;
+    if (const auto* step = dynamic_cast<const RebuildEventsCommand*>(stack->command(stack->index())))
+        writeEventsKeys(*step, true);
+    stack->redo();
+}
+
+void EditorDocument::indexMoved() {
+    followHistory();
+    emit historyChanged();
+    if (m_pushingOrClearing) return;
+    ++m_historyMoves;
+    emit historyStepped();
+}
+
+void EditorDocument::beginTouch() {
+    m_touching = true;
+    m_touchIndex = m_mapSteps.stack->index();
+    followHistory();
+}
+
+void EditorDocument::endTouch() {
+    if (!m_touching) return;
+    m_touching = false;
+    if (m_mapSteps.stack->index() == m_touchIndex) m_touched = true;
+    followHistory();
+}
+
+void EditorDocument::markTouched() {
+    m_touched = true;
+    followHistory();
+}
+
+void EditorDocument::resetHistory() {
+    m_parked.clear();
+    clearSteps(m_romSteps);
+    m_mapKey.clear();
+    startHistory(false);
+}
+
+void EditorDocument::clearSteps(Steps& steps) {
+    m_pushingOrClearing = true;
+    steps.stack->clear();
+    m_pushingOrClearing = false;
+    steps.made.clear();
+}
+
+void EditorDocument::startHistory(bool notWritten) {
+    showMapSteps(Steps{}, notWritten);
+    // No point of this history has been written yet.
+    if (notWritten) m_mapSteps.stack->resetClean();
+    followHistory();
+}
+
+void EditorDocument::showMapSteps(Steps steps, bool startNotWritten) {
+    if (m_mapSteps.stack) m_mapSteps.stack->disconnect(this);
+    m_mapSteps = std::move(steps);
+    m_startNotWritten = startNotWritten;
+    m_touching = false;
+    m_touched = false;
+    connect(m_mapSteps.stack.get(), &QUndoStack::indexChanged, this, &EditorDocument::indexMoved);
+    connect(m_mapSteps.stack.get(), &QUndoStack::cleanChanged, this, &EditorDocument::followHistory);
+    followHistory();
+    emit historyChanged();
+}
+
+void EditorDocument::leaveMap(bool keep, const QByteArray& fingerprint) {
+    if (keep && !m_mapKey.isEmpty() && m_mapSteps.stack->count() > 0) {
+        m_mapSteps.stack->disconnect(this);
+        ParkedSteps& parked = m_parked[m_mapKey];
+        parked.steps = std::exchange(m_mapSteps, Steps{});
+        parked.startNotWritten = m_startNotWritten;
+        parked.fingerprint = fingerprint;
+    }
+    m_mapKey.clear();
+    startHistory(false);
+}
+
+bool EditorDocument::arriveAtMap(const QString& name) {
+    m_mapKey = folded(name);
+    const auto found = m_parked.find(m_mapKey);
+    if (found == m_parked.end()) return true;
+    ParkedSteps parked = std::move(found->second);
+    m_parked.erase(found);
+    // The steps hold the bytes they changed: on other bytes they would restore a state that
+    // never was.
+    if (parked.fingerprint != mapFingerprint(m_state)) return false;
+    showMapSteps(std::move(parked.steps), parked.startNotWritten);
+    return true;
+}
+
+bool EditorDocument::mapEditsSinceWritten() const {
+    const QUndoStack& steps = *m_mapSteps.stack;
+    const int clean = steps.cleanIndex();
+    // The written point was undone and replaced by other steps: it cannot be reached again.
+    if (clean < 0) return steps.count() > 0 || m_startNotWritten;
+    const int now = steps.index();
+    for (int i = std::min(clean, now); i < std::max(clean, now); ++i)
+        if (!dynamic_cast<const RomEditCommand*>(steps.command(i))) return true;
+    return false;
+}
+
+void EditorDocument::followHistory() {
+    const bool changed = m_touching || m_touched || mapEditsSinceWritten();
+    if (m_state.MapChanged == changed) return;
+    m_state.MapChanged = changed;
+    emit flagsChanged();
+}
+
+void EditorDocument::markWritten() {
+    m_touching = false;
+    m_touched = false;
+    m_mapSteps.stack->setClean();
+    // What was held is in the image now, whatever the stack announced.
+    m_state.MapChanged = false;
+    emit flagsChanged();
+}
