@@ -552,19 +552,28 @@ private slots:
 
     void readBounds_data() {
         QTest::addColumn<bool>("patchFile");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("original over 8 MiB")
-            << false << qint64(RomImage::kMaxSize + 1) << "has 8388609 bytes, more than the 8388608 bytes";
-        QTest::newRow("patch over 16 MiB")
-            << true << qint64(kMaxPatchFileSize + 10) << "has 16777226 bytes, more than the 16777216 bytes";
+        QTest::newRow("original over 8 MiB") << false << "big" << qint64(RomImage::kMaxSize + 1)
+                                             << "has 8388609 bytes, more than the 8388608 bytes";
+        QTest::newRow("patch over 16 MiB") << true << "big" << qint64(kMaxPatchFileSize + 10)
+                                           << "has 16777226 bytes, more than the 16777216 bytes";
+        // A name that looks like a placeholder of the message stays as it is.
+        QTest::newRow("original named like a placeholder")
+            << false << "rom %2 %3.gb" << qint64(RomImage::kMaxSize + 1)
+            << "has 8388609 bytes, more than the 8388608 bytes";
+        QTest::newRow("patch named like a placeholder")
+            << true << "hack%2.bps" << qint64(kMaxPatchFileSize + 10)
+            << "has 16777226 bytes, more than the 16777216 bytes";
     }
     void readBounds() {
         QFETCH(bool, patchFile);
+        QFETCH(QString, name);
         QFETCH(qint64, size);
         QFETCH(QString, reason);
         TestWorld world;
-        const QString path = world.filePath(QStringLiteral("big"));
+        const QString path = world.filePath(name);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(size));
