@@ -272,6 +272,11 @@ private slots:
         QTest::newRow("ips past 8 MiB")
             << ips({runRecord(RomImage::kMaxSize, 1, 'x'), "EOF"}) << "grow the ROM to 8388609 bytes";
         QTest::newRow("ips bytes after eof") << ips({"EOF", "xy"}) << "2 bytes follow its \"EOF\"";
+        QTest::newRow("ips one byte after eof")
+            << ips({"EOF", "x"}) << "1 byte follows its \"EOF\" at offset $000005";
+        QTest::newRow("ips four bytes after eof")
+            << ips({"EOF", "wxyz"})
+            << "4 bytes follow its \"EOF\" at offset $000005, where only a size of 3 bytes may";
     }
     void refusals() {
         QFETCH(QByteArray, patch);
