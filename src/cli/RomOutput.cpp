@@ -94,7 +94,8 @@ int finishRomChange(CliContext& context, const QByteArray& before) {
     QString what = runs.isEmpty() ? QStringLiteral("no bytes")
                                   : QStringLiteral("%1 (%2)").arg(bytesText(changed), runsText(runs));
     if (after.size() != before.size())
-        what += QStringLiteral("; the file grows from %1 to %2")
+        what += (after.size() > before.size() ? QStringLiteral("; the file grows from %1 to %2")
+                                              : QStringLiteral("; the file is cut from %1 to %2"))
                     .arg(bytesText(before.size()), bytesText(after.size()));
 
     if (context.has(kOutput)) {

@@ -132,6 +132,35 @@ private slots:
         }
     }
 
+    // What apply-patch says of a patch that changes the ROM's size: it grows or it is cut.
+    void sizeChangeSaid_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("grown") << 0x2000 + 16 << "the file grows from 8192 bytes to 8208 bytes";
+        QTest::newRow("cut") << 0x1000 << "the file is cut from 8192 bytes to 4096 bytes";
+    }
+    void sizeChangeSaid() {
+        QFETCH(int, size);
+        QFETCH(QString, said);
+        PatchWorld w;
+        QByteArray target = w.world.rom();
+        target.resize(size, '\x5A');
+        w.world.files().writeBytes(QStringLiteral("target.gb"), target);
+        const QString patch = w.path(QStringLiteral("size.ips"));
+        QCOMPARE(
+            runTool(QStringList{"make-patch", w.original, w.path("target.gb"), patch} + w.config()).exitCode,
+            0);
+        const Result dry = runTool(QStringList{"apply-patch", w.original, patch} + w.config());
+        QCOMPARE(dry.exitCode, 0);
+        QVERIFY2(dry.out.contains(said), qPrintable(dry.out));
+        const QString out = w.path(QStringLiteral("out.gb"));
+        const Result copied =
+            runTool(QStringList{"apply-patch", w.original, patch, "--output", out} + w.config());
+        QCOMPARE(copied.exitCode, 0);
+        QVERIFY2(copied.out.contains(said), qPrintable(copied.out));
+        QCOMPARE(readFile(out), target);
+    }
+
     // The patch is never written over what it is made from.
     void makePatchKeepsItsInputs_data() {
         QTest::addColumn<bool>("overOriginal");

@@ -439,6 +439,45 @@ private slots:
         QCOMPARE(events.ReadString("Town", "Extra", {}), QStringLiteral("x"));
     }
 
+    // Delete then Save in each group: the deleted entry is not written back, and no other entry
+    // takes the fields that still show it.
+    void deleteThenSaveInEveryGroup_data() {
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("deleteButton");
+        QTest::addColumn<QString>("saveButton");
+        QTest::newRow("areas") << "CategoryList"
+                               << "West"
+                               << "DeleteCategoryButton"
+                               << "SaveCategotyButton";
+        QTest::newRow("events") << "EventList"
+                                << "Town"
+                                << "DeleteEventButton"
+                                << "SaveEventButton";
+        QTest::newRow("wild data") << "PokemonList"
+                                   << "Town"
+                                   << "DeletePokemonButton"
+                                   << "SavePokemonButton";
+    }
+    void deleteThenSaveInEveryGroup() {
+        QFETCH(QString, listName);
+        QFETCH(QString, entry);
+        QFETCH(QString, deleteButton);
+        QFETCH(QString, saveButton);
+        world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Cave"), {{"Warps", "2"}});
+        world->addSection(QStringLiteral("Pokémons.ini"), QStringLiteral("Cave"), {{"Start Offset", "$600"}});
+        world->defineArea(QStringLiteral("Zeta"), {QStringLiteral("Cave")});
+        open();
+        clickEntry(listName.toLatin1().constData(), entry);
+        click(deleteButton.toLatin1().constData());
+        const QByteArray afterDelete =
+            file("Main.Ini") + file("Maps.Ini") + file("Events.ini") + file("Pokémons.ini");
+        click(saveButton.toLatin1().constData());
+        expectPlatformError(QStringLiteral("List index out of bounds (-1)"));
+        QCOMPARE(file("Main.Ini") + file("Maps.Ini") + file("Events.ini") + file("Pokémons.ini"),
+                 afterDelete);
+    }
+
     void deletingTheLastMapClearsTheFields() {
         startWorld();
         world->defineMap(QStringLiteral("Lone"), 3, 0x300, 7, 8, QStringLiteral("only"));
@@ -1207,7 +1246,8 @@ private slots:
         if (!protectedFolder) QSKIP("the folder cannot be made read-only here");
         // The system's reason follows the file: permission bits or the immutable attribute.
         const QString reason = QString::fromLocal8Bit(std::strerror(immutable ? EPERM : EACCES));
-        expectPlatformError(QStringLiteral("Unable to write to %1. %2.").arg(ini("Maps.Ini").displayPath(), reason));
+        expectPlatformError(
+            QStringLiteral("Unable to write to %1. %2.").arg(ini("Maps.Ini").displayPath(), reason));
         QCOMPARE(file("Maps.Ini"), before);
     }
 

@@ -244,6 +244,38 @@ private slots:
         QCOMPARE(state().rom.bytes(), world->rom());
     }
 
+    // A paint stroke after the patch: undoing both and redoing both gives the image and the map
+    // of the two edits, and Save writes exactly that; a patch that grows the ROM included.
+    void paintAfterThePatchUndoneAndRedone_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("grow");
+        QTest::newRow("bps") << "hack.bps" << 0;
+        QTest::newRow("ips, grown") << "hack.ips" << 300;
+        QTest::newRow("bps, grown") << "hack.bps" << 300;
+    }
+    void paintAfterThePatchUndoneAndRedone() {
+        QFETCH(QString, name);
+        QFETCH(int, grow);
+        QByteArray edited = editedRom();
+        edited.append(QByteArray(grow, '\x3C'));
+        prompts->answerFile(writePatch(name, edited));
+        trigger("ApplyPatch1");
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Error), QStringList());
+        paint();
+        const QByteArray mapPainted = state().map.MapData;
+        QByteArray expected = edited;
+        expected[kTown] = char(3);
+        expected[kTown + 1] = char(3);
+        form->document().undo();
+        form->document().undo();
+        QCOMPARE(state().rom.bytes(), world->rom());
+        QCOMPARE(state().map.MapData, world->rom().mid(kTown, 24));
+        form->document().redo();
+        form->document().redo();
+        QCOMPARE(state().map.MapData, mapPainted);
+        QCOMPARE(savedAs("saved.gb"), expected);
+    }
+
     // A refused patch: its name and reason in an error box, nothing of the image or the history
     // changed. A BPS patch checks the image as Save would write it, held edits included.
     void refusedPatchesChangeNothing_data() {

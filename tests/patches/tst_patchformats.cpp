@@ -272,6 +272,11 @@ private slots:
         QTest::newRow("ips past 8 MiB")
             << ips({runRecord(RomImage::kMaxSize, 1, 'x'), "EOF"}) << "grow the ROM to 8388609 bytes";
         QTest::newRow("ips bytes after eof") << ips({"EOF", "xy"}) << "2 bytes follow its \"EOF\"";
+        QTest::newRow("ips one byte after eof")
+            << ips({"EOF", "x"}) << "1 byte follows its \"EOF\" at offset $000005";
+        QTest::newRow("ips four bytes after eof")
+            << ips({"EOF", "wxyz"})
+            << "4 bytes follow its \"EOF\" at offset $000005, where only a size of 3 bytes may";
     }
     void refusals() {
         QFETCH(QByteArray, patch);
@@ -351,6 +356,88 @@ private slots:
         target.replace(0x454F46, change.size(), change);
         const QByteArray patch = makeIpsPatch(source, target);
         QCOMPARE(patch, ips({records, "EOF"}));
+        QCOMPARE(applyPatch(patch, source), target);
+    }
+
+    // The largest number there is reads whole; one more overflows.
+    void bpsNumberLimits_data() {
+        QTest::addColumn<QByteArray>("sourceSize");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("largest") << QByteArray::fromHex("7f7e7e7e7e7e7e7e7e80")
+                                 << "made for another ROM (of 18446744073709551615 bytes";
+        QTest::newRow("one more") << QByteArray::fromHex("007f7e7e7e7e7e7e7e80") << "overflows 64 bits";
+        QTest::newRow("eleven bytes") << QByteArray::fromHex("0000000000000000000080") << "overflows 64 bits";
+    }
+    void bpsNumberLimits() {
+        QFETCH(QByteArray, sourceSize);
+        QFETCH(QString, reason);
+        const QByteArray patch = "BPS1" + sourceSize + QByteArray("\x80\x80", 2) + QByteArray(12, '\0');
+        const QString text = refusal(patch, kSource);
+        QVERIFY2(text.contains(reason), qPrintable(text));
+    }
+
+    // Every source and target of up to six bytes of two values: make then apply gives the target.
+    void smallRoundTrips() {
+        QList<QByteArray> all{QByteArray()};
+        for (int length = 1; length <= 6; ++length)
+            for (int bits = 0; bits < (1 << length); ++bits) {
+                QByteArray bytes;
+                for (int i = 0; i < length; ++i)
+                    bytes.append((bits >> i) & 1 ? 'b' : 'a');
+                all.append(bytes);
+            }
+        for (const QByteArray& source : all)
+            for (const QByteArray& target : all)
+                for (PatchFormat format : {PatchFormat::Bps, PatchFormat::Ips}) {
+                    const QByteArray patch = makePatch(format, source, target);
+                    QByteArray result;
+                    try {
+                        result = applyPatch(patch, source);
+                    } catch (const TolvaneError& e) {
+                        QFAIL(qPrintable(e.text() + " " + source + " -> " + target));
+                    }
+                    if (result != target) QFAIL(qPrintable("wrong: " + source + " -> " + target));
+                }
+    }
+
+    // Changes at and around $454F46, of carried bytes and of one repeated byte, short and longer
+    // than a record holds (so a record split lands on that offset): no record starts there, and
+    // the patch gives the target back.
+    void ipsEofNeighbourhood_data() {
+        QTest::addColumn<qint64>("at");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<bool>("oneByte");
+        constexpr qint64 kEof = 0x454F46;
+        for (qint64 at : {kEof - 0xFFFF * 2, kEof - 0xFFFF, kEof - 0xFFFE, kEof - 0x10000, kEof - 9, kEof - 5,
+                          kEof - 2, kEof - 1, kEof, kEof + 1})
+            for (qint64 length : {1, 2, 3, 9, 10, 0xFFFF, 0x10000, 0x20000})
+                for (bool oneByte : {false, true})
+                    QTest::addRow("%llx+%llx %d", at, length, int(oneByte)) << at << length << oneByte;
+    }
+    void ipsEofNeighbourhood() {
+        QFETCH(qint64, at);
+        QFETCH(qint64, length);
+        QFETCH(bool, oneByte);
+        static const QByteArray source = [] {
+            QByteArray s(0x454F46 + 0x30000, '\0');
+            for (qsizetype i = 0; i < s.size(); ++i)
+                s[i] = char(i * 13 % 7);
+            return s;
+        }();
+        QByteArray target = source;
+        for (qint64 i = 0; i < length; ++i)
+            target[at + i] = oneByte ? char(0x55) : char(~source[at + i]);
+        const QByteArray patch = makeIpsPatch(source, target);
+        // Walks the records up to "EOF".
+        qsizetype pos = 5;
+        while (pos + 3 <= patch.size() && patch.mid(pos, 3) != "EOF") {
+            const qint64 offset =
+                (qint64(uchar(patch[pos])) << 16) | (uchar(patch[pos + 1]) << 8) | uchar(patch[pos + 2]);
+            QVERIFY(offset != 0x454F46);
+            const int size = (uchar(patch[pos + 3]) << 8) | uchar(patch[pos + 4]);
+            pos += 5 + (size == 0 ? 3 : size);
+        }
+        QCOMPARE(pos + 3, patch.size());
         QCOMPARE(applyPatch(patch, source), target);
     }
 
@@ -470,19 +557,28 @@ private slots:
 
     void readBounds_data() {
         QTest::addColumn<bool>("patchFile");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("original over 8 MiB")
-            << false << qint64(RomImage::kMaxSize + 1) << "has 8388609 bytes, more than the 8388608 bytes";
-        QTest::newRow("patch over 16 MiB")
-            << true << qint64(kMaxPatchFileSize + 10) << "has 16777226 bytes, more than the 16777216 bytes";
+        QTest::newRow("original over 8 MiB") << false << "big" << qint64(RomImage::kMaxSize + 1)
+                                             << "has 8388609 bytes, more than the 8388608 bytes";
+        QTest::newRow("patch over 16 MiB") << true << "big" << qint64(kMaxPatchFileSize + 10)
+                                           << "has 16777226 bytes, more than the 16777216 bytes";
+        // A name that looks like a placeholder of the message stays as it is.
+        QTest::newRow("original named like a placeholder")
+            << false << "rom %2 %3.gb" << qint64(RomImage::kMaxSize + 1)
+            << "has 8388609 bytes, more than the 8388608 bytes";
+        QTest::newRow("patch named like a placeholder")
+            << true << "hack%2.bps" << qint64(kMaxPatchFileSize + 10)
+            << "has 16777226 bytes, more than the 16777216 bytes";
     }
     void readBounds() {
         QFETCH(bool, patchFile);
+        QFETCH(QString, name);
         QFETCH(qint64, size);
         QFETCH(QString, reason);
         TestWorld world;
-        const QString path = world.filePath(QStringLiteral("big"));
+        const QString path = world.filePath(name);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(size));

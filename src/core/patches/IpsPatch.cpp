@@ -21,6 +21,10 @@ QString offsetText(std::int64_t offset) {
     return QStringLiteral("offset $%1").arg(hexText(offset, 6));
 }
 
+QString sizeText(qsizetype size) {
+    return size == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(size);
+}
+
 void append24(QByteArray& out, qsizetype value) {
     out.append(char((value >> 16) & 0xFF));
     out.append(char((value >> 8) & 0xFF));
@@ -209,9 +213,9 @@ private:
         const qsizetype rest = m_patch.size() - m_pos;
         if (rest == 0) return;
         if (rest != 3)
-            fail(QStringLiteral("%1 bytes follow its \"EOF\" at %2, where only a size of 3 bytes may")
-                     .arg(rest)
-                     .arg(offsetText(m_pos - 3)));
+            fail(
+                QStringLiteral("%1 follow%2 its \"EOF\" at %3, where only a size of 3 bytes may")
+                    .arg(sizeText(rest), rest == 1 ? QStringLiteral("s") : QString(), offsetText(m_pos - 3)));
         const qsizetype size = take(3, m_pos);
         // A size past the end cuts nothing.
         if (size < m_result.size()) m_result.truncate(size);
@@ -223,9 +227,6 @@ private:
     qsizetype m_pos = 0;
 };
 
-QString sizeText(qsizetype size) {
-    return QStringLiteral("%1 bytes").arg(size);
-}
 } // namespace
 
 QByteArray makeIpsPatch(QByteArrayView source, QByteArrayView target) {

@@ -19,7 +19,9 @@ QByteArray readBounded(const QString& path, qint64 maxBytes, const QString& tooL
     QByteArray bytes = readFileStart(path, maxBytes + 1);
     if (bytes.size() > maxBytes) {
         const qint64 size = QFileInfo(path).size();
-        throw TolvaneError(tooLarge.arg(path).arg(size > maxBytes ? size : maxBytes + 1).arg(maxBytes));
+        // One arg() for all: a "%2" in the path must stay as it is.
+        throw TolvaneError(tooLarge.arg(path, QString::number(size > maxBytes ? size : maxBytes + 1),
+                                        QString::number(maxBytes)));
     }
     return bytes;
 }
