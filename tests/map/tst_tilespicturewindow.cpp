@@ -119,20 +119,33 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("wheel");
+        QTest::addColumn<bool>("compressed");
         QTest::addColumn<QString>("offset");
-        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << 0 << "$0210";
-        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << 0 << "$01F0";
-        QTest::newRow("Shift+Page Down") << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << "$0300";
-        QTest::newRow("Shift+Page Up") << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << 0 << "$0100";
-        QTest::newRow("wheel down") << 0 << 0 << -120 << "$0210";
-        QTest::newRow("wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << "$0100";
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << 0 << false << "$0210";
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << 0 << false << "$01F0";
+        QTest::newRow("Shift+Page Down") << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << false
+                                         << "$0300";
+        QTest::newRow("Shift+Page Up") << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << 0 << false << "$0100";
+        QTest::newRow("wheel down") << 0 << 0 << -120 << false << "$0210";
+        QTest::newRow("wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << false << "$0100";
+        // A stream may start at any byte: browsing by tiles would pass over 15 of every 16.
+        QTest::newRow("stream, Page Down") << int(Qt::Key_PageDown) << 0 << 0 << true << "$0201";
+        QTest::newRow("stream, Page Up") << int(Qt::Key_PageUp) << 0 << 0 << true << "$01FF";
+        QTest::newRow("stream, Shift+Page Down") << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << true
+                                                 << "$0210";
+        QTest::newRow("stream, wheel down") << 0 << 0 << -120 << true << "$0201";
+        QTest::newRow("stream, wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << true << "$01F0";
     }
     void keysAndWheelStepTheOffset() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(int, wheel);
+        QFETCH(bool, compressed);
         QFETCH(QString, offset);
         TTilesPictureForm maker(*form, 1);
+        maker.CompressedBox->setChecked(compressed);
+        const QString hint = maker.findChild<QLabel*>("HintLabel")->text();
+        QVERIFY2(hint.contains(compressed ? "by a byte" : "by a tile"), qPrintable(hint));
         maker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&maker));
         maker.activateWindow();
@@ -148,7 +161,7 @@ private slots:
         }
         QCOMPARE(maker.OffsetEdit->text(), offset);
         // The preview follows: one tile on, tile 0 is what tile 1 was.
-        if (offset == QLatin1String("$0210")) QCOMPARE(preview(maker).pixel(0, 0), qRgb(0x77, 0x88, 0x99));
+        if (!compressed && offset == QLatin1String("$0210")) QCOMPARE(preview(maker).pixel(0, 0), qRgb(0x77, 0x88, 0x99));
     }
 
     void pageUpStopsAtTheStart() {

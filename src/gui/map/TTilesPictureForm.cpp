@@ -67,10 +67,8 @@ void TTilesPictureForm::buildControls() {
     form->addRow(QStringLiteral("Tiles picture:"), TilesEdit);
     form->addRow(QStringLiteral("Preview:"), ZoomBox);
 
-    auto* hint = new QLabel(QStringLiteral("Page Up, Page Down or the wheel move the offset by a tile;\n"
-                                           "with Shift by 16 tiles."),
-                            this);
-    hint->setObjectName(QStringLiteral("HintLabel"));
+    HintLabel = new QLabel(this);
+    HintLabel->setObjectName(QStringLiteral("HintLabel"));
     MessageLabel = new QLabel(this);
     MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
     MessageLabel->setWordWrap(true);
@@ -90,7 +88,7 @@ void TTilesPictureForm::buildControls() {
 
     auto* left = new QVBoxLayout;
     left->addLayout(form);
-    left->addWidget(hint);
+    left->addWidget(HintLabel);
     left->addWidget(MessageLabel);
     left->addStretch();
     left->addLayout(buttons);
@@ -120,9 +118,9 @@ void TTilesPictureForm::buildControls() {
                                                   {QKeySequence(Qt::Key_PageUp), -1},
                                                   {QKeySequence(Qt::SHIFT | Qt::Key_PageDown), 16},
                                                   {QKeySequence(Qt::SHIFT | Qt::Key_PageUp), -16}};
-    for (const auto& [keys, tiles] : steps) {
+    for (const auto& [keys, count] : steps) {
         auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this, tiles = tiles] { stepOffset(tiles); });
+        connect(shortcut, &QShortcut::activated, this, [this, count = count] { stepOffset(count); });
     }
 }
 
@@ -178,6 +176,11 @@ void TTilesPictureForm::showMessage(const QString& text, bool problem) {
 
 void TTilesPictureForm::FieldChange() {
     if (m_filling) return;
+    HintLabel->setText(CompressedBox->isChecked()
+                           ? QStringLiteral("Page Up, Page Down or the wheel move the offset by a byte,\n"
+                                            "as a stream may start at any; with Shift by 16 bytes.")
+                           : QStringLiteral("Page Up, Page Down or the wheel move the offset by a tile;\n"
+                                            "with Shift by 16 tiles."));
     const TilesKeys keys = tilesKeysOfTexts(fieldTexts());
     TilesPictureResult made;
     if (!keys.defined)
@@ -203,10 +206,13 @@ void TTilesPictureForm::FieldChange() {
                 false);
 }
 
-void TTilesPictureForm::stepOffset(int tiles) {
+void TTilesPictureForm::stepOffset(int steps) {
     const std::optional<int> offset = parseIntegerText(OffsetEdit->text().trimmed());
+    // Raw tiles lie 16 bytes apart; a compressed stream may begin at any byte, so stepping by
+    // whole tiles would pass over most of the places one can start.
+    const int step = CompressedBox->isChecked() ? 1 : kTileBytes;
     const std::int64_t next =
-        std::max<std::int64_t>(0, std::int64_t(offset.value_or(0)) + std::int64_t(tiles) * kTileBytes);
+        std::max<std::int64_t>(0, std::int64_t(offset.value_or(0)) + std::int64_t(steps) * step);
     OffsetEdit->setText(QLatin1Char('$') + hexText(next, 4));
 }
 
