@@ -49,6 +49,10 @@ private slots:
         QTest::newRow("long form repeats 300 bytes") << hex("e5 2b 55 ff") << QByteArray(300, char(0x55));
         QTest::newRow("long form zeros, 1024 at most") << hex("ef ff ff") << QByteArray(1024, '\0');
         QTest::newRow("long form copy") << hex("01 abcd f0 03 0000 ff") << hex("abcd abcdabcd");
+        // FF ends the stream only where a command would begin.
+        QTest::newRow("FF as literal data") << hex("01 ffff ff") << hex("ffff");
+        QTest::newRow("FF as a position: 127 back") << hex("00 aa ec 7e 80 ff ff")
+                                                    << hex("aa") + QByteArray(127, '\0') + hex("aa");
         QTest::newRow("4096 bytes exactly") << hex("ef ff ef ff ef ff ef ff ff") << QByteArray(4096, '\0');
     }
     void streamCommands() {
