@@ -164,6 +164,30 @@ private slots:
         if (!compressed && offset == QLatin1String("$0210")) QCOMPARE(preview(maker).pixel(0, 0), qRgb(0x77, 0x88, 0x99));
     }
 
+    // Fine-grained wheels and touchpads send a notch in parts: they step once a whole notch is in.
+    void wheelStepsByWholeNotches_data() {
+        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<QString>("offset");
+        QTest::newRow("a notch in eight parts") << QList<int>(8, -15) << "$0210";
+        QTest::newRow("half a notch") << QList<int>{-60} << "$200";
+        QTest::newRow("half a notch, then back") << QList<int>{-60, 60, -60} << "$200";
+        QTest::newRow("two notches at once") << QList<int>{-240} << "$0220";
+        QTest::newRow("one and a half, then a half") << QList<int>{-180, -60} << "$0220";
+        QTest::newRow("up in parts") << QList<int>{40, 40, 40} << "$01F0";
+    }
+    void wheelStepsByWholeNotches() {
+        QFETCH(QList<int>, deltas);
+        QFETCH(QString, offset);
+        TTilesPictureForm maker(*form, 1);
+        const QPoint at(10, 10);
+        for (const int delta : std::as_const(deltas)) {
+            QWheelEvent event(at, maker.PreviewBox->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(maker.PreviewBox, &event);
+        }
+        QCOMPARE(maker.OffsetEdit->text(), offset);
+    }
+
     void pageUpStopsAtTheStart() {
         TTilesPictureForm maker(*form, 1);
         retype(maker.OffsetEdit, "$10");

@@ -219,8 +219,12 @@ void TTilesPictureForm::stepOffset(int steps) {
 bool TTilesPictureForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PreviewBox && event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
-        const int delta = wheel->angleDelta().y();
-        if (delta != 0) stepOffset((delta < 0 ? 1 : -1) * (wheel->modifiers() & Qt::ShiftModifier ? 16 : 1));
+        // A notch is 120; fine-grained wheels and touchpads send it in parts, which add up to
+        // one step rather than a step each.
+        m_wheelDelta += wheel->angleDelta().y();
+        const int notches = m_wheelDelta / QWheelEvent::DefaultDeltasPerStep;
+        m_wheelDelta -= notches * QWheelEvent::DefaultDeltasPerStep;
+        if (notches != 0) stepOffset(-notches * (wheel->modifiers() & Qt::ShiftModifier ? 16 : 1));
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -62,4 +62,5 @@ private:
     std::function<void(std::uint8_t)> m_made;
     QImage m_preview;
     bool m_filling = false;
+    int m_wheelDelta = 0; // of the wheel turned over the preview, short of a whole notch
 };
