@@ -123,16 +123,17 @@ private slots:
         QTest::addColumn<QString>("offset");
         QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << 0 << false << "$0210";
         QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << 0 << false << "$01F0";
-        QTest::newRow("Shift+Page Down") << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << false
-                                         << "$0300";
-        QTest::newRow("Shift+Page Up") << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << 0 << false << "$0100";
+        QTest::newRow("Shift+Page Down")
+            << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << false << "$0300";
+        QTest::newRow("Shift+Page Up")
+            << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << 0 << false << "$0100";
         QTest::newRow("wheel down") << 0 << 0 << -120 << false << "$0210";
         QTest::newRow("wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << false << "$0100";
         // A stream may start at any byte: browsing by tiles would pass over 15 of every 16.
         QTest::newRow("stream, Page Down") << int(Qt::Key_PageDown) << 0 << 0 << true << "$0201";
         QTest::newRow("stream, Page Up") << int(Qt::Key_PageUp) << 0 << 0 << true << "$01FF";
-        QTest::newRow("stream, Shift+Page Down") << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << true
-                                                 << "$0210";
+        QTest::newRow("stream, Shift+Page Down")
+            << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << true << "$0210";
         QTest::newRow("stream, wheel down") << 0 << 0 << -120 << true << "$0201";
         QTest::newRow("stream, wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << true << "$01F0";
     }
@@ -161,7 +162,8 @@ private slots:
         }
         QCOMPARE(maker.OffsetEdit->text(), offset);
         // The preview follows: one tile on, tile 0 is what tile 1 was.
-        if (!compressed && offset == QLatin1String("$0210")) QCOMPARE(preview(maker).pixel(0, 0), qRgb(0x77, 0x88, 0x99));
+        if (!compressed && offset == QLatin1String("$0210"))
+            QCOMPARE(preview(maker).pixel(0, 0), qRgb(0x77, 0x88, 0x99));
     }
 
     // Fine-grained wheels and touchpads send a notch in parts: they step once a whole notch is in.
@@ -292,6 +294,22 @@ private slots:
                      "Tileset 1, key \"Tiles\": \"../escaped.bmp\" leads out of the configuration folder."});
         QCOMPARE(world->files().readBytes("Tilesets.ini"), ini);
         QVERIFY(!QFile::exists(world->files().filePath("../escaped.bmp")));
+    }
+
+    // The ROM lies in the configuration folder, as the demo's does: a "Tiles" naming it is
+    // refused before any question, and the ROM and the keys stay.
+    void aPictureOverTheRomIsRefused() {
+        const QByteArray rom = world->files().readBytes("rom.gb");
+        const QByteArray ini = world->files().readBytes("Tilesets.ini");
+        TTilesPictureForm maker(*form, 1);
+        retype(maker.TilesEdit, "rom.gb");
+        maker.MakeButton->click();
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Error),
+                 QStringList{"Tileset 1, key \"Tiles\": \"rom.gb\" is the ROM file itself; a picture written "
+                             "there would destroy it."});
+        QVERIFY(prompts->texts(ScriptedPrompts::Kind::Confirm).isEmpty());
+        QCOMPARE(world->files().readBytes("rom.gb"), rom);
+        QCOMPARE(world->files().readBytes("Tilesets.ini"), ini);
     }
 
     void theMapItsMissingPictureKeptFromShowingLoadsAfterMake() {

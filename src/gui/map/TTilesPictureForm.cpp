@@ -242,8 +242,8 @@ void TTilesPictureForm::MakeButtonClick() {
                                : keys.error()));
         return;
     }
-    const TilesetPicture prepared =
-        prepareTilesetPicture(state.rom.bytes(), state.programFolder, n, keys.source, keys.tiles);
+    const TilesetPicture prepared = prepareTilesetPicture(state.rom.bytes(), state.programFolder, n,
+                                                          keys.source, keys.tiles, state.RomFileName);
     if (!prepared.ok()) {
         m_host.prompts().error(prepared.error + QLatin1Char('.'));
         return;
