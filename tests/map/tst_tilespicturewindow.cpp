@@ -197,6 +197,28 @@ private slots:
         QCOMPARE(maker.OffsetEdit->text(), QString("$0000"));
     }
 
+    // A step goes on from the offset typed; one that is no number is left for the user to mend.
+    void stepsFromWhatIsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("offset");
+        QTest::newRow("hexadecimal") << "$4A0"
+                                     << "$04B0";
+        QTest::newRow("decimal") << "512"
+                                 << "$0210";
+        QTest::newRow("empty: from the start") << ""
+                                               << "$0010";
+        QTest::newRow("a typing slip") << "$4G0"
+                                       << "$4G0";
+    }
+    void stepsFromWhatIsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, offset);
+        TTilesPictureForm maker(*form, 1);
+        retype(maker.OffsetEdit, typed);
+        maker.stepOffset(1);
+        QCOMPARE(maker.OffsetEdit->text(), offset);
+    }
+
     void unreadableDataSaysWhy_data() {
         QTest::addColumn<QString>("offset");
         QTest::addColumn<bool>("compressed");

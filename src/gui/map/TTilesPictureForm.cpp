@@ -207,7 +207,11 @@ void TTilesPictureForm::FieldChange() {
 }
 
 void TTilesPictureForm::stepOffset(int steps) {
-    const std::optional<int> offset = parseIntegerText(OffsetEdit->text().trimmed());
+    const QString text = OffsetEdit->text().trimmed();
+    const std::optional<int> offset = parseIntegerText(text);
+    // A typing slip stays for the user to mend (the message says what is wrong); an empty field
+    // starts from 0.
+    if (!offset && !text.isEmpty()) return;
     // Raw tiles lie 16 bytes apart; a compressed stream may begin at any byte, so stepping by
     // whole tiles would pass over most of the places one can start.
     const int step = CompressedBox->isChecked() ? 1 : kTileBytes;
