@@ -65,8 +65,8 @@ bool makeOne(CliContext& context, std::uint8_t n, bool named) {
             QStringLiteral("Tileset %1, %2 (in Tilesets.ini); nothing written").arg(n).arg(keys.error()));
         return false;
     }
-    const TilesetPicture prepared =
-        prepareTilesetPicture(state.rom.bytes(), state.programFolder, n, keys.source, keys.tiles);
+    const TilesetPicture prepared = prepareTilesetPicture(state.rom.bytes(), state.programFolder, n,
+                                                          keys.source, keys.tiles, context.romPath);
     if (!prepared.ok()) {
         context.error(prepared.error + QStringLiteral("; nothing written"));
         return false;
@@ -80,7 +80,6 @@ bool makeOne(CliContext& context, std::uint8_t n, bool named) {
                 .arg(target));
         return false;
     }
-    if (refuseRomAsOutput(context, target)) return false;
     try {
         writeTilesPicture(prepared.target, prepared.picture);
     } catch (const TolvaneError& e) {

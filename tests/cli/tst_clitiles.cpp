@@ -117,6 +117,25 @@ private slots:
         QCOMPARE(picture(world, "raw.bmp").pixel(0, 0), qRgb(0x44, 0x55, 0x66));
     }
 
+    // A "Tiles" naming the ROM is refused with or without --replace; the ROM stays whole.
+    void aPictureOverTheRomIsRefused_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("without --replace") << QStringList{};
+        QTest::newRow("with --replace") << QStringList{"--replace"};
+    }
+    void aPictureOverTheRomIsRefused() {
+        QFETCH(QStringList, options);
+        MapWorld world;
+        buildTilesWorld(world, withKey(rawKeys(), "Tiles", "rom.gb"));
+        const QByteArray rom = world.rom();
+        const Result r = runTool(withWorld(
+            QStringList{"make-tiles", "ROM", "4"} + options + QStringList{"--config", "DIR"}, world));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Tileset 4, key \"Tiles\": \"rom.gb\" is the ROM file itself"),
+                 qPrintable(r.err));
+        QCOMPARE(world.files().readBytes("rom.gb"), rom);
+    }
+
     // A folder in the picture's place cannot be replaced, by any user: the failure names the
     // file, and the folder and the other tileset's picture stay.
     void aPictureThatCannotBeWrittenIsNamed() {

@@ -49,6 +49,10 @@ private slots:
         QTest::newRow("long form repeats 300 bytes") << hex("e5 2b 55 ff") << QByteArray(300, char(0x55));
         QTest::newRow("long form zeros, 1024 at most") << hex("ef ff ff") << QByteArray(1024, '\0');
         QTest::newRow("long form copy") << hex("01 abcd f0 03 0000 ff") << hex("abcd abcdabcd");
+        // FF ends the stream only where a command would begin.
+        QTest::newRow("FF as literal data") << hex("01 ffff ff") << hex("ffff");
+        QTest::newRow("FF as a position: 127 back")
+            << hex("00 aa ec 7e 80 ff ff") << hex("aa") + QByteArray(127, '\0') + hex("aa");
         QTest::newRow("4096 bytes exactly") << hex("ef ff ef ff ef ff ef ff ff") << QByteArray(4096, '\0');
     }
     void streamCommands() {
@@ -396,6 +400,42 @@ private slots:
             QCOMPARE(QString::fromStdString(target->string()), "/config/" + name);
         else
             QCOMPARE(problem.key, QString("Tiles"));
+    }
+
+    // Make writes where "Tiles" says: never over the ROM, by its own name or a link to it.
+    void pictureOverTheRomIsRefused_data() {
+        QTest::addColumn<QString>("tiles");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the ROM's name") << "rom.gb" << true;
+        QTest::newRow("the ROM by another spelling") << "./rom.gb" << true;
+        QTest::newRow("a link to the ROM") << "link.bmp" << true;
+        QTest::newRow("another file") << "tiles.bmp" << false;
+        QTest::newRow("a new file") << "new.bmp" << false;
+    }
+    void pictureOverTheRomIsRefused() {
+        QFETCH(QString, tiles);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QByteArray rom = romWith(0x400, 0x200, QByteArray(16, char(0x5A)));
+        QFile romFile(dir.filePath("rom.gb"));
+        QVERIFY(romFile.open(QIODevice::WriteOnly) && romFile.write(rom) == rom.size());
+        romFile.close();
+        QVERIFY(QFile::link(dir.filePath("rom.gb"), dir.filePath("link.bmp")));
+        QFile other(dir.filePath("tiles.bmp"));
+        QVERIFY(other.open(QIODevice::WriteOnly) && other.write("BM") == 2);
+        other.close();
+        TilesSource source;
+        source.tilesOffset = 0x200;
+        source.count = 1;
+        const TilesetPicture prepared =
+            prepareTilesetPicture(rom, dir.path().toStdString(), 7, source, tiles, dir.filePath("rom.gb"));
+        if (refused)
+            QCOMPARE(prepared.error,
+                     QStringLiteral("Tileset 7, key \"Tiles\": \"%1\" is the ROM file itself; a "
+                                    "picture written there would destroy it")
+                         .arg(tiles));
+        else
+            QVERIFY2(prepared.ok(), qPrintable(prepared.error));
     }
 
     void pictureWrittenAsBmp() {

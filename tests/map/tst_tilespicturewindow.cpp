@@ -119,20 +119,34 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("wheel");
+        QTest::addColumn<bool>("compressed");
         QTest::addColumn<QString>("offset");
-        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << 0 << "$0210";
-        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << 0 << "$01F0";
-        QTest::newRow("Shift+Page Down") << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << "$0300";
-        QTest::newRow("Shift+Page Up") << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << 0 << "$0100";
-        QTest::newRow("wheel down") << 0 << 0 << -120 << "$0210";
-        QTest::newRow("wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << "$0100";
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << 0 << false << "$0210";
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << 0 << false << "$01F0";
+        QTest::newRow("Shift+Page Down")
+            << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << false << "$0300";
+        QTest::newRow("Shift+Page Up")
+            << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << 0 << false << "$0100";
+        QTest::newRow("wheel down") << 0 << 0 << -120 << false << "$0210";
+        QTest::newRow("wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << false << "$0100";
+        // A stream may start at any byte: browsing by tiles would pass over 15 of every 16.
+        QTest::newRow("stream, Page Down") << int(Qt::Key_PageDown) << 0 << 0 << true << "$0201";
+        QTest::newRow("stream, Page Up") << int(Qt::Key_PageUp) << 0 << 0 << true << "$01FF";
+        QTest::newRow("stream, Shift+Page Down")
+            << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << true << "$0210";
+        QTest::newRow("stream, wheel down") << 0 << 0 << -120 << true << "$0201";
+        QTest::newRow("stream, wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << true << "$01F0";
     }
     void keysAndWheelStepTheOffset() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(int, wheel);
+        QFETCH(bool, compressed);
         QFETCH(QString, offset);
         TTilesPictureForm maker(*form, 1);
+        maker.CompressedBox->setChecked(compressed);
+        const QString hint = maker.findChild<QLabel*>("HintLabel")->text();
+        QVERIFY2(hint.contains(compressed ? "by a byte" : "by a tile"), qPrintable(hint));
         maker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&maker));
         maker.activateWindow();
@@ -148,7 +162,32 @@ private slots:
         }
         QCOMPARE(maker.OffsetEdit->text(), offset);
         // The preview follows: one tile on, tile 0 is what tile 1 was.
-        if (offset == QLatin1String("$0210")) QCOMPARE(preview(maker).pixel(0, 0), qRgb(0x77, 0x88, 0x99));
+        if (!compressed && offset == QLatin1String("$0210"))
+            QCOMPARE(preview(maker).pixel(0, 0), qRgb(0x77, 0x88, 0x99));
+    }
+
+    // Fine-grained wheels and touchpads send a notch in parts: they step once a whole notch is in.
+    void wheelStepsByWholeNotches_data() {
+        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<QString>("offset");
+        QTest::newRow("a notch in eight parts") << QList<int>(8, -15) << "$0210";
+        QTest::newRow("half a notch") << QList<int>{-60} << "$200";
+        QTest::newRow("half a notch, then back") << QList<int>{-60, 60, -60} << "$200";
+        QTest::newRow("two notches at once") << QList<int>{-240} << "$0220";
+        QTest::newRow("one and a half, then a half") << QList<int>{-180, -60} << "$0220";
+        QTest::newRow("up in parts") << QList<int>{40, 40, 40} << "$01F0";
+    }
+    void wheelStepsByWholeNotches() {
+        QFETCH(QList<int>, deltas);
+        QFETCH(QString, offset);
+        TTilesPictureForm maker(*form, 1);
+        const QPoint at(10, 10);
+        for (const int delta : std::as_const(deltas)) {
+            QWheelEvent event(at, maker.PreviewBox->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(maker.PreviewBox, &event);
+        }
+        QCOMPARE(maker.OffsetEdit->text(), offset);
     }
 
     void pageUpStopsAtTheStart() {
@@ -156,6 +195,28 @@ private slots:
         retype(maker.OffsetEdit, "$10");
         maker.stepOffset(-16);
         QCOMPARE(maker.OffsetEdit->text(), QString("$0000"));
+    }
+
+    // A step goes on from the offset typed; one that is no number is left for the user to mend.
+    void stepsFromWhatIsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("offset");
+        QTest::newRow("hexadecimal") << "$4A0"
+                                     << "$04B0";
+        QTest::newRow("decimal") << "512"
+                                 << "$0210";
+        QTest::newRow("empty: from the start") << ""
+                                               << "$0010";
+        QTest::newRow("a typing slip") << "$4G0"
+                                       << "$4G0";
+    }
+    void stepsFromWhatIsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, offset);
+        TTilesPictureForm maker(*form, 1);
+        retype(maker.OffsetEdit, typed);
+        maker.stepOffset(1);
+        QCOMPARE(maker.OffsetEdit->text(), offset);
     }
 
     void unreadableDataSaysWhy_data() {
@@ -255,6 +316,22 @@ private slots:
                      "Tileset 1, key \"Tiles\": \"../escaped.bmp\" leads out of the configuration folder."});
         QCOMPARE(world->files().readBytes("Tilesets.ini"), ini);
         QVERIFY(!QFile::exists(world->files().filePath("../escaped.bmp")));
+    }
+
+    // The ROM lies in the configuration folder, as the demo's does: a "Tiles" naming it is
+    // refused before any question, and the ROM and the keys stay.
+    void aPictureOverTheRomIsRefused() {
+        const QByteArray rom = world->files().readBytes("rom.gb");
+        const QByteArray ini = world->files().readBytes("Tilesets.ini");
+        TTilesPictureForm maker(*form, 1);
+        retype(maker.TilesEdit, "rom.gb");
+        maker.MakeButton->click();
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Error),
+                 QStringList{"Tileset 1, key \"Tiles\": \"rom.gb\" is the ROM file itself; a picture written "
+                             "there would destroy it."});
+        QVERIFY(prompts->texts(ScriptedPrompts::Kind::Confirm).isEmpty());
+        QCOMPARE(world->files().readBytes("rom.gb"), rom);
+        QCOMPARE(world->files().readBytes("Tilesets.ini"), ini);
     }
 
     void theMapItsMissingPictureKeptFromShowingLoadsAfterMake() {

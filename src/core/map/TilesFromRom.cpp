@@ -279,10 +279,19 @@ QString TilesKeyProblem::text() const {
 }
 
 TilesetPicture prepareTilesetPicture(const QByteArray& rom, const std::filesystem::path& folder,
-                                     std::uint8_t n, const TilesSource& source, const QString& tiles) {
+                                     std::uint8_t n, const TilesSource& source, const QString& tiles,
+                                     const QString& romPath) {
     TilesetPicture prepared;
     TilesKeyProblem problem;
-    const auto target = tilesPictureTarget(folder, tiles, &problem);
+    auto target = tilesPictureTarget(folder, tiles, &problem);
+    std::error_code ec;
+    if (target && !romPath.isEmpty() &&
+        std::filesystem::equivalent(*target, std::filesystem::path(romPath.toStdString()), ec)) {
+        problem = keyError(kTiles, QStringLiteral("\"%1\" is the ROM file itself; a picture written there "
+                                                  "would destroy it")
+                                       .arg(tiles));
+        target.reset();
+    }
     TilesPictureResult made;
     if (target) made = makeTilesPicture(rom, source);
     if (made.ok() && target) {

@@ -88,7 +88,8 @@ void writeTilesKeys(IniFile& tilesetsIni, std::uint8_t n, const TilesSource& sou
 std::optional<std::filesystem::path> tilesPictureTarget(const std::filesystem::path& folder,
                                                         const QString& name, TilesKeyProblem* problem);
 
-// A tileset's picture made and checked, ready to be written to target.
+// A tileset's picture made and checked, ready to be written to target. A "Tiles" name that is
+// the ROM file at romPath (when given), by any name or link, is refused.
 struct TilesetPicture {
     std::filesystem::path target;
     QImage picture;
@@ -98,7 +99,8 @@ struct TilesetPicture {
     bool ok() const { return error.isEmpty(); }
 };
 TilesetPicture prepareTilesetPicture(const QByteArray& rom, const std::filesystem::path& folder,
-                                     std::uint8_t n, const TilesSource& source, const QString& tiles);
+                                     std::uint8_t n, const TilesSource& source, const QString& tiles,
+                                     const QString& romPath = QString());
 
 // Make: writes the prepared picture, then the keys of source and "Tiles" into tileset n's
 // section. When a key cannot be written, the keys already written get their old values back (a

@@ -67,10 +67,8 @@ void TTilesPictureForm::buildControls() {
     form->addRow(QStringLiteral("Tiles picture:"), TilesEdit);
     form->addRow(QStringLiteral("Preview:"), ZoomBox);
 
-    auto* hint = new QLabel(QStringLiteral("Page Up, Page Down or the wheel move the offset by a tile;\n"
-                                           "with Shift by 16 tiles."),
-                            this);
-    hint->setObjectName(QStringLiteral("HintLabel"));
+    HintLabel = new QLabel(this);
+    HintLabel->setObjectName(QStringLiteral("HintLabel"));
     MessageLabel = new QLabel(this);
     MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
     MessageLabel->setWordWrap(true);
@@ -90,7 +88,7 @@ void TTilesPictureForm::buildControls() {
 
     auto* left = new QVBoxLayout;
     left->addLayout(form);
-    left->addWidget(hint);
+    left->addWidget(HintLabel);
     left->addWidget(MessageLabel);
     left->addStretch();
     left->addLayout(buttons);
@@ -120,9 +118,9 @@ void TTilesPictureForm::buildControls() {
                                                   {QKeySequence(Qt::Key_PageUp), -1},
                                                   {QKeySequence(Qt::SHIFT | Qt::Key_PageDown), 16},
                                                   {QKeySequence(Qt::SHIFT | Qt::Key_PageUp), -16}};
-    for (const auto& [keys, tiles] : steps) {
+    for (const auto& [keys, count] : steps) {
         auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this, tiles = tiles] { stepOffset(tiles); });
+        connect(shortcut, &QShortcut::activated, this, [this, count = count] { stepOffset(count); });
     }
 }
 
@@ -178,6 +176,11 @@ void TTilesPictureForm::showMessage(const QString& text, bool problem) {
 
 void TTilesPictureForm::FieldChange() {
     if (m_filling) return;
+    HintLabel->setText(CompressedBox->isChecked()
+                           ? QStringLiteral("Page Up, Page Down or the wheel move the offset by a byte,\n"
+                                            "as a stream may start at any; with Shift by 16 bytes.")
+                           : QStringLiteral("Page Up, Page Down or the wheel move the offset by a tile;\n"
+                                            "with Shift by 16 tiles."));
     const TilesKeys keys = tilesKeysOfTexts(fieldTexts());
     TilesPictureResult made;
     if (!keys.defined)
@@ -203,18 +206,29 @@ void TTilesPictureForm::FieldChange() {
                 false);
 }
 
-void TTilesPictureForm::stepOffset(int tiles) {
-    const std::optional<int> offset = parseIntegerText(OffsetEdit->text().trimmed());
+void TTilesPictureForm::stepOffset(int steps) {
+    const QString text = OffsetEdit->text().trimmed();
+    const std::optional<int> offset = parseIntegerText(text);
+    // A typing slip stays for the user to mend (the message says what is wrong); an empty field
+    // starts from 0.
+    if (!offset && !text.isEmpty()) return;
+    // Raw tiles lie 16 bytes apart; a compressed stream may begin at any byte, so stepping by
+    // whole tiles would pass over most of the places one can start.
+    const int step = CompressedBox->isChecked() ? 1 : kTileBytes;
     const std::int64_t next =
-        std::max<std::int64_t>(0, std::int64_t(offset.value_or(0)) + std::int64_t(tiles) * kTileBytes);
+        std::max<std::int64_t>(0, std::int64_t(offset.value_or(0)) + std::int64_t(steps) * step);
     OffsetEdit->setText(QLatin1Char('$') + hexText(next, 4));
 }
 
 bool TTilesPictureForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PreviewBox && event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
-        const int delta = wheel->angleDelta().y();
-        if (delta != 0) stepOffset((delta < 0 ? 1 : -1) * (wheel->modifiers() & Qt::ShiftModifier ? 16 : 1));
+        // A notch is 120; fine-grained wheels and touchpads send it in parts, which add up to
+        // one step rather than a step each.
+        m_wheelDelta += wheel->angleDelta().y();
+        const int notches = m_wheelDelta / QWheelEvent::DefaultDeltasPerStep;
+        m_wheelDelta -= notches * QWheelEvent::DefaultDeltasPerStep;
+        if (notches != 0) stepOffset(-notches * (wheel->modifiers() & Qt::ShiftModifier ? 16 : 1));
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -232,8 +246,8 @@ void TTilesPictureForm::MakeButtonClick() {
                                : keys.error()));
         return;
     }
-    const TilesetPicture prepared =
-        prepareTilesetPicture(state.rom.bytes(), state.programFolder, n, keys.source, keys.tiles);
+    const TilesetPicture prepared = prepareTilesetPicture(state.rom.bytes(), state.programFolder, n,
+                                                          keys.source, keys.tiles, state.RomFileName);
     if (!prepared.ok()) {
         m_host.prompts().error(prepared.error + QLatin1Char('.'));
         return;

@@ -16,7 +16,8 @@ class QPushButton;
 // Makes a tileset's tiles picture from the tile graphics in the ROM: the tileset's keys as
 // fields, a preview that follows every change, and Make, which writes the picture and the keys
 // and lets the loaded map redraw with it. Page Up and Page Down (and the wheel over the preview)
-// move the offset by a tile, with Shift by 16 tiles, to browse the ROM for graphics.
+// move the offset by a tile, with Shift by 16 tiles, to browse the ROM for graphics; for a
+// compressed stream by a byte, with Shift by 16 bytes.
 class TTilesPictureForm : public QDialog {
     Q_OBJECT
 public:
@@ -27,8 +28,9 @@ public:
     void TilesetBoxChange();
     void FieldChange();
     void MakeButtonClick();
-    // Moves the offset by tiles (negative: back), never below 0.
-    void stepOffset(int tiles);
+    // Moves the offset by steps (negative: back), never below 0: a step is a tile of raw data
+    // (16 bytes) or a byte of a compressed stream.
+    void stepOffset(int steps);
 
     QComboBox* TilesetBox = nullptr;
     QLineEdit* OffsetEdit = nullptr;
@@ -40,6 +42,7 @@ public:
     QLineEdit* TilesEdit = nullptr;
     QComboBox* ZoomBox = nullptr;
     QLabel* PreviewBox = nullptr;
+    QLabel* HintLabel = nullptr;
     QLabel* MessageLabel = nullptr;
     QPushButton* MakeButton = nullptr;
     QPushButton* CloseButton = nullptr;
@@ -59,4 +62,5 @@ private:
     std::function<void(std::uint8_t)> m_made;
     QImage m_preview;
     bool m_filling = false;
+    int m_wheelDelta = 0; // of the wheel turned over the preview, short of a whole notch
 };
