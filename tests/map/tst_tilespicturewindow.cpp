@@ -129,13 +129,13 @@ private slots:
             << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << 0 << false << "$0100";
         QTest::newRow("wheel down") << 0 << 0 << -120 << false << "$0210";
         QTest::newRow("wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << false << "$0100";
-        // A stream may start at any byte: browsing by tiles would pass over 15 of every 16.
-        QTest::newRow("stream, Page Down") << int(Qt::Key_PageDown) << 0 << 0 << true << "$0201";
-        QTest::newRow("stream, Page Up") << int(Qt::Key_PageUp) << 0 << 0 << true << "$01FF";
-        QTest::newRow("stream, Shift+Page Down")
-            << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << true << "$0210";
-        QTest::newRow("stream, wheel down") << 0 << 0 << -120 << true << "$0201";
-        QTest::newRow("stream, wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << true << "$01F0";
+        // A stream is browsed by the same steps.
+        QTest::newRow("stream, Page Down") << int(Qt::Key_PageDown) << 0 << 0 << true << "$0210";
+        QTest::newRow("stream, Page Up") << int(Qt::Key_PageUp) << 0 << 0 << true << "$01F0";
+        QTest::newRow("stream, Shift+Page Down") << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << true
+                                                 << "$0300";
+        QTest::newRow("stream, wheel down") << 0 << 0 << -120 << true << "$0210";
+        QTest::newRow("stream, wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << true << "$0100";
     }
     void keysAndWheelStepTheOffset() {
         QFETCH(int, key);
@@ -146,7 +146,7 @@ private slots:
         TTilesPictureForm maker(*form, 1);
         maker.CompressedBox->setChecked(compressed);
         const QString hint = maker.findChild<QLabel*>("HintLabel")->text();
-        QVERIFY2(hint.contains(compressed ? "by a byte" : "by a tile"), qPrintable(hint));
+        QVERIFY2(hint.contains("by a tile"), qPrintable(hint));
         maker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&maker));
         maker.activateWindow();

@@ -67,7 +67,9 @@ void TTilesPictureForm::buildControls() {
     form->addRow(QStringLiteral("Tiles picture:"), TilesEdit);
     form->addRow(QStringLiteral("Preview:"), ZoomBox);
 
-    HintLabel = new QLabel(this);
+    HintLabel = new QLabel(QStringLiteral("Page Up, Page Down or the wheel move the offset by a tile;\n"
+                                          "with Shift by 16 tiles."),
+                           this);
     HintLabel->setObjectName(QStringLiteral("HintLabel"));
     MessageLabel = new QLabel(this);
     MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
@@ -176,11 +178,6 @@ void TTilesPictureForm::showMessage(const QString& text, bool problem) {
 
 void TTilesPictureForm::FieldChange() {
     if (m_filling) return;
-    HintLabel->setText(CompressedBox->isChecked()
-                           ? QStringLiteral("Page Up, Page Down or the wheel move the offset by a byte,\n"
-                                            "as a stream may start at any; with Shift by 16 bytes.")
-                           : QStringLiteral("Page Up, Page Down or the wheel move the offset by a tile;\n"
-                                            "with Shift by 16 tiles."));
     const TilesKeys keys = tilesKeysOfTexts(fieldTexts());
     TilesPictureResult made;
     if (!keys.defined)
@@ -212,11 +209,8 @@ void TTilesPictureForm::stepOffset(int steps) {
     // A typing slip stays for the user to mend (the message says what is wrong); an empty field
     // starts from 0.
     if (!offset && !text.isEmpty()) return;
-    // Raw tiles lie 16 bytes apart; a compressed stream may begin at any byte, so stepping by
-    // whole tiles would pass over most of the places one can start.
-    const int step = CompressedBox->isChecked() ? 1 : kTileBytes;
     const std::int64_t next =
-        std::max<std::int64_t>(0, std::int64_t(offset.value_or(0)) + std::int64_t(steps) * step);
+        std::max<std::int64_t>(0, std::int64_t(offset.value_or(0)) + std::int64_t(steps) * kTileBytes);
     OffsetEdit->setText(QLatin1Char('$') + hexText(next, 4));
 }
 

@@ -16,8 +16,7 @@ class QPushButton;
 // Makes a tileset's tiles picture from the tile graphics in the ROM: the tileset's keys as
 // fields, a preview that follows every change, and Make, which writes the picture and the keys
 // and lets the loaded map redraw with it. Page Up and Page Down (and the wheel over the preview)
-// move the offset by a tile, with Shift by 16 tiles, to browse the ROM for graphics; for a
-// compressed stream by a byte, with Shift by 16 bytes.
+// move the offset by a tile, with Shift by 16 tiles, to browse the ROM for graphics.
 class TTilesPictureForm : public QDialog {
     Q_OBJECT
 public:
