@@ -30,24 +30,6 @@ QString firstDifference(const QByteArray& now, const QByteArray& before) {
         .arg(QString::number(at, 16).toUpper());
 }
 
-// The image a save of the map, loaded and left unedited, must give: the image as it was, except
-// that a person coordinate below the ROM's bias of 4 (kept as it is on load, with a warning)
-// gets the bias added; the wild slots, written last, win where they overlap a person. The
-// image may grow where the tables reach past its end.
-QByteArray expectedAfterSave(const EditorState& state, const QByteArray& before) {
-    QByteArray expected = before;
-    const EventTables& ev = state.events;
-    // A loaded map writes its tables when any offset is set; one at a negative offset is not written.
-    if (ev.hasTables() && ev.PeopleOffset >= 0)
-        for (int i = 0; i < ev.recordCount(EventKind::Person); ++i)
-            for (qint64 at : {qint64(ev.PeopleOffset) + 13 * i + 1, qint64(ev.PeopleOffset) + 13 * i + 2})
-                if (at < expected.size() && quint8(expected[at]) < 4) expected[at] = char(expected[at] + 4);
-    const qint64 wild = state.wild.WildOffset;
-    for (qint64 at = wild; wild > 0 && at < wild + 42 && at < expected.size(); ++at)
-        expected[at] = before[at];
-    return expected;
-}
-
 void runTweaks(EditorState& state) {
     const IniFile ini(tweaksIniPath(state.programFolder));
     const QStringList names = tweakNames(ini);
@@ -91,11 +73,12 @@ void exerciseMap(EditorDocument& document, const QString& name) {
     } catch (const TolvaneError&) {
         return;
     }
-    const QByteArray expected = expectedAfterSave(state, romBefore);
+    // Every byte of a map loaded and left unedited goes back as it was read (a person coordinate
+    // below the bias too); the image may only grow where the tables reach past its end.
     const QByteArray& now = state.rom.bytes();
-    FUZZ_CHECK(now.left(expected.size()) == expected,
+    FUZZ_CHECK(now.left(romBefore.size()) == romBefore,
                name + QStringLiteral(": writing the map back unchanged changed the ROM") +
-                   firstDifference(now.left(expected.size()), expected));
+                   firstDifference(now.left(romBefore.size()), romBefore));
 }
 } // namespace
 

@@ -56,7 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QByteArray before = mapFileBytes(mapFileParts(state));
     const MapFileCoverage coverage = mapFileCoverage(mapFileParts(state), file.size());
+    // A file that changes nothing makes no step: an undo would then take back an older step of
+    // the map's history, which a load brings back with the map.
+    const int stepsBefore = document.mapHistory().index();
     document.push(new LoadMapFileCommand(document, file));
+    const bool stepped = document.mapHistory().index() != stepsBefore;
     const QByteArray after = mapFileBytes(mapFileParts(state));
     const qsizetype used = coverage.bytesUsed;
     FUZZ_CHECK(used == qMin(file.size(), before.size()) && after.size() == before.size(), name);
@@ -64,10 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                name + QStringLiteral(": the file did not land where it belongs"));
     draw(state);
 
-    document.undo();
-    FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == before, name + QStringLiteral(": undo did not restore the map"));
-    document.redo();
-    FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == after, name + QStringLiteral(": redo did not repeat the file"));
+    if (stepped) {
+        document.undo();
+        FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == before, name + QStringLiteral(": undo did not restore the map"));
+        document.redo();
+        FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == after, name + QStringLiteral(": redo did not repeat the file"));
+    } else {
+        FUZZ_CHECK(after == before, name + QStringLiteral(": a change made no step"));
+    }
 
     document.saveMap();
     FUZZ_CHECK(state.rom.size() == demoRom.size(), name + QStringLiteral(": saving the map grew the ROM"));
