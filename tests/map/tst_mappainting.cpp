@@ -1,10 +1,10 @@
 // Hover, paint and pick on the map and the palette, without a window.
 #include "core/document/EditorDocument.h"
+#include "core/document/MapEditing.h"
 #include "core/document/MapLoadSteps.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/MapLoader.h"
 #include "core/map/MapPainting.h"
-#include "core/document/commands/PaintCommand.h"
 #include "core/map/TilesetLoader.h"
 #include "support/MapWorld.h"
 
