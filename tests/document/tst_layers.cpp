@@ -69,6 +69,12 @@ QStringList projectIncludesOf(const QString& relative) {
     return includes;
 }
 
+// A call that makes a step of the document's history.
+const QRegularExpression& pushCall() {
+    static const QRegularExpression push(QStringLiteral("(\\.|->)push(WithKeys)?\\s*\\("));
+    return push;
+}
+
 // Whether the folder graph has a cycle through start; the path found is left in path.
 bool cycleFrom(const QString& folder, const QHash<QString, QSet<QString>>& edges, QStringList& path,
                QSet<QString>& done) {
@@ -151,6 +157,57 @@ private slots:
         QSet<QString> done;
         QStringList path;
         QVERIFY(cycleFrom(QStringLiteral("a"), circle, path, done));
+    }
+
+    // The document knows of a step only what its own layer says (RomStep, EventsKeys), so the
+    // commands, which call the document, and the document never include each other.
+    void theDocumentIncludesNoCommand_data() {
+        QTest::addColumn<QString>("file");
+        const QStringList files = sourceFiles().filter(
+            QRegularExpression(QStringLiteral("^core/document/EditorDocument\\w*\\.(h|cpp)$")));
+        QVERIFY(files.contains(QStringLiteral("core/document/EditorDocument.h")));
+        QVERIFY(files.contains(QStringLiteral("core/document/EditorDocumentHistory.cpp")));
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(file)) << file;
+    }
+    void theDocumentIncludesNoCommand() {
+        QFETCH(QString, file);
+        for (const QString& include : projectIncludesOf(file))
+            QVERIFY2(!include.startsWith(QLatin1String("core/document/commands/")),
+                     qPrintable(QStringLiteral("%1 includes %2").arg(file, include)));
+    }
+
+    // A command file holds its command alone: the gestures and tools that make steps of it are
+    // the document's editing operations, so no command file pushes a step.
+    void noCommandFilePushesAStep_data() {
+        QTest::addColumn<QString>("file");
+        const QStringList files =
+            sourceFiles().filter(QRegularExpression(QStringLiteral("^core/document/commands/")));
+        QVERIFY(files.contains(QStringLiteral("core/document/commands/PaintCommand.cpp")));
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(file)) << file;
+    }
+    void noCommandFilePushesAStep() {
+        QFETCH(QString, file);
+        QFile source(kSources + QLatin1Char('/') + file);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch found = pushCall().match(QString::fromUtf8(source.readAll()));
+        QVERIFY2(!found.hasMatch(), qPrintable(QStringLiteral("%1 pushes: %2").arg(file, found.captured())));
+    }
+
+    // The pattern above would pass on a file it cannot match.
+    void aPushIsRecognised_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("pushes");
+        QTest::newRow("on a reference") << "document.push(new PaintCommand(document, 1, {}, 2));" << true;
+        QTest::newRow("through a pointer") << "m_doc->push (step);" << true;
+        QTest::newRow("with keys") << "document.pushWithKeys(std::move(step), keys);" << true;
+        QTest::newRow("a vector") << "cells.push_back(cell);" << false;
+    }
+    void aPushIsRecognised() {
+        QFETCH(QString, text);
+        QFETCH(bool, pushes);
+        QCOMPARE(pushCall().match(text).hasMatch(), pushes);
     }
 };
 

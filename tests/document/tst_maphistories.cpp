@@ -2,9 +2,12 @@
 // edits of the ROM as a whole stay undoable whichever map is shown, in the order they were made.
 #include "core/blocks/BlockTiles.h"
 #include "core/document/EditorDocument.h"
+#include "core/document/EventEditing.h"
+#include "core/document/MapEditing.h"
 #include "core/document/commands/EventCommands.h"
 #include "core/document/commands/RomWritesCommand.h"
 #include "core/document/commands/WildCommands.h"
+#include "core/events/EventBuilder.h"
 #include "support/HeldState.h"
 #include "support/MapWorld.h"
 
@@ -195,6 +198,66 @@ private slots:
                                              QStringLiteral("0"));
         QVERIFY(doc->loadMap("Town").historyDropped);
         QCOMPARE(doc->mapHistory().count(), 0);
+    }
+
+    // The Events.ini keys of rebuilt tables are written with their own step only, wherever it
+    // stands among merged strokes and steps of the ROM, and after the map was left and shown
+    // again.
+    void theEventsKeysGoWithTheirStep() {
+        constexpr int kBlock = TilesetState::kBlockSize;
+        const auto stroke = [&](int block, int row) {
+            state().paint.CurrentBlock = block;
+            QVERIFY(beginPaintStroke(*doc, 1, row * kBlock + 1));
+            // Two moves that merge into the press's step.
+            QVERIFY(continuePaintStroke(*doc, 2 * kBlock + 1, row * kBlock + 1));
+            QVERIFY(continuePaintStroke(*doc, 3 * kBlock + 1, row * kBlock + 1));
+            endPaintStroke(*doc);
+        };
+        const auto ini = [&] { return world->files().readBytes(QStringLiteral("Events.ini")); };
+        const QByteArray keysBefore = ini();
+        stroke(9, 0);
+        tweak(kSpare, 1);
+        const EventCounts counts{1, 0, 2};
+        rebuildEvents(*doc, QStringLiteral("Town"), buildEventBlock(*eventBlockStart(state().events), counts),
+                      counts);
+        const QByteArray keysAfter = ini();
+        QVERIFY(keysAfter != keysBefore);
+        stroke(7, 1);
+        QCOMPARE(doc->mapHistory().count(), 3);
+
+        doc->undo(); // the second stroke
+        QCOMPARE(ini(), keysAfter);
+        QCOMPARE(state().map.MapData.at(4), char(5));
+        doc->undo(); // the rebuild
+        QCOMPARE(ini(), keysBefore);
+        QCOMPARE(state().events.SignpostCount, 1);
+        doc->undo(); // the tweak
+        doc->undo(); // the first stroke
+        QCOMPARE(ini(), keysBefore);
+        QVERIFY(!doc->canUndo());
+        doc->redo();
+        doc->redo();
+        QCOMPARE(ini(), keysBefore);
+        doc->redo();
+        QCOMPARE(ini(), keysAfter);
+        QCOMPARE(state().events.SignpostCount, 0);
+
+        load("Cave");
+        load("Town");
+        QCOMPARE(doc->undoText(), QStringLiteral("Adjust events"));
+        doc->undo();
+        QCOMPARE(ini(), keysBefore);
+        doc->redo();
+        QCOMPARE(ini(), keysAfter);
+
+        // A new step in place of the rebuild drops it: undoing and redoing that one writes no key.
+        doc->undo();
+        stroke(3, 2);
+        doc->undo();
+        doc->redo();
+        QCOMPARE(ini(), keysBefore);
+        QCOMPARE(state().map.MapData.at(8), char(3));
+        QVERIFY(!doc->canRedo());
     }
 
     // Tweaks made on one map are undone on another, newest first, between the map's own steps

@@ -3,13 +3,14 @@
 // exactly the bytes it was made between, and nothing throws.
 #include "core/blocks/BlockTiles.h"
 #include "core/document/EditorDocument.h"
+#include "core/document/EventEditing.h"
 #include "core/document/commands/EventCommands.h"
 #include "core/document/commands/LoadMapFileCommand.h"
 #include "core/document/commands/PaintCommand.h"
 #include "core/document/commands/PlaceBlocksCommand.h"
-#include "core/document/commands/RebuildEventsCommand.h"
 #include "core/document/commands/RomWritesCommand.h"
 #include "core/document/commands/WildCommands.h"
+#include "core/events/EventBuilder.h"
 #include "support/HeldState.h"
 #include "support/MapWorld.h"
 
@@ -125,9 +126,8 @@ class TestPureHistory : public QObject {
             break;
         case Step::AdjustEvents: {
             const EventCounts counts{1, 0, 2};
-            d.rebuildEvents(std::make_unique<RebuildEventsCommand>(
-                d, QStringLiteral("Town"), buildEventBlock(*eventBlockStart(state().events), counts),
-                counts));
+            rebuildEvents(d, QStringLiteral("Town"),
+                          buildEventBlock(*eventBlockStart(state().events), counts), counts);
             break;
         }
         case Step::RomWrites: {

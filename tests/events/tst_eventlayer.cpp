@@ -2,8 +2,8 @@
 // of the events over the map and the drag step.
 #include "EventFixture.h"
 #include "core/document/EditorDocument.h"
+#include "core/document/EventEditing.h"
 #include "core/document/StateDrawing.h"
-#include "core/document/commands/EventCommands.h"
 #include "core/events/EventDrawing.h"
 #include "core/events/EventIcons.h"
 #include "core/events/EventLayer.h"

@@ -1,10 +1,10 @@
 // Hover, paint and pick on the map and the palette, without a window.
 #include "core/document/EditorDocument.h"
+#include "core/document/MapEditing.h"
 #include "core/document/MapLoadSteps.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/MapLoader.h"
 #include "core/map/MapPainting.h"
-#include "core/document/commands/PaintCommand.h"
 #include "core/map/TilesetLoader.h"
 #include "support/MapWorld.h"
 
@@ -279,6 +279,38 @@ private slots:
         QCOMPARE(doc->state().map.MapData, filled(8, 1));
         QCOMPARE(doc->mapHistory().count(), 0);
         QVERIFY(doc->state().MapChanged);
+    }
+
+    // A stroke that comes back over its cells with other blocks is one step holding each cell's
+    // block from before the stroke, whichever command of the stroke met the cell first.
+    void strokeBackOverItsCellsUndoesToTheStart_data() {
+        QTest::addColumn<QList<int>>("moves"); // block, column, row; the press first
+        QTest::addColumn<QByteArray>("painted");
+        QTest::newRow("back over a move's cell") << QList<int>{3, 0, 0, 3, 2, 0, 5, 1, 0}
+                                                 << QByteArray::fromHex("0305030101010101");
+        QTest::newRow("a move's cell painted back") << QList<int>{3, 0, 0, 3, 2, 0, 1, 1, 0}
+                                                    << QByteArray::fromHex("0301030101010101");
+        QTest::newRow("down, back and across") << QList<int>{3, 0, 0, 3, 0, 1, 2, 0, 0, 2, 1, 1}
+                                               << QByteArray::fromHex("0201010103020101");
+    }
+    void strokeBackOverItsCellsUndoesToTheStart() {
+        QFETCH(QList<int>, moves);
+        QFETCH(QByteArray, painted);
+        MapWorld world;
+        auto doc = loadedDocument(world, 0x400, 4, 2, filled(8, 1));
+        constexpr int kBlock = TilesetState::kBlockSize;
+        for (qsizetype i = 0; i + 2 < moves.size(); i += 3) {
+            doc->stateForEdit().paint.CurrentBlock = moves[i];
+            const int x = moves[i + 1] * kBlock + 10, y = moves[i + 2] * kBlock + 10;
+            QVERIFY(i == 0 ? beginPaintStroke(*doc, x, y) : continuePaintStroke(*doc, x, y));
+        }
+        endPaintStroke(*doc);
+        QCOMPARE(doc->state().map.MapData, painted);
+        QCOMPARE(doc->mapHistory().count(), 1);
+        doc->undo();
+        QCOMPARE(doc->state().map.MapData, filled(8, 1));
+        doc->redo();
+        QCOMPARE(doc->state().map.MapData, painted);
     }
 
     void strokeAcrossAMapLoadStaysMarkedChanged() {

@@ -4,12 +4,12 @@
 #include "core/config/IniFile.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/EditorState.h"
+#include "core/document/WildEditing.h"
 #include "core/rom/RomImage.h"
-#include "support/TestWorld.h"
 #include "core/wild/Randomizer.h"
 #include "core/wild/SpeciesNames.h"
-#include "core/document/commands/WildCommands.h"
 #include "core/wild/WildIo.h"
+#include "support/TestWorld.h"
 
 #include <QSet>
 #include <QtTest>

@@ -1,8 +1,6 @@
 #include "core/document/EditorDocument.h"
 
 #include "core/common/TolvaneError.h"
-#include "core/document/commands/RebuildEventsCommand.h"
-
 #include "core/document/MapFingerprint.h"
 #include "core/document/MapLoadSteps.h"
 #include "core/map/MapDrawing.h"
@@ -20,23 +18,18 @@ EditorDocument::~EditorDocument() {
     m_romSteps.stack->disconnect(this);
 }
 
-void EditorDocument::rebuildEvents(std::unique_ptr<RebuildEventsCommand> command) {
-    writeEventsKeys(*command, true);
-    push(command.release());
-}
-
-void EditorDocument::writeEventsKeys(const RebuildEventsCommand& step, bool forward) {
+void EditorDocument::writeEventsKeys(const QString& section, const IniKeys& keys) {
     IniFile& ini = m_state.config.EventsIni;
     IniKeys before;
     try {
-        for (const auto& [key, value] : step.keys(forward)) {
-            before.append({key, ini.ReadString(step.section(), key, QString())});
-            ini.WriteString(step.section(), key, value);
+        for (const auto& [key, value] : keys) {
+            before.append({key, ini.ReadString(section, key, QString())});
+            ini.WriteString(section, key, value);
         }
     } catch (const TolvaneError&) {
         try {
             for (const auto& [key, value] : before)
-                ini.WriteString(step.section(), key, value);
+                ini.WriteString(section, key, value);
         } catch (const TolvaneError&) {
         }
         throw;

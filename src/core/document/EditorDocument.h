@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/document/EditRun.h"
 #include "core/document/EditorState.h"
+#include "core/document/EventsKeys.h"
 #include "core/document/MapSession.h"
 #include "core/document/MapTest.h"
-#include "core/document/commands/EditRun.h"
 
 #include <QObject>
 #include <QRect>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-class RebuildEventsCommand;
 struct DrawReport;
 
 // The editor's one document: owns the state and the undo histories for the whole run, and
@@ -38,8 +38,9 @@ struct DrawReport;
 // saveRom set it; a map that comes without steps and a ROM opened start a history there; a map
 // test starts one there too, or, while MapChanged is set, one with no written point until the
 // next write), so commands leave it alone. Edits of ROM bytes outside the map's own data derive
-// from RomEditCommand: they never make the map count as changed, and the base sets RomChanged.
-// Rebuilt event tables are such an edit, yet a step of the map's history, since they belong to it.
+// from RomEditCommand (a RomStep to the document): they never make the map count as changed, and
+// the base sets RomChanged. Rebuilt event tables are such an edit, yet a step of the map's
+// history, since they belong to it.
 // Commands touch memory only; a file that goes with a step is written here, around it.
 //
 // The map session (openRom, loadMap, saveMap, saveRom) runs the core sequences of MapSession.h
@@ -76,9 +77,10 @@ public:
     // written, TolvaneError is thrown and the step stays where it was.
     void undo();
     void redo();
-    // Writes the rebuilt tables' Events.ini keys, then pushes the step. When a key cannot be
-    // written, the keys already written are put back, TolvaneError is thrown and nothing is pushed.
-    void rebuildEvents(std::unique_ptr<RebuildEventsCommand> command);
+    // Writes keys.forward into Events.ini, then pushes step; the history keeps the keys with the
+    // step, so that undo and redo write them around it. When a key cannot be written, the keys
+    // already written are put back, TolvaneError is thrown and nothing is pushed.
+    void pushWithKeys(std::unique_ptr<QUndoCommand> step, EventsKeys keys);
     // Forgets every step of every history.
     void resetHistory();
     // Counts the undos and redos run so far. A step merges only with one made since the same
@@ -209,11 +211,18 @@ signals:
     void romFileSynced(const QString& path);
 
 private:
-    // A stack of steps, with the moment each was made (a number that only grows), so that undo
-    // and redo can take the steps of two stacks in the order they were made.
+    // What the document keeps of each step beside the stack: the moment it was made (a number
+    // that only grows), so that undo and redo can take the steps of two stacks in the order they
+    // were made; whether it edits the map's own data; the Events.ini keys that go with it.
+    struct StepFacts {
+        quint64 made = 0;
+        bool mapEdit = true;
+        std::shared_ptr<const EventsKeys> keys;
+    };
+    // A stack of steps and the facts of each, index for index.
     struct Steps {
         std::unique_ptr<QUndoStack> stack = std::make_unique<QUndoStack>();
-        std::vector<quint64> made;
+        std::vector<StepFacts> facts;
     };
     // The steps of a map not shown, and the digest of the bytes they were left on.
     struct ParkedSteps {
@@ -223,12 +232,16 @@ private:
     };
 
     // Writes keys into Events.ini, all or (putting back what it wrote) none.
-    void writeEventsKeys(const RebuildEventsCommand& step, bool forward);
+    void writeEventsKeys(const QString& section, const IniKeys& keys);
+    // Writes the keys that go with the step at index of stack, if any, before it is undone
+    // (forward false) or redone.
+    void writeKeysOfStep(const Steps& steps, int index, bool forward);
     // The history whose step Undo or Redo takes next; nullptr when there is none.
     QUndoStack* stackToUndo() const;
     QUndoStack* stackToRedo() const;
     Steps& stepsOf(const QUndoStack* stack);
-    void pushOnto(Steps& steps, QUndoCommand* command);
+    void pushStep(QUndoCommand* command, std::shared_ptr<const EventsKeys> keys);
+    void pushOnto(Steps& steps, QUndoCommand* command, StepFacts facts);
     // Drops what steps could redo, as a new step elsewhere makes it unreachable.
     void dropRedo(Steps& steps);
     // The map shown is left; keep: its edits are written, so its steps may come back.

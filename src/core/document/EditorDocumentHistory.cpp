@@ -3,19 +3,13 @@
 #include "core/document/EditorDocument.h"
 
 #include "core/document/MapFingerprint.h"
-#include "core/document/commands/RebuildEventsCommand.h"
-#include "core/document/commands/RomEditCommand.h"
+#include "core/document/RomStep.h"
 
 #include <QUndoCommand>
 #include <algorithm>
 #include <utility>
 
 namespace {
-bool isOfWholeRom(const QUndoCommand* command) {
-    const auto* edit = dynamic_cast<const RomEditCommand*>(command);
-    return edit && edit->ofWholeRom();
-}
-
 // Pushed to drop a stack's redo steps: QUndoStack drops them before it looks at a command, and
 // keeps no obsolete one.
 class NoStep : public QUndoCommand {
@@ -29,23 +23,41 @@ QString folded(const QString& name) {
 } // namespace
 
 void EditorDocument::push(QUndoCommand* command) {
+    pushStep(command, nullptr);
+}
+
+void EditorDocument::pushWithKeys(std::unique_ptr<QUndoCommand> step, EventsKeys keys) {
+    // A step push would drop must leave the file as it is.
+    if (step->isObsolete()) return;
+    writeEventsKeys(keys.section, keys.forward);
+    pushStep(step.release(), std::make_shared<const EventsKeys>(std::move(keys)));
+}
+
+void EditorDocument::pushStep(QUndoCommand* command, std::shared_ptr<const EventsKeys> keys) {
     if (command->isObsolete()) {
         delete command;
         return;
     }
-    Steps& target = isOfWholeRom(command) ? m_romSteps : m_mapSteps;
+    // Asked once, when the step comes: the facts then stay with it beside the stack.
+    const auto* romStep = dynamic_cast<const RomStep*>(command);
+    Steps& target = romStep && romStep->ofWholeRom() ? m_romSteps : m_mapSteps;
     dropRedo(&target == &m_romSteps ? m_mapSteps : m_romSteps);
-    pushOnto(target, command);
+    pushOnto(target, command, StepFacts{0, romStep == nullptr, std::move(keys)});
 }
 
-void EditorDocument::pushOnto(Steps& steps, QUndoCommand* command) {
+void EditorDocument::pushOnto(Steps& steps, QUndoCommand* command, StepFacts facts) {
+    // The stack announces its new index from within push, and the flags read the facts then:
+    // they stand where the command will, ahead of it.
+    steps.facts.resize(size_t(steps.stack->index()));
+    facts.made = m_stepsMade + 1;
+    steps.facts.push_back(std::move(facts));
     m_pushingOrClearing = true;
     steps.stack->push(command);
     m_pushingOrClearing = false;
     const int count = steps.stack->count();
-    steps.made.resize(size_t(count));
-    // A command merged into the step before it is gone; that step keeps its moment.
-    if (count > 0 && steps.stack->command(count - 1) == command) steps.made.back() = ++m_stepsMade;
+    // A command merged into the step before it is gone; that step keeps its facts.
+    if (count > 0 && steps.stack->command(count - 1) == command) m_stepsMade = steps.facts.back().made;
+    steps.facts.resize(size_t(count));
     emit historyChanged();
 }
 
@@ -54,7 +66,7 @@ void EditorDocument::dropRedo(Steps& steps) {
     m_pushingOrClearing = true;
     steps.stack->push(new NoStep);
     m_pushingOrClearing = false;
-    steps.made.resize(size_t(steps.stack->count()));
+    steps.facts.resize(size_t(steps.stack->count()));
     followHistory();
 }
 
@@ -64,7 +76,7 @@ QUndoStack* EditorDocument::stackToUndo() const {
     if (!map.canUndo()) return rom.canUndo() ? m_romSteps.stack.get() : nullptr;
     if (!rom.canUndo()) return m_mapSteps.stack.get();
     // The step made last is undone first.
-    return m_mapSteps.made[size_t(map.index() - 1)] > m_romSteps.made[size_t(rom.index() - 1)]
+    return m_mapSteps.facts[size_t(map.index() - 1)].made > m_romSteps.facts[size_t(rom.index() - 1)].made
                ? m_mapSteps.stack.get()
                : m_romSteps.stack.get();
 }
@@ -75,7 +87,7 @@ QUndoStack* EditorDocument::stackToRedo() const {
     if (!map.canRedo()) return rom.canRedo() ? m_romSteps.stack.get() : nullptr;
     if (!rom.canRedo()) return m_mapSteps.stack.get();
     // The step made first is redone first.
-    return m_mapSteps.made[size_t(map.index())] < m_romSteps.made[size_t(rom.index())]
+    return m_mapSteps.facts[size_t(map.index())].made < m_romSteps.facts[size_t(rom.index())].made
                ? m_mapSteps.stack.get()
                : m_romSteps.stack.get();
 }
@@ -101,17 +113,20 @@ QString EditorDocument::redoText() const {
 void EditorDocument::undo() {
     QUndoStack* stack = stackToUndo();
     if (!stack) return;
-    if (const auto* step = dynamic_cast<const RebuildEventsCommand*>(stack->command(stack->index() - 1)))
-        writeEventsKeys(*step, false);
+    writeKeysOfStep(stepsOf(stack), stack->index() - 1, false);
     stack->undo();
 }
 
 void EditorDocument::redo() {
     QUndoStack* stack = stackToRedo();
     if (!stack) return;
-    if (const auto* step = dynamic_cast<const RebuildEventsCommand*>(stack->command(stack->index())))
-        writeEventsKeys(*step, true);
+    writeKeysOfStep(stepsOf(stack), stack->index(), true);
     stack->redo();
+}
+
+void EditorDocument::writeKeysOfStep(const Steps& steps, int index, bool forward) {
+    const EventsKeys* keys = steps.facts[size_t(index)].keys.get();
+    if (keys) writeEventsKeys(keys->section, forward ? keys->forward : keys->backward);
 }
 
 void EditorDocument::indexMoved() {
@@ -151,7 +166,7 @@ void EditorDocument::clearSteps(Steps& steps) {
     m_pushingOrClearing = true;
     steps.stack->clear();
     m_pushingOrClearing = false;
-    steps.made.clear();
+    steps.facts.clear();
 }
 
 void EditorDocument::startHistory(bool notWritten) {
@@ -205,7 +220,7 @@ bool EditorDocument::mapEditsSinceWritten() const {
     if (clean < 0) return steps.count() > 0 || m_startNotWritten;
     const int now = steps.index();
     for (int i = std::min(clean, now); i < std::max(clean, now); ++i)
-        if (!dynamic_cast<const RomEditCommand*>(steps.command(i))) return true;
+        if (m_mapSteps.facts[size_t(i)].mapEdit) return true;
     return false;
 }
 
@@ -223,4 +238,8 @@ void EditorDocument::markWritten() {
     // What was held is in the image now, whatever the stack announced.
     m_state.MapChanged = false;
     emit flagsChanged();
+}
+
+EditorDocument::Steps& EditorDocument::stepsOf(const QUndoStack* stack) {
+    return stack == m_romSteps.stack.get() ? m_romSteps : m_mapSteps;
 }

@@ -3,8 +3,8 @@
 #include "core/common/HexText.h"
 #include "core/document/EditorState.h"
 #include "core/document/MapFileParts.h"
-#include "core/document/commands/EventCommands.h"
 #include "core/events/EventIo.h"
+#include "core/events/EventLayer.h"
 #include "core/wild/WildSlots.h"
 
 #include <memory>

@@ -28,6 +28,13 @@ QString describe(const EventTables& tables, const EventHit& hit) {
 }
 } // namespace
 
+QString eventRecordName(EventKind kind, int index) {
+    const char* word = kind == EventKind::Warp       ? "Warp "
+                       : kind == EventKind::Signpost ? "Signpost "
+                                                     : "Person ";
+    return QLatin1String(word) + QString::number(index + 1);
+}
+
 EventHit GetEventData(const EventTables& tables, int column, int row) {
     for (EventKind kind : {EventKind::Warp, EventKind::Signpost, EventKind::Person}) {
         for (int i = 0; i < tables.recordCount(kind); ++i) {

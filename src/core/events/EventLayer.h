@@ -8,6 +8,9 @@
 // (so a press on a shared cell picks the warp although the person is drawn on top).
 EventHit GetEventData(const EventTables& tables, int column, int row);
 
+// "Warp 2", "Signpost 1", "Person 3": how the editor names a record (index from 0) to the user.
+QString eventRecordName(EventKind kind, int index);
+
 // The status text of pointer position (x, y), both 0 or more: "Y: 2 X: 1 Warp1 Offset: 124B0".
 QString eventStatusText(const EventTables& tables, int x, int y);
 

@@ -4,7 +4,7 @@
 #include "gui/widgets/PaintSurface.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/MapLoadSteps.h"
-#include "core/document/commands/EventCommands.h"
+#include "core/document/EventEditing.h"
 #include "core/events/EventDrawing.h"
 #include "core/events/EventIo.h"
 #include "core/events/HideShowNames.h"

@@ -6,7 +6,7 @@
 #include "gui/widgets/ToolHost.h"
 #include "core/document/EditorDocument.h"
 #include "core/events/EventBuilder.h"
-#include "core/document/commands/RebuildEventsCommand.h"
+#include "core/document/EventEditing.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -139,7 +139,7 @@ void TEventBuilderForm::Button1Click() {
     if (prompts.askYesNo(kConfirmation, false) != Prompts::Answer::Yes) return reject();
 
     EditorDocument& document = m_host.document();
-    document.rebuildEvents(std::make_unique<RebuildEventsCommand>(document, m_listedMapName, block, counts));
+    rebuildEvents(document, m_listedMapName, block, counts);
     accept();
 }
 

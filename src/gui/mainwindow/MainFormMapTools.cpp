@@ -1,7 +1,7 @@
 // The map page's tools (paint, fill, select) and the copy and paste of block rectangles.
 #include "gui/mainwindow/TMainForm.h"
 
-#include "core/document/commands/PlaceBlocksCommand.h"
+#include "core/document/MapEditing.h"
 #include "core/map/BlockRectText.h"
 #include "core/map/MapDrawing.h"
 #include "gui/map/MapToolIcons.h"

@@ -7,7 +7,7 @@
 #include "core/document/EditorDocument.h"
 #include "core/wild/Randomizer.h"
 #include "core/wild/SpeciesNames.h"
-#include "core/document/commands/WildCommands.h"
+#include "core/document/WildEditing.h"
 #include "core/wild/WildIo.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/document/EditRun.h"
 #include "core/document/commands/CommandIds.h"
-#include "core/document/commands/EditRun.h"
 
 #include <QUndoCommand>
 #include <optional>

@@ -3,8 +3,6 @@
 #include "core/document/EditorDocument.h"
 #include "core/events/EventDrawing.h"
 
-#include <algorithm>
-
 namespace {
 std::pair<std::uint8_t, std::uint8_t> cellOf(const EditorDocument& document, EventHit event,
                                              std::pair<std::uint8_t, std::uint8_t> missing) {
@@ -22,13 +20,6 @@ SetEventBytesCommand::Bytes recordValues(const EditorDocument& document, EventKi
     return values;
 }
 } // namespace
-
-QString eventRecordName(EventKind kind, int index) {
-    const char* word = kind == EventKind::Warp       ? "Warp "
-                       : kind == EventKind::Signpost ? "Signpost "
-                                                     : "Person ";
-    return QLatin1String(word) + QString::number(index + 1);
-}
 
 MoveEventCommand::MoveEventCommand(EditorDocument& document, int drag, EventHit event, std::uint8_t column,
                                    std::uint8_t row)
@@ -52,37 +43,6 @@ void MoveEventCommand::write(const std::pair<std::uint8_t, std::uint8_t>& cell) 
     if (left.topLeft() == QPoint(cell.first, cell.second)) return;
     m_document.notifyEventCellsChanged(left);
     m_document.notifyEventCellsChanged(QRect(cell.first, cell.second, 1, 1));
-}
-
-bool beginEventDrag(EditorDocument& document, EventDrag& drag, int x, int y) {
-    EditorState& state = document.stateForEdit();
-    if (!pressEvent(state.events, state.SelectedEvent, drag, x, y)) return false;
-    drag.step = document.startEditRun();
-    document.beginTouch();
-    return true;
-}
-
-bool continueEventDrag(EditorDocument& document, EventDrag& drag, int column, int row) {
-    // The event stops at the last cell its bytes can hold rather than wrapping round to 0.
-    const int largest = largestCoordinate(document.state().SelectedEvent.kind);
-    column = std::clamp(column, 0, largest);
-    row = std::clamp(row, 0, largest);
-    if (!drag.DraggingEvent || (column == drag.DragColumn && row == drag.DragRow)) return false;
-    drag.DragColumn = column;
-    drag.DragRow = row;
-    const EventHit selected = document.stateForEdit().SelectedEvent;
-    if (!document.stateForEdit().events.recordBytes(selected.kind, selected.index)) return false;
-    // A cell 256 columns or rows away holds the same bytes: the move is obsolete, no step.
-    document.push(
-        new MoveEventCommand(document, drag.step, selected, std::uint8_t(column), std::uint8_t(row)));
-    return true;
-}
-
-bool endEventDrag(EditorDocument& document, EventDrag& drag) {
-    if (!drag.DraggingEvent) return false;
-    drag.DraggingEvent = false;
-    document.endTouch();
-    return true;
 }
 
 SetEventBytesCommand::SetEventBytesCommand(EditorDocument& document, EventKind kind, int index, Bytes bytes,

@@ -10,9 +10,6 @@
 
 class EditorDocument;
 
-// "Warp 2", "Signpost 1", "Person 3": how a step names the record it changed.
-QString eventRecordName(EventKind kind, int index);
-
 // One drag of an event, press to release: the record's cell (column, row) before the drag and
 // after it. The first move to another cell makes the step and each later move merges into it; a
 // drag that ends where it started, like a click, is no step (though the press marks the map
@@ -29,14 +26,6 @@ private:
     EditorDocument& m_document;
     EventHit m_event;
 };
-
-// A left press on the event view (see pressEvent). A press on an event is an edit: it marks the
-// map changed at once, though only the moves that follow make a step.
-bool beginEventDrag(EditorDocument& document, EventDrag& drag, int x, int y);
-// A move to cell (column, row) during a drag: the selected event goes there, in the drag's step.
-bool continueEventDrag(EditorDocument& document, EventDrag& drag, int column, int row);
-// Any button's release ends the drag; returns whether one was under way.
-bool endEventDrag(EditorDocument& document, EventDrag& drag);
 
 // A field of a property window: the bytes of one record it sets. Consecutive changes of the
 // same field (the same record and bytes) in one typing run merge into one step, so typing "123"

@@ -25,16 +25,16 @@ EventTables tablesOfBlock(const EventTables& before, const RomImage& rom, const 
 
 RebuildEventsCommand::RebuildEventsCommand(EditorDocument& document, QString section, const EventBlock& block,
                                            const EventCounts& counts)
-    : RomEditCommand(document, QStringLiteral("Adjust events")), m_section(std::move(section)),
-      m_keys(eventKeys(block, counts)) {
+    : RomEditCommand(document, QStringLiteral("Adjust events")),
+      m_keys{std::move(section), eventKeys(block, counts), {}} {
     const EditorState& state = document.state();
     m_writes.add(block.start, block.bytes);
     // Refused here, before the step exists, so that redo cannot fail.
     m_writes.check(state.rom);
     const IniFile& ini = state.config.EventsIni;
     // A key missing before is put back empty, which reads as missing does.
-    for (const auto& [key, value] : m_keys)
-        m_oldKeys.append({key, ini.ReadString(m_section, key, QString())});
+    for (const auto& [key, value] : m_keys.forward)
+        m_keys.backward.append({key, ini.ReadString(m_keys.section, key, QString())});
     m_tablesBefore = state.events;
     m_hintBefore = state.map.eventHint;
     bool intact = true;

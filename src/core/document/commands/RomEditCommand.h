@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/RomStep.h"
+
 #include <QUndoCommand>
 
 class EditorDocument;
@@ -8,13 +10,11 @@ class EditorDocument;
 // a step of the history that never makes the map count as changed. Either way the image then
 // differs from the file on disk (undoing one edit does not undo the others), so redo and undo
 // both set RomChanged and announce it.
-class RomEditCommand : public QUndoCommand {
+class RomEditCommand : public QUndoCommand, public RomStep {
 public:
     void redo() final;
     void undo() final;
-    // A step of the ROM as a whole, undoable whichever map is shown; false for one that belongs
-    // to the map it was made on.
-    virtual bool ofWholeRom() const { return true; }
+    bool ofWholeRom() const override { return true; }
 
 protected:
     RomEditCommand(EditorDocument& document, const QString& text);

@@ -6,10 +6,6 @@ namespace {
 std::array<WildTable, 3> slotsOf(const WildSlots& wild) {
     return {wild.MorningSlots, wild.DaySlots, wild.NightSlots};
 }
-
-bool validSlot(int slot) {
-    return slot >= 0 && slot < kSlotsPerTable;
-}
 } // namespace
 
 SetWildSlotCommand::SetWildSlotCommand(EditorDocument& document, TimeOfDay time, int slot, Field field,
@@ -40,34 +36,4 @@ void RandomizeCommand::write(const std::array<WildTable, 3>& tables) {
     wild.DaySlots = tables[1];
     wild.NightSlots = tables[2];
     m_document.notifyWildChanged();
-}
-
-bool pickSpecies(EditorDocument& document, TimeOfDay time, int slot, int species) {
-    if (!validSlot(slot)) return false;
-    WildSlot after = document.stateForEdit().wild.table(time)[std::size_t(slot)];
-    if (after.species == std::uint8_t(species)) {
-        document.markTouched();
-        return false;
-    }
-    after.species = std::uint8_t(species);
-    document.push(new SetWildSlotCommand(document, time, slot, SetWildSlotCommand::Field::Species, after));
-    return true;
-}
-
-bool changeLevel(EditorDocument& document, TimeOfDay time, int slot, int level, int typingRun) {
-    if (!validSlot(slot)) return false;
-    WildSlot after = document.stateForEdit().wild.table(time)[std::size_t(slot)];
-    if (after.level == std::uint8_t(level)) return false;
-    after.level = std::uint8_t(level);
-    document.push(
-        new SetWildSlotCommand(document, time, slot, SetWildSlotCommand::Field::Level, after, typingRun));
-    return true;
-}
-
-std::optional<QString> randomizeAsStep(EditorDocument& document, const RandomizerRanges& ranges) {
-    const WildSlots& before = document.stateForEdit().wild;
-    WildSlots after = before;
-    if (auto refusal = randomizeSlots(after, ranges)) return refusal;
-    document.push(new RandomizeCommand(document, before, after));
-    return std::nullopt;
 }
