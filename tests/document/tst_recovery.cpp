@@ -1,4 +1,5 @@
 // The recovery file: its runs, its format, its keeper, and edits recovered after a kill.
+#include "core/common/SafeFile.h"
 #include "core/common/TolvaneError.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/RecoveredEdits.h"
@@ -7,6 +8,7 @@
 #include "support/MapWorld.h"
 
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -268,14 +270,14 @@ private slots:
             f.open(QIODevice::ReadOnly);
             return f.readAll();
         }();
-        // A folder where the file's temporary twin would go makes the write fail.
-        QVERIFY(QFile::setPermissions(recoveryDir->path(), QFile::ReadOwner | QFile::ExeOwner));
-        if (QFileInfo(recoveryDir->path()).isWritable()) QSKIP("running as root: the folder stays writable");
+        // The next write fails as on a full disk, for every user (permission bits would not stop
+        // the super-user).
+        SafeFileFaults::failAt(SafeFileFaults::Step::Write, 1, ENOSPC);
         doc->push(new SetMapByte(doc->stateForEdit(), 1, 5));
         QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
         QTRY_COMPARE(failed.size(), 1);
+        SafeFileFaults::reset();
         QVERIFY(failed[0][0].toString().contains(keeper.filePath()));
-        QFile::setPermissions(recoveryDir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile f(keeper.filePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
