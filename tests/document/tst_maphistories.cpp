@@ -2,6 +2,8 @@
 // edits of the ROM as a whole stay undoable whichever map is shown, in the order they were made.
 #include "core/blocks/BlockTiles.h"
 #include "core/document/EditorDocument.h"
+#include "core/document/RomPatching.h"
+#include "core/document/commands/ApplyPatchCommand.h"
 #include "core/document/commands/EventCommands.h"
 #include "core/document/commands/RomWritesCommand.h"
 #include "core/document/commands/WildCommands.h"
@@ -300,6 +302,152 @@ private slots:
         QVERIFY(doc->loadMap("Cave", AcceptAnswer::Yes).ok());
         QCOMPARE(state().map.MapData.at(1), char(5));
         QVERIFY(!doc->canUndo());
+    }
+
+    void anUndonePatchKeepsTheEditsItWasAppliedOver_data() {
+        QTest::addColumn<bool>("viaAnotherMap");
+        QTest::newRow("saved, then undone") << false;
+        QTest::newRow("another map shown, back, then undone") << true;
+    }
+    // The patch was applied over an edit not yet written: undoing it, after its result was
+    // written, shows that edit again, so it still counts as one the image does not hold.
+    void anUndonePatchKeepsTheEditsItWasAppliedOver() {
+        QFETCH(bool, viaAnotherMap);
+        doc->push(new SetMapByte(state(), 5, 7));
+        const QByteArray source = imageAsSaved(state());
+        QByteArray patched = source;
+        patched[kSpare] = char(0x11);
+        doc->push(new ApplyPatchCommand(*doc, QStringLiteral("fix.ips"), source, patched));
+        QCOMPARE(romByte(kTown + 5), char(7));
+        if (viaAnotherMap) {
+            load("Cave");
+            QVERIFY(!doc->loadMap("Town").historyDropped);
+        } else {
+            doc->saveMap();
+        }
+        QVERIFY(!state().MapChanged);
+
+        doc->undo();
+        QCOMPARE(state().map.MapData.at(5), char(7));
+        QCOMPARE(romByte(kTown + 5), world->rom().at(kTown + 5));
+        QCOMPARE(romByte(kSpare), world->rom().at(kSpare));
+        QVERIFY(state().MapChanged);
+        QVERIFY(doc->needsAcceptQuestion());
+        load("Cave");
+        QCOMPARE(romByte(kTown + 5), char(7));
+
+        // Without an edit held, the patch's undo puts back an image and a map that agree.
+        load("Town");
+        doc->undo();
+        QVERIFY(!doc->canUndo());
+        doc->saveMap();
+        const QByteArray clean = imageAsSaved(state());
+        patched = clean;
+        patched[kSpare] = char(0x12);
+        doc->push(new ApplyPatchCommand(*doc, QStringLiteral("fix.ips"), clean, patched));
+        doc->saveMap();
+        doc->undo();
+        QVERIFY(!state().MapChanged);
+        QCOMPARE(state().rom.bytes(), clean);
+    }
+
+    void recoveredEditsUndoneKeepTheUndoOfTheMapShown_data() {
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("the map they were recovered on") << QStringLiteral("Town");
+        QTest::newRow("another map") << QStringLiteral("Cave");
+    }
+    // Recovered edits are read into the map shown each way, but only where they write: an
+    // edit undone after it was written stays undone, and Save writes what the user kept.
+    void recoveredEditsUndoneKeepTheUndoOfTheMapShown() {
+        QFETCH(QString, edited);
+        const int offset = edited == QLatin1String("Town") ? kTown : kCave;
+        doc->push(new RomWritesCommand(*doc, QStringLiteral("Recovered edits"),
+                                       bytesAt(kTown, QByteArray(1, char(0x0E))),
+                                       RomWritesCommand::ShownMap::Reread));
+        QCOMPARE(state().map.MapData.at(0), char(0x0E));
+        load(edited);
+        doc->push(new SetMapByte(state(), 3, 9));
+        doc->saveMap();
+        doc->undo();
+        QVERIFY(state().MapChanged);
+        const QByteArray undone = state().map.MapData;
+        QCOMPARE(undone.at(3), world->rom().at(offset + 3));
+
+        QCOMPARE(doc->undoText(), QStringLiteral("Recovered edits"));
+        doc->undo();
+        QCOMPARE(romByte(kTown), world->rom().at(kTown));
+        QCOMPARE(state().map.MapData.mid(1), undone.mid(1));
+        QCOMPARE(state().map.MapData.at(0), world->rom().at(offset));
+        QVERIFY(state().MapChanged);
+        doc->saveMap();
+        QCOMPARE(state().rom.bytes(), world->rom());
+    }
+
+    // Blocks shown by a patch's undo and redo are drawn with the tiles picture of now, which
+    // may have been made anew since the patch was applied.
+    void aPatchSteppedAfterANewTilesPictureDrawsWithIt() {
+        const QByteArray source = imageAsSaved(state());
+        QByteArray patched = source;
+        patched[kSpare] = char(0x11);
+        patched[MapWorld::kBlocksetOffset + 16] = char(0x07);
+        doc->push(new ApplyPatchCommand(*doc, QStringLiteral("fix.ips"), source, patched));
+        const QImage patchedBlock = state().tileset.BlockImages[1].copy();
+        QImage picture(256, 256, QImage::Format_RGB32);
+        picture.fill(QColor(0x20, 0xC0, 0x60));
+        QVERIFY(picture.save(world->files().filePath(QStringLiteral("tiles.bmp")), "BMP"));
+        QCOMPARE(doc->rebuildTileset(1).outcome, TilesetReport::Outcome::Built);
+        const QImage rebuilt = state().tileset.BlockImages[0].copy();
+        QVERIFY(rebuilt != patchedBlock);
+
+        doc->undo();
+        QCOMPARE(romByte(MapWorld::kBlocksetOffset + 16), world->rom().at(MapWorld::kBlocksetOffset + 16));
+        QCOMPARE(state().tileset.BlockImages[0], rebuilt);
+        QCOMPARE(state().tileset.BlockImages[1], rebuilt);
+        doc->redo();
+        QCOMPARE(state().tileset.BlockImages[1], rebuilt);
+    }
+
+    void aPatchsStepGoesWhenBytesItWritesChangeElsewhere_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("another map's edit of a patched byte") << QStringLiteral("patched cell") << true;
+        QTest::newRow("a tweak under the patch undone") << QStringLiteral("tweak undone") << true;
+        QTest::newRow("another map's edit of other bytes") << QStringLiteral("other cell") << false;
+    }
+    // A patch writes bytes of other maps and of the ROM's own steps: parked with its map, its
+    // undo would put back bytes others changed since, so the map's steps go.
+    void aPatchsStepGoesWhenBytesItWritesChangeElsewhere() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, dropped);
+        tweak(kSpare, char(0x22));
+        const QByteArray source = imageAsSaved(state());
+        QByteArray patched = source;
+        patched[kCave] = char(0x06);
+        patched[kSpare] = char(0x11);
+        doc->push(new ApplyPatchCommand(*doc, QStringLiteral("fix.ips"), source, patched));
+        load("Cave");
+        QCOMPARE(state().map.MapData.at(0), char(0x06));
+        if (meanwhile == QLatin1String("tweak undone")) {
+            QCOMPARE(doc->undoText(), QStringLiteral("Apply tweaks"));
+            doc->undo();
+        } else {
+            doc->push(new SetMapByte(state(), meanwhile == QLatin1String("patched cell") ? 0 : 3, 9));
+        }
+        const QByteArray left = imageAsSaved(state());
+
+        const MapLoadReport back = doc->loadMap("Town", AcceptAnswer::Yes);
+        QVERIFY(back.ok());
+        QCOMPARE(back.historyDropped, dropped);
+        QCOMPARE(state().rom.bytes(), left);
+        if (dropped) {
+            QVERIFY(doc->undoText() != QStringLiteral("Apply patch fix.ips"));
+            return;
+        }
+        QCOMPARE(doc->undoText(), QStringLiteral("Apply patch fix.ips"));
+        doc->undo();
+        QCOMPARE(romByte(kCave), world->rom().at(kCave));
+        QCOMPARE(romByte(kCave + 3), char(9));
+        QCOMPARE(romByte(kSpare), char(0x22));
     }
 
     // A ROM opened forgets every history.

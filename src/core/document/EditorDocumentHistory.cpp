@@ -6,6 +6,7 @@
 #include "core/document/commands/RebuildEventsCommand.h"
 #include "core/document/commands/RomEditCommand.h"
 
+#include <QCryptographicHash>
 #include <QUndoCommand>
 #include <algorithm>
 #include <utility>
@@ -25,6 +26,17 @@ public:
 
 QString folded(const QString& name) {
     return name.toCaseFolded();
+}
+
+// A map's own steps may write bytes beyond the map (a patch, rebuilt event tables): what the
+// image holds there counts with the map's bytes, as another map's edit or a ROM step undone
+// while the steps were kept aside may have changed them.
+QByteArray bytesWrittenBy(const QUndoStack& steps, const QByteArray& image) {
+    QByteArray bytes;
+    for (int i = 0; i < steps.count(); ++i)
+        if (const auto* edit = dynamic_cast<const RomEditCommand*>(steps.command(i)))
+            bytes.append(QCryptographicHash::hash(edit->bytesItWrites(image), QCryptographicHash::Sha256));
+    return bytes;
 }
 } // namespace
 
@@ -179,7 +191,7 @@ void EditorDocument::leaveMap(bool keep, const QByteArray& fingerprint) {
         ParkedSteps& parked = m_parked[m_mapKey];
         parked.steps = std::exchange(m_mapSteps, Steps{});
         parked.startNotWritten = m_startNotWritten;
-        parked.fingerprint = fingerprint;
+        parked.fingerprint = fingerprint + bytesWrittenBy(*parked.steps.stack, m_state.rom.bytes());
     }
     m_mapKey.clear();
     startHistory(false);
@@ -193,7 +205,8 @@ bool EditorDocument::arriveAtMap(const QString& name) {
     m_parked.erase(found);
     // The steps hold the bytes they changed: on other bytes they would restore a state that
     // never was.
-    if (parked.fingerprint != mapFingerprint(m_state)) return false;
+    if (parked.fingerprint != mapFingerprint(m_state) + bytesWrittenBy(*parked.steps.stack, m_state.rom.bytes()))
+        return false;
     showMapSteps(std::move(parked.steps), parked.startNotWritten);
     return true;
 }
@@ -204,8 +217,10 @@ bool EditorDocument::mapEditsSinceWritten() const {
     // The written point was undone and replaced by other steps: it cannot be reached again.
     if (clean < 0) return steps.count() > 0 || m_startNotWritten;
     const int now = steps.index();
-    for (int i = std::min(clean, now); i < std::max(clean, now); ++i)
-        if (!dynamic_cast<const RomEditCommand*>(steps.command(i))) return true;
+    for (int i = std::min(clean, now); i < std::max(clean, now); ++i) {
+        const auto* romEdit = dynamic_cast<const RomEditCommand*>(steps.command(i));
+        if (!romEdit || romEdit->undoShowsUnwrittenEdits()) return true;
+    }
     return false;
 }
 

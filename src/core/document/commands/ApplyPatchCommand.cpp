@@ -2,7 +2,7 @@
 
 #include "core/document/EditorDocument.h"
 #include "core/events/EventIo.h"
-#include "core/map/TilesetLoader.h"
+#include "core/blocks/BlockTiles.h"
 #include "core/patches/FirstDifference.h"
 
 #include <algorithm>
@@ -26,6 +26,7 @@ ApplyPatchCommand::ApplyPatchCommand(EditorDocument& document, const QString& pa
         return;
     }
     diff(document.state().rom.bytes(), patched);
+    m_overHeldEdits = source != document.state().rom.bytes();
     m_before = shownNow();
     m_after = shownFrom(patched);
 }
@@ -53,11 +54,10 @@ void ApplyPatchCommand::diff(const QByteArray& before, const QByteArray& after) 
 
 ApplyPatchCommand::Shown ApplyPatchCommand::shownNow() const {
     const EditorState& state = document().state();
-    return {state.map, state.events, state.wild, state.tileset.BlockImages};
+    return {state.map, state.events, state.wild};
 }
 
 ApplyPatchCommand::Shown ApplyPatchCommand::shownFrom(const QByteArray& image) const {
-    const EditorState& state = document().state();
     RomImage rom;
     rom.setBytes(image);
     Shown shown = shownNow();
@@ -73,14 +73,17 @@ ApplyPatchCommand::Shown ApplyPatchCommand::shownFrom(const QByteArray& image) c
         for (TimeOfDay time : kTimesOfDay)
             rom.read(shown.wild.table(time).data(), sizeof(WildTable));
     }
-    if (state.tileset.builtBlockCount > 0) {
-        TilesetState tileset = state.tileset;
-        tileset.BlocksetOffset = tileset.builtBlocksetOffset;
-        tileset.BlockCount = tileset.builtBlockCount;
-        buildBlockImages(tileset, rom, tileset.CurrentTileset);
-        shown.blocks = tileset.BlockImages;
-    }
     return shown;
+}
+
+QByteArray ApplyPatchCommand::bytesItWrites(const QByteArray& image) const {
+    QByteArray bytes;
+    for (const Run& run : m_runs)
+        bytes.append(image.mid(run.offset, run.before.size()));
+    const qint64 size = image.size();
+    bytes.append(reinterpret_cast<const char*>(&size), sizeof size);
+    bytes.append(image.mid(m_commonSize));
+    return bytes;
 }
 
 void ApplyPatchCommand::edit(bool forward) {
@@ -100,7 +103,8 @@ void ApplyPatchCommand::edit(bool forward) {
     state.map = shown.map;
     state.events = shown.events;
     state.wild = shown.wild;
-    state.tileset.BlockImages = shown.blocks;
+    for (int i = 0; i < editableBlockCount(state.tileset); ++i)
+        redrawBlockImage(state.tileset, i, readBlockTiles(state.rom, state.tileset, i));
     document().notifyBlocksChanged();
     document().notifyMapReplaced();
 }

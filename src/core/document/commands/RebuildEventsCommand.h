@@ -29,6 +29,7 @@ public:
     const IniKeys& keys(bool forward) const { return forward ? m_keys : m_oldKeys; }
     // The tables are the map's: the step goes and comes back with the map's history.
     bool ofWholeRom() const override { return false; }
+    QByteArray bytesItWrites(const QByteArray& image) const override { return m_writes.bytesAt(image); }
 
 private:
     void edit(bool forward) override;

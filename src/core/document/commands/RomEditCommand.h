@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QUndoCommand>
 
 class EditorDocument;
@@ -15,6 +16,15 @@ public:
     // A step of the ROM as a whole, undoable whichever map is shown; false for one that belongs
     // to the map it was made on.
     virtual bool ofWholeRom() const { return true; }
+    // Whether undo shows map edits again that the image it puts back does not hold: the step
+    // then counts as a map edit, so a map undone to before it is never left without a question.
+    virtual bool undoShowsUnwrittenEdits() const { return false; }
+    // For a step of a map's history: what image holds at every place the step writes (and the
+    // size, where the step changes it). Its map's steps are kept aside only while these stay.
+    virtual QByteArray bytesItWrites(const QByteArray& image) const {
+        Q_UNUSED(image);
+        return {};
+    }
 
 protected:
     RomEditCommand(EditorDocument& document, const QString& text);
