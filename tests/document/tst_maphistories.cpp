@@ -450,6 +450,36 @@ private slots:
         QCOMPARE(romByte(kSpare), char(0x22));
     }
 
+    // A patch applied before any map is shown belongs to no map: it stays undoable on each,
+    // and the map shown follows the bytes it writes.
+    void aPatchAppliedWithNoMapShownStaysUndoable() {
+        doc->openRom(world->romPath(), AcceptAnswer::No);
+        QVERIFY(!state().map.isLoaded());
+        const QByteArray source = imageAsSaved(state());
+        QByteArray patched = source;
+        patched[kTown + 2] = char(0x08);
+        patched[kSpare] = char(0x11);
+        doc->push(new ApplyPatchCommand(*doc, QStringLiteral("fix.ips"), source, patched));
+        load("Town");
+        QCOMPARE(state().map.MapData.at(2), char(0x08));
+        QCOMPARE(doc->undoText(), QStringLiteral("Apply patch fix.ips"));
+        doc->push(new SetMapByte(state(), 5, 9));
+        doc->undo();
+        doc->undo();
+        QCOMPARE(state().rom.bytes(), world->rom());
+        QCOMPARE(state().map.MapData, world->rom().mid(kTown, 12));
+        QVERIFY(!state().MapChanged);
+        doc->redo();
+        QCOMPARE(state().map.MapData.at(2), char(0x08));
+        QCOMPARE(state().map.MapData.at(5), world->rom().at(kTown + 5));
+
+        load("Cave");
+        doc->undo();
+        QCOMPARE(state().rom.bytes(), world->rom());
+        load("Town");
+        QCOMPARE(state().map.MapData.at(2), world->rom().at(kTown + 2));
+    }
+
     // A ROM opened forgets every history.
     void anOpenedRomForgetsEveryHistory() {
         doc->push(new SetMapByte(state(), 0, 9));

@@ -1,6 +1,7 @@
 #include "core/document/commands/ApplyPatchCommand.h"
 
 #include "core/document/EditorDocument.h"
+#include "core/document/commands/ShownMapReread.h"
 #include "core/events/EventIo.h"
 #include "core/blocks/BlockTiles.h"
 #include "core/patches/FirstDifference.h"
@@ -27,6 +28,7 @@ ApplyPatchCommand::ApplyPatchCommand(EditorDocument& document, const QString& pa
     }
     diff(document.state().rom.bytes(), patched);
     m_overHeldEdits = source != document.state().rom.bytes();
+    m_ofWholeRom = !document.state().map.isLoaded() && !m_overHeldEdits;
     m_before = shownNow();
     m_after = shownFrom(patched);
 }
@@ -76,6 +78,13 @@ ApplyPatchCommand::Shown ApplyPatchCommand::shownFrom(const QByteArray& image) c
     return shown;
 }
 
+bool ApplyPatchCommand::writes(qint64 offset, qint64 length) const {
+    if (offset + length > m_commonSize) return true;
+    for (const Run& run : m_runs)
+        if (run.offset < offset + length && offset < run.offset + run.before.size()) return true;
+    return false;
+}
+
 QByteArray ApplyPatchCommand::bytesItWrites(const QByteArray& image) const {
     QByteArray bytes;
     for (const Run& run : m_runs)
@@ -99,6 +108,16 @@ void ApplyPatchCommand::edit(bool forward) {
     bytes.append(forward ? m_tailAfter : m_tailBefore);
     state.rom.setBytes(std::move(bytes));
 
+    if (m_ofWholeRom) {
+        readWrittenBytesIntoShownMap(state, [this](std::int64_t offset, std::int64_t length) {
+            return writes(offset, length);
+        });
+        document().notifyBlocksChanged();
+        document().notifyMapReplaced();
+        document().notifyEventsChanged();
+        document().notifyWildChanged();
+        return;
+    }
     const Shown& shown = forward ? m_after : m_before;
     state.map = shown.map;
     state.events = shown.events;

@@ -22,8 +22,9 @@ public:
     // The bytes of the image the step changes (a size change counts the bytes added or cut).
     qint64 changedBytes() const { return m_changedBytes; }
     // It puts back the map shown with the image: the step goes and comes back with that map's
-    // history.
-    bool ofWholeRom() const override { return false; }
+    // history. Applied with no map shown and no edit held, it is a step of the ROM as a whole,
+    // undoable on every map, which then reads the bytes it writes.
+    bool ofWholeRom() const override { return m_ofWholeRom; }
     // Applied over edits not yet written: undo shows them again, over the image without them.
     bool undoShowsUnwrittenEdits() const override { return m_overHeldEdits; }
     QByteArray bytesItWrites(const QByteArray& image) const override;
@@ -44,6 +45,7 @@ private:
 
     void edit(bool forward) override;
     void diff(const QByteArray& before, const QByteArray& after);
+    bool writes(qint64 offset, qint64 length) const;
     Shown shownNow() const;
     Shown shownFrom(const QByteArray& image) const;
 
@@ -54,6 +56,7 @@ private:
     QByteArray m_tailAfter;
     qint64 m_changedBytes = 0;
     bool m_overHeldEdits = false;
+    bool m_ofWholeRom = false;
     Shown m_before;
     Shown m_after;
 };

@@ -2,9 +2,7 @@
 
 #include "core/blocks/BlockTiles.h"
 #include "core/document/EditorDocument.h"
-#include "core/events/EventIo.h"
-
-#include <cstring>
+#include "core/document/commands/ShownMapReread.h"
 
 RomWritesCommand::RomWritesCommand(EditorDocument& document, const QString& text, RomWrites writes,
                                    ShownMap shown)
@@ -24,45 +22,11 @@ void RomWritesCommand::edit(bool forward) {
 }
 
 // The map shows what the image holds now where the writes went, and a save writes nothing else.
-// Only those bytes are read again: the rest of the map shown may hold edits the image does not
-// (an edit undone after it was written), and they stay. The block images are redrawn from the
-// tiles kept: no file is read.
 void RomWritesCommand::rereadShownMap() {
-    EditorState& state = document().stateForEdit();
-    MapState& map = state.map;
-    if (!map.isLoaded()) return;
-    RomImage& rom = state.rom;
-    const QByteArray& image = rom.bytes();
-    for (qsizetype i = 0; i < map.MapData.size(); ++i) {
-        const qint64 at = qint64(map.MapOffset) + i;
-        if (at < image.size() && m_writes.touches(at, 1)) map.MapData[i] = image.at(at);
-    }
-    EventTables& events = state.events;
-    if (events.hasTables()) {
-        EventTables read = events;
-        rereadEventRecords(read, rom);
-        for (const EventKind kind : {EventKind::Warp, EventKind::Signpost, EventKind::Person}) {
-            const qint64 table = kind == EventKind::Warp       ? events.WarpOffset
-                                 : kind == EventKind::Signpost ? events.SignpostOffset
-                                                               : events.PeopleOffset;
-            const int size = recordSize(kind);
-            for (int i = 0; i < events.recordCount(kind); ++i)
-                if (m_writes.touches(table + qint64(i) * size, size))
-                    std::memcpy(events.recordBytes(kind, i), read.recordBytes(kind, i), size_t(size));
-        }
-    }
-    WildSlots& wild = state.wild;
-    if (wild.WildOffset > 0 && qint64(wild.WildOffset) + qint64(3 * sizeof(WildTable)) <= image.size()) {
-        qint64 at = wild.WildOffset;
-        for (TimeOfDay time : kTimesOfDay)
-            for (WildSlot& slot : wild.table(time)) {
-                if (m_writes.touches(at, qint64(sizeof slot)))
-                    std::memcpy(&slot, image.constData() + at, sizeof slot);
-                at += qint64(sizeof slot);
-            }
-    }
-    for (int i = 0; i < editableBlockCount(state.tileset); ++i)
-        redrawBlockImage(state.tileset, i, readBlockTiles(rom, state.tileset, i));
+    if (!document().state().map.isLoaded()) return;
+    readWrittenBytesIntoShownMap(document().stateForEdit(), [this](std::int64_t offset, std::int64_t length) {
+        return m_writes.touches(offset, length);
+    });
     document().notifyBlocksChanged();
     document().notifyMapReplaced();
     document().notifyEventsChanged();
