@@ -480,6 +480,108 @@ private slots:
         QCOMPARE(state().map.MapData.at(2), world->rom().at(kTown + 2));
     }
 
+    void anUndoneEditOutlivesRomSteps_data() {
+        QTest::addColumn<bool>("recovered");
+        QTest::newRow("a tweak drops the written edit's redo") << false;
+        QTest::newRow("recovered edits under it undone and redone") << true;
+    }
+    // An edit undone after it was written stays an unwritten change of the map, whatever a
+    // step of the ROM does to the history or to the bytes under the point written.
+    void anUndoneEditOutlivesRomSteps() {
+        QFETCH(bool, recovered);
+        if (recovered)
+            doc->push(new RomWritesCommand(*doc, QStringLiteral("Recovered edits"),
+                                           bytesAt(kTown + 1, QByteArray(1, char(0x0E))),
+                                           RomWritesCommand::ShownMap::Reread));
+        doc->push(new SetMapByte(state(), 1, 9));
+        doc->saveMap();
+        if (recovered) {
+            doc->undo();
+            doc->undo();
+            doc->redo();
+            doc->redo();
+            QCOMPARE(state().map.MapData.at(1), char(9));
+            QCOMPARE(romByte(kTown + 1), char(0x0E));
+        } else {
+            doc->undo();
+            tweak(kSpare, 1);
+            QCOMPARE(state().map.MapData.at(1), world->rom().at(kTown + 1));
+            QCOMPARE(romByte(kTown + 1), char(9));
+        }
+        QVERIFY(state().MapChanged);
+        QVERIFY(doc->needsAcceptQuestion());
+        const char shown = state().map.MapData.at(1);
+        load("Cave");
+        QCOMPARE(romByte(kTown + 1), shown);
+    }
+
+    void mixedSequencesNeverHideAnEdit_data() {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 400; ++seed)
+            QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    }
+    // Map edits, tweaks, patches, recovered edits, undo, redo, writes and loads in any order:
+    // whenever the map shown counts as unchanged, the image holds it as shown, so leaving it
+    // without a question loses nothing.
+    void mixedSequencesNeverHideAnEdit() {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const QStringList maps{QStringLiteral("Town"), QStringLiteral("Cave"), QStringLiteral("Hall")};
+        const QList<int> places{kTown + 1, kTown + 5, kCave, kCave + 3, kWarps + 2, kWild + 1, kSpare};
+        QStringList done;
+        for (int step = 0; step < 30; ++step) {
+            const int op = random.bounded(9);
+            const int place = places[random.bounded(places.size())];
+            const char value = char(0x30 + random.bounded(8));
+            switch (op) {
+            case 0:
+                doc->push(new SetMapByte(state(), random.bounded(int(state().map.MapData.size())), value));
+                done << "edit";
+                break;
+            case 1:
+                // A tweak leaves the map shown as it is: it writes no map's bytes.
+                tweak(kSpare + random.bounded(2), value);
+                done << "tweak";
+                break;
+            case 2: {
+                const QByteArray source = imageAsSaved(state());
+                QByteArray patched = source;
+                patched[place] = value;
+                doc->push(new ApplyPatchCommand(*doc, QStringLiteral("p"), source, patched));
+                done << QStringLiteral("patch %1").arg(place, 0, 16);
+                break;
+            }
+            case 3:
+                doc->push(new RomWritesCommand(*doc, QStringLiteral("Recovered edits"),
+                                               bytesAt(place, QByteArray(1, value)),
+                                               RomWritesCommand::ShownMap::Reread));
+                done << QStringLiteral("recovered %1").arg(place, 0, 16);
+                break;
+            case 4:
+            case 5:
+                doc->undo();
+                done << "undo";
+                break;
+            case 6:
+                doc->redo();
+                done << "redo";
+                break;
+            case 7: {
+                const QString name = maps[random.bounded(maps.size())];
+                load(name, random.bounded(4) == 0 ? AcceptAnswer::No : AcceptAnswer::Yes);
+                done << "load " + name;
+                break;
+            }
+            case 8:
+                doc->saveMap();
+                done << "save";
+                break;
+            }
+            if (!state().MapChanged && state().map.isLoaded())
+                QVERIFY2(imageAsSaved(state()) == state().rom.bytes(), qPrintable(done.join(", ")));
+        }
+    }
+
     // A ROM opened forgets every history.
     void anOpenedRomForgetsEveryHistory() {
         doc->push(new SetMapByte(state(), 0, 9));

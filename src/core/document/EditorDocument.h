@@ -231,6 +231,9 @@ private:
     void pushOnto(Steps& steps, QUndoCommand* command);
     // Drops what steps could redo, as a new step elsewhere makes it unreachable.
     void dropRedo(Steps& steps);
+    // A step of the ROM undone or redone that read bytes into the map shown forgets the map's
+    // written point.
+    void afterRomStep(const QUndoCommand* step);
     // The map shown is left; keep: its edits are written, so its steps may come back.
     void leaveMap(bool keep, const QByteArray& fingerprint);
     // The map name was loaded: its parked steps come back if its bytes are the ones they were
@@ -257,7 +260,8 @@ private:
     // map that can be loaded again (none, or a map test).
     QString m_mapKey;
     std::map<QString, ParkedSteps> m_parked;
-    // The start of the history holds map edits that were never written (see testMap).
+    // The start of the history holds map edits that were never written (see testMap), or the
+    // image changed under the written point (see afterRomStep, dropRedo).
     bool m_startNotWritten = false;
     // Pushing and clearing move the index too; only an undo or redo counts as a move.
     bool m_pushingOrClearing = false;

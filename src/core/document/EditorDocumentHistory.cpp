@@ -2,6 +2,7 @@
 // as a whole, stepped through together in the order their steps were made.
 #include "core/document/EditorDocument.h"
 
+#include "core/common/TolvaneError.h"
 #include "core/document/MapFingerprint.h"
 #include "core/document/commands/RebuildEventsCommand.h"
 #include "core/document/commands/RomEditCommand.h"
@@ -63,9 +64,13 @@ void EditorDocument::pushOnto(Steps& steps, QUndoCommand* command) {
 
 void EditorDocument::dropRedo(Steps& steps) {
     if (!steps.stack->canRedo()) return;
+    // The written point may be among the steps dropped: whether the map shown differs from it
+    // must outlast them.
+    const bool held = &steps == &m_mapSteps && mapEditsSinceWritten();
     m_pushingOrClearing = true;
     steps.stack->push(new NoStep);
     m_pushingOrClearing = false;
+    if (&steps == &m_mapSteps && steps.stack->cleanIndex() < 0) m_startNotWritten = held;
     steps.made.resize(size_t(steps.stack->count()));
     followHistory();
 }
@@ -113,17 +118,40 @@ QString EditorDocument::redoText() const {
 void EditorDocument::undo() {
     QUndoStack* stack = stackToUndo();
     if (!stack) return;
-    if (const auto* step = dynamic_cast<const RebuildEventsCommand*>(stack->command(stack->index() - 1)))
-        writeEventsKeys(*step, false);
+    const QUndoCommand* step = stack->command(stack->index() - 1);
+    if (const auto* rebuilt = dynamic_cast<const RebuildEventsCommand*>(step)) writeEventsKeys(*rebuilt, false);
     stack->undo();
+    afterRomStep(step);
 }
 
 void EditorDocument::redo() {
     QUndoStack* stack = stackToRedo();
     if (!stack) return;
-    if (const auto* step = dynamic_cast<const RebuildEventsCommand*>(stack->command(stack->index())))
-        writeEventsKeys(*step, true);
+    const QUndoCommand* step = stack->command(stack->index());
+    if (const auto* rebuilt = dynamic_cast<const RebuildEventsCommand*>(step)) writeEventsKeys(*rebuilt, true);
     stack->redo();
+    afterRomStep(step);
+}
+
+void EditorDocument::afterRomStep(const QUndoCommand* step) {
+    const auto* edit = dynamic_cast<const RomEditCommand*>(step);
+    if (!edit || !edit->movedShownMapBytes()) return;
+    // The image changed under the map's written point. Where the map shown is what the image
+    // holds now, this is the point written; otherwise no point of the history is.
+    bool inImage = false;
+    try {
+        RomImage saved = m_state.rom;
+        writeHeldEdits(m_state, saved);
+        inImage = saved.bytes() == m_state.rom.bytes();
+    } catch (const TolvaneError&) {
+    }
+    if (inImage && !m_touched) {
+        m_mapSteps.stack->setClean();
+    } else {
+        m_startNotWritten = true;
+        m_mapSteps.stack->resetClean();
+    }
+    followHistory();
 }
 
 void EditorDocument::indexMoved() {

@@ -109,7 +109,7 @@ void ApplyPatchCommand::edit(bool forward) {
     state.rom.setBytes(std::move(bytes));
 
     if (m_ofWholeRom) {
-        readWrittenBytesIntoShownMap(state, [this](std::int64_t offset, std::int64_t length) {
+        m_movedShownMapBytes = readWrittenBytesIntoShownMap(state, [this](std::int64_t offset, std::int64_t length) {
             return writes(offset, length);
         });
         document().notifyBlocksChanged();

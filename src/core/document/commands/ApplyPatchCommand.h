@@ -28,6 +28,7 @@ public:
     // Applied over edits not yet written: undo shows them again, over the image without them.
     bool undoShowsUnwrittenEdits() const override { return m_overHeldEdits; }
     QByteArray bytesItWrites(const QByteArray& image) const override;
+    bool movedShownMapBytes() const override { return m_movedShownMapBytes; }
 
 private:
     // What is shown from the image besides its bytes and blocks. The blocks are drawn anew each
@@ -57,6 +58,7 @@ private:
     qint64 m_changedBytes = 0;
     bool m_overHeldEdits = false;
     bool m_ofWholeRom = false;
+    bool m_movedShownMapBytes = false;
     Shown m_before;
     Shown m_after;
 };

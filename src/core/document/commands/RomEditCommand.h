@@ -19,6 +19,9 @@ public:
     // Whether undo shows map edits again that the image it puts back does not hold: the step
     // then counts as a map edit, so a map undone to before it is never left without a question.
     virtual bool undoShowsUnwrittenEdits() const { return false; }
+    // Whether the last undo or redo read bytes it wrote into the map shown: the image then
+    // changed under the map's written point, which no longer tells what the image holds.
+    virtual bool movedShownMapBytes() const { return false; }
     // For a step of a map's history: what image holds at every place the step writes (and the
     // size, where the step changes it). Its map's steps are kept aside only while these stay.
     virtual QByteArray bytesItWrites(const QByteArray& image) const {

@@ -23,8 +23,9 @@ void RomWritesCommand::edit(bool forward) {
 
 // The map shows what the image holds now where the writes went, and a save writes nothing else.
 void RomWritesCommand::rereadShownMap() {
+    m_movedShownMapBytes = false;
     if (!document().state().map.isLoaded()) return;
-    readWrittenBytesIntoShownMap(document().stateForEdit(), [this](std::int64_t offset, std::int64_t length) {
+    m_movedShownMapBytes = readWrittenBytesIntoShownMap(document().stateForEdit(), [this](std::int64_t offset, std::int64_t length) {
         return m_writes.touches(offset, length);
     });
     document().notifyBlocksChanged();

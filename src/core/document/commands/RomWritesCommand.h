@@ -16,6 +16,8 @@ public:
     RomWritesCommand(EditorDocument& document, const QString& text, RomWrites writes,
                      ShownMap shown = ShownMap::Keep);
 
+    bool movedShownMapBytes() const override { return m_movedShownMapBytes; }
+
 private:
     void edit(bool forward) override;
     void redrawBlocksWritten();
@@ -23,4 +25,5 @@ private:
 
     RomWrites m_writes;
     ShownMap m_shown;
+    bool m_movedShownMapBytes = false;
 };

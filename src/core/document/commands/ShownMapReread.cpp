@@ -21,24 +21,30 @@ qint64 tableOffset(const EventTables& events, EventKind kind) {
 }
 } // namespace
 
-void readWrittenBytesIntoShownMap(EditorState& state, const WrittenBytes& written) {
+bool readWrittenBytesIntoShownMap(EditorState& state, const WrittenBytes& written) {
     MapState& map = state.map;
-    if (!map.isLoaded()) return;
+    if (!map.isLoaded()) return false;
+    bool read = false;
     RomImage& rom = state.rom;
     const QByteArray& image = rom.bytes();
     for (qsizetype i = 0; i < map.MapData.size(); ++i) {
         const qint64 at = qint64(map.MapOffset) + i;
-        if (at < image.size() && written(at, 1)) map.MapData[i] = image.at(at);
+        if (at < image.size() && written(at, 1)) {
+            map.MapData[i] = image.at(at);
+            read = true;
+        }
     }
     EventTables& events = state.events;
     if (events.hasTables()) {
-        EventTables read = events;
-        rereadEventRecords(read, rom);
+        EventTables fresh = events;
+        rereadEventRecords(fresh, rom);
         for (const EventKind kind : {EventKind::Warp, EventKind::Signpost, EventKind::Person}) {
             const int size = recordSize(kind);
             for (int i = 0; i < events.recordCount(kind); ++i)
-                if (written(tableOffset(events, kind) + qint64(i) * size, size))
-                    std::memcpy(events.recordBytes(kind, i), read.recordBytes(kind, i), size_t(size));
+                if (written(tableOffset(events, kind) + qint64(i) * size, size)) {
+                    std::memcpy(events.recordBytes(kind, i), fresh.recordBytes(kind, i), size_t(size));
+                    read = true;
+                }
         }
     }
     WildSlots& wild = state.wild;
@@ -46,10 +52,14 @@ void readWrittenBytesIntoShownMap(EditorState& state, const WrittenBytes& writte
         qint64 at = wild.WildOffset;
         for (TimeOfDay time : kTimesOfDay)
             for (WildSlot& slot : wild.table(time)) {
-                if (written(at, qint64(sizeof slot))) std::memcpy(&slot, image.constData() + at, sizeof slot);
+                if (written(at, qint64(sizeof slot))) {
+                    std::memcpy(&slot, image.constData() + at, sizeof slot);
+                    read = true;
+                }
                 at += qint64(sizeof slot);
             }
     }
     for (int i = 0; i < editableBlockCount(state.tileset); ++i)
         redrawBlockImage(state.tileset, i, readBlockTiles(rom, state.tileset, i));
+    return read;
 }
