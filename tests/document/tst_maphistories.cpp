@@ -580,6 +580,20 @@ private slots:
             if (!state().MapChanged && state().map.isLoaded())
                 QVERIFY2(imageAsSaved(state()) == state().rom.bytes(), qPrintable(done.join(", ")));
         }
+        // Nor does undoing all that can be undone here, and redoing it.
+        int undone = 0;
+        for (; doc->canUndo(); ++undone) {
+            done << "undo " + doc->undoText();
+            doc->undo();
+            if (!state().MapChanged)
+                QVERIFY2(imageAsSaved(state()) == state().rom.bytes(), qPrintable(done.join(", ")));
+        }
+        for (int i = 0; i < undone; ++i) {
+            done << "redo " + doc->redoText();
+            doc->redo();
+            if (!state().MapChanged)
+                QVERIFY2(imageAsSaved(state()) == state().rom.bytes(), qPrintable(done.join(", ")));
+        }
     }
 
     // A ROM opened forgets every history.

@@ -118,6 +118,10 @@ void ApplyPatchCommand::edit(bool forward) {
         document().notifyWildChanged();
         return;
     }
+    // What is put back was read at another time: a later edit written over a patched byte, or a
+    // step of the ROM undone or redone since, may have changed the image under the map's written
+    // point, so the document checks that point again.
+    m_movedShownMapBytes = true;
     const Shown& shown = forward ? m_after : m_before;
     state.map = shown.map;
     state.events = shown.events;
