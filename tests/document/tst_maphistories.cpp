@@ -480,6 +480,30 @@ private slots:
         QCOMPARE(state().map.MapData.at(2), world->rom().at(kTown + 2));
     }
 
+    // Recovered edits of Cave's bytes, then an edit of Cave written over them: undoing the
+    // recovery on Town would put back the file's bytes over Cave's edit, which Cave's history
+    // could then no longer undo. It is refused with a note, and the ROM's steps go.
+    void undoingRecoveredEditsSparesAnotherMapsLaterEdit() {
+        doc->push(new RomWritesCommand(*doc, QStringLiteral("Recovered edits"),
+                                       bytesAt(kCave + 3, QByteArray(1, char(0x0E))),
+                                       RomWritesCommand::ShownMap::Reread));
+        load("Cave");
+        doc->push(new SetMapByte(state(), 3, 9));
+        load("Town");
+        QCOMPARE(doc->undoText(), QStringLiteral("Recovered edits"));
+        QCOMPARE(doc->undo(), romStepDroppedText(QStringLiteral("Recovered edits")));
+        QCOMPARE(romByte(kCave + 3), char(9));
+        QVERIFY(!doc->canUndo());
+        QCOMPARE(romStepDroppedText(QStringLiteral("Recovered edits")),
+                 QStringLiteral("Undo of Recovered edits dropped: a map changed its bytes."));
+        load("Cave");
+        QCOMPARE(state().map.MapData.at(3), char(9));
+        // Cave's own edit is still Cave's to undo.
+        QVERIFY(doc->canUndo());
+        doc->undo();
+        QCOMPARE(state().map.MapData.at(3), char(0x0E));
+    }
+
     void anUndoneEditOutlivesRomSteps_data() {
         QTest::addColumn<bool>("recovered");
         QTest::newRow("a tweak drops the written edit's redo") << false;

@@ -73,8 +73,10 @@ public:
     void push(QUndoCommand* command);
     // Undoes or redoes one step (nothing when there is none). A step that goes with a file (the
     // Events.ini keys of rebuilt event tables) writes the file first: when that cannot be
-    // written, TolvaneError is thrown and the step stays where it was.
-    void undo();
+    // written, TolvaneError is thrown and the step stays where it was. A step of the ROM as a
+    // whole whose bytes another map's edit changed since is not undone: the ROM's steps are
+    // dropped, and undo returns the note that says so (empty otherwise).
+    QString undo();
     void redo();
     // Writes the rebuilt tables' Events.ini keys, then pushes the step. When a key cannot be
     // written, the keys already written are put back, TolvaneError is thrown and nothing is pushed.

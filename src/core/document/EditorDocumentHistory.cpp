@@ -115,13 +115,30 @@ QString EditorDocument::redoText() const {
     return stack ? stack->redoText() : QString();
 }
 
-void EditorDocument::undo() {
+QString EditorDocument::undo() {
     QUndoStack* stack = stackToUndo();
-    if (!stack) return;
+    if (!stack) return {};
     const QUndoCommand* step = stack->command(stack->index() - 1);
+    if (stack == m_romSteps.stack.get()) {
+        const auto* edit = dynamic_cast<const RomEditCommand*>(step);
+        RomImage saved = m_state.rom;
+        try {
+            writeHeldEdits(m_state, saved);
+        } catch (const TolvaneError&) {
+        }
+        // Putting back what it replaced would undo the later edit of a map not shown, which
+        // that map's history no longer reaches.
+        if (edit && !edit->stillHoldsItsBytes(saved.bytes())) {
+            const QString note = romStepDroppedText(step->text());
+            clearSteps(m_romSteps);
+            emit historyChanged();
+            return note;
+        }
+    }
     if (const auto* rebuilt = dynamic_cast<const RebuildEventsCommand*>(step)) writeEventsKeys(*rebuilt, false);
     stack->undo();
     afterRomStep(step);
+    return {};
 }
 
 void EditorDocument::redo() {

@@ -85,6 +85,13 @@ bool ApplyPatchCommand::writes(qint64 offset, qint64 length) const {
     return false;
 }
 
+bool ApplyPatchCommand::stillHoldsItsBytes(const QByteArray& image) const {
+    if (image.size() != m_commonSize + m_tailAfter.size() || image.mid(m_commonSize) != m_tailAfter) return false;
+    for (const Run& run : m_runs)
+        if (image.mid(run.offset, run.after.size()) != run.after) return false;
+    return true;
+}
+
 QByteArray ApplyPatchCommand::bytesItWrites(const QByteArray& image) const {
     QByteArray bytes;
     for (const Run& run : m_runs)

@@ -29,6 +29,7 @@ public:
     bool undoShowsUnwrittenEdits() const override { return m_overHeldEdits; }
     QByteArray bytesItWrites(const QByteArray& image) const override;
     bool movedShownMapBytes() const override { return m_movedShownMapBytes; }
+    bool stillHoldsItsBytes(const QByteArray& image) const override;
 
 private:
     // What is shown from the image besides its bytes and blocks. The blocks are drawn anew each

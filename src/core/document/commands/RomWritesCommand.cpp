@@ -10,6 +10,14 @@ RomWritesCommand::RomWritesCommand(EditorDocument& document, const QString& text
     m_writes.check(document.stateForEdit().rom);
 }
 
+bool RomWritesCommand::stillHoldsItsBytes(const QByteArray& image) const {
+    // Tweaks and block tiles write no map's bytes; the writes read into the map shown may.
+    if (m_shown == ShownMap::Keep) return true;
+    RomImage rom;
+    rom.setBytes(image);
+    return !m_writes.changes(rom);
+}
+
 void RomWritesCommand::edit(bool forward) {
     if (forward)
         m_writes.apply(document().stateForEdit().rom);

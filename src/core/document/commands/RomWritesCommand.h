@@ -17,6 +17,7 @@ public:
                      ShownMap shown = ShownMap::Keep);
 
     bool movedShownMapBytes() const override { return m_movedShownMapBytes; }
+    bool stillHoldsItsBytes(const QByteArray& image) const override;
 
 private:
     void edit(bool forward) override;
