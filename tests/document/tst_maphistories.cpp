@@ -631,6 +631,34 @@ private slots:
         QVERIFY(!doc->canUndo());
     }
 
+    void aListenerMayAskWhileAStepIsPushed_data() {
+        QTest::addColumn<bool>("romStepFirst");
+        QTest::newRow("a map edit after a tweak") << true;
+        QTest::newRow("a tweak after a map edit") << false;
+    }
+    // Undo's menu item asks for the step to undo as soon as a history announces a change, also
+    // in the middle of a push, before the new step has its place in the order.
+    void aListenerMayAskWhileAStepIsPushed() {
+        QFETCH(bool, romStepFirst);
+        QStringList asked;
+        connect(doc.get(), &EditorDocument::historyChanged, this, [&] { asked << doc->undoText(); });
+        if (romStepFirst) {
+            tweak(kSpare, 1);
+            doc->push(new SetMapByte(state(), 0, 9));
+        } else {
+            doc->push(new SetMapByte(state(), 0, 9));
+            tweak(kSpare, 1);
+        }
+        QVERIFY(!asked.isEmpty());
+        // The step made last is undone first.
+        doc->undo();
+        QCOMPARE(state().map.MapData.at(0), romStepFirst ? char(1) : char(9));
+        QCOMPARE(romByte(kSpare), romStepFirst ? char(1) : world->rom().at(kSpare));
+        doc->undo();
+        QVERIFY(!doc->canUndo());
+        QCOMPARE(state().rom.bytes(), world->rom());
+    }
+
     // Undo and redo with the map shown and the ROM's steps interleaved announce every move.
     void everyStepIsAnnounced() {
         QSignalSpy history(doc.get(), &EditorDocument::historyChanged);

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QUndoCommand>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -75,13 +76,21 @@ void EditorDocument::dropRedo(Steps& steps) {
     followHistory();
 }
 
+namespace {
+// When step i was made. A step being pushed has no moment yet, while the stack already announces
+// it: it is the newest.
+quint64 madeAt(const std::vector<quint64>& made, int i) {
+    return size_t(i) < made.size() ? made[size_t(i)] : std::numeric_limits<quint64>::max();
+}
+} // namespace
+
 QUndoStack* EditorDocument::stackToUndo() const {
     const QUndoStack& map = *m_mapSteps.stack;
     const QUndoStack& rom = *m_romSteps.stack;
     if (!map.canUndo()) return rom.canUndo() ? m_romSteps.stack.get() : nullptr;
     if (!rom.canUndo()) return m_mapSteps.stack.get();
     // The step made last is undone first.
-    return m_mapSteps.made[size_t(map.index() - 1)] > m_romSteps.made[size_t(rom.index() - 1)]
+    return madeAt(m_mapSteps.made, map.index() - 1) > madeAt(m_romSteps.made, rom.index() - 1)
                ? m_mapSteps.stack.get()
                : m_romSteps.stack.get();
 }
@@ -92,7 +101,7 @@ QUndoStack* EditorDocument::stackToRedo() const {
     if (!map.canRedo()) return rom.canRedo() ? m_romSteps.stack.get() : nullptr;
     if (!rom.canRedo()) return m_mapSteps.stack.get();
     // The step made first is redone first.
-    return m_mapSteps.made[size_t(map.index())] < m_romSteps.made[size_t(rom.index())]
+    return madeAt(m_mapSteps.made, map.index()) < madeAt(m_romSteps.made, rom.index())
                ? m_mapSteps.stack.get()
                : m_romSteps.stack.get();
 }
