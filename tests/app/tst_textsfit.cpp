@@ -118,6 +118,8 @@ private slots:
         QTest::addColumn<QString>("hint");
         QTest::newRow("people") << QString::fromLatin1(kCorruptedPeopleHint);
         QTest::newRow("illegal block") << QString::fromLatin1(kIllegalBlockHint);
+        QTest::newRow("recovered edits no longer undone")
+            << romStepDroppedText(QStringLiteral("Recovered edits"));
     }
     void viewWarningsFitTheHintPanel() {
         QFETCH(QString, hint);

@@ -625,6 +625,25 @@ private slots:
         // The tweak is still the ROM's step to undo.
         QCOMPARE(ui(form).Undo1()->text(), QStringLiteral("Undo Apply tweaks"));
     }
+
+    // Undo refused for recovered edits that a map not shown wrote over since: the status bar
+    // says so, and Undo has nothing left of the ROM's steps.
+    void anUndoRefusedForAMapsLaterEditSaysSo() {
+        RomWrites writes;
+        writes.add(0x480 + 3, QByteArray(1, char(0x0E)));
+        form->LoadMap("Cave");
+        form->document().push(new RomWritesCommand(form->document(), QStringLiteral("Recovered edits"),
+                                                   std::move(writes), RomWritesCommand::ShownMap::Reread));
+        state().paint.CurrentBlock = 5;
+        stroke({{1, 1}});
+        prompts->answerConfirm(Prompts::Answer::Yes);
+        form->LoadMap("Town");
+        QCOMPARE(ui(form).Undo1()->text(), QStringLiteral("Undo Recovered edits"));
+        ui(form).Undo1()->trigger();
+        QCOMPARE(form->statusText(1), romStepDroppedText(QStringLiteral("Recovered edits")));
+        QVERIFY(!ui(form).Undo1()->isEnabled());
+        QCOMPARE(state().rom.bytes().at(0x480 + 3), char(5));
+    }
 };
 
 QTEST_MAIN(TestUndo)

@@ -4,6 +4,8 @@
 #include "core/document/EditorDocument.h"
 #include "core/document/EventEditing.h"
 #include "core/document/MapEditing.h"
+#include "core/document/RomPatching.h"
+#include "core/document/commands/ApplyPatchCommand.h"
 #include "core/document/commands/EventCommands.h"
 #include "core/document/commands/RomWritesCommand.h"
 #include "core/document/commands/WildCommands.h"
@@ -365,6 +367,322 @@ private slots:
         QVERIFY(!doc->canUndo());
     }
 
+    void anUndonePatchKeepsTheEditsItWasAppliedOver_data() {
+        QTest::addColumn<bool>("viaAnotherMap");
+        QTest::newRow("saved, then undone") << false;
+        QTest::newRow("another map shown, back, then undone") << true;
+    }
+    // The patch was applied over an edit not yet written: undoing it, after its result was
+    // written, shows that edit again, so it still counts as one the image does not hold.
+    void anUndonePatchKeepsTheEditsItWasAppliedOver() {
+        QFETCH(bool, viaAnotherMap);
+        doc->push(new SetMapByte(state(), 5, 7));
+        const QByteArray source = imageAsSaved(state());
+        QByteArray patched = source;
+        patched[kSpare] = char(0x11);
+        doc->push(new ApplyPatchCommand(*doc, QStringLiteral("fix.ips"), source, patched));
+        QCOMPARE(romByte(kTown + 5), char(7));
+        if (viaAnotherMap) {
+            load("Cave");
+            QVERIFY(!doc->loadMap("Town").historyDropped);
+        } else {
+            doc->saveMap();
+        }
+        QVERIFY(!state().MapChanged);
+
+        doc->undo();
+        QCOMPARE(state().map.MapData.at(5), char(7));
+        QCOMPARE(romByte(kTown + 5), world->rom().at(kTown + 5));
+        QCOMPARE(romByte(kSpare), world->rom().at(kSpare));
+        QVERIFY(state().MapChanged);
+        QVERIFY(doc->needsAcceptQuestion());
+        load("Cave");
+        QCOMPARE(romByte(kTown + 5), char(7));
+
+        // Without an edit held, the patch's undo puts back an image and a map that agree.
+        load("Town");
+        doc->undo();
+        QVERIFY(!doc->canUndo());
+        doc->saveMap();
+        const QByteArray clean = imageAsSaved(state());
+        patched = clean;
+        patched[kSpare] = char(0x12);
+        doc->push(new ApplyPatchCommand(*doc, QStringLiteral("fix.ips"), clean, patched));
+        doc->saveMap();
+        doc->undo();
+        QVERIFY(!state().MapChanged);
+        QCOMPARE(state().rom.bytes(), clean);
+    }
+
+    void recoveredEditsUndoneKeepTheUndoOfTheMapShown_data() {
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("the map they were recovered on") << QStringLiteral("Town");
+        QTest::newRow("another map") << QStringLiteral("Cave");
+    }
+    // Recovered edits are read into the map shown each way, but only where they write: an
+    // edit undone after it was written stays undone, and Save writes what the user kept.
+    void recoveredEditsUndoneKeepTheUndoOfTheMapShown() {
+        QFETCH(QString, edited);
+        const int offset = edited == QLatin1String("Town") ? kTown : kCave;
+        doc->push(new RomWritesCommand(*doc, QStringLiteral("Recovered edits"),
+                                       bytesAt(kTown, QByteArray(1, char(0x0E))),
+                                       RomWritesCommand::ShownMap::Reread));
+        QCOMPARE(state().map.MapData.at(0), char(0x0E));
+        load(edited);
+        doc->push(new SetMapByte(state(), 3, 9));
+        doc->saveMap();
+        doc->undo();
+        QVERIFY(state().MapChanged);
+        const QByteArray undone = state().map.MapData;
+        QCOMPARE(undone.at(3), world->rom().at(offset + 3));
+
+        QCOMPARE(doc->undoText(), QStringLiteral("Recovered edits"));
+        doc->undo();
+        QCOMPARE(romByte(kTown), world->rom().at(kTown));
+        QCOMPARE(state().map.MapData.mid(1), undone.mid(1));
+        QCOMPARE(state().map.MapData.at(0), world->rom().at(offset));
+        QVERIFY(state().MapChanged);
+        doc->saveMap();
+        QCOMPARE(state().rom.bytes(), world->rom());
+    }
+
+    // Blocks shown by a patch's undo and redo are drawn with the tiles picture of now, which
+    // may have been made anew since the patch was applied.
+    void aPatchSteppedAfterANewTilesPictureDrawsWithIt() {
+        const QByteArray source = imageAsSaved(state());
+        QByteArray patched = source;
+        patched[kSpare] = char(0x11);
+        patched[MapWorld::kBlocksetOffset + 16] = char(0x07);
+        doc->push(new ApplyPatchCommand(*doc, QStringLiteral("fix.ips"), source, patched));
+        const QImage patchedBlock = state().tileset.BlockImages[1].copy();
+        QImage picture(256, 256, QImage::Format_RGB32);
+        picture.fill(QColor(0x20, 0xC0, 0x60));
+        QVERIFY(picture.save(world->files().filePath(QStringLiteral("tiles.bmp")), "BMP"));
+        QCOMPARE(doc->rebuildTileset(1).outcome, TilesetReport::Outcome::Built);
+        const QImage rebuilt = state().tileset.BlockImages[0].copy();
+        QVERIFY(rebuilt != patchedBlock);
+
+        doc->undo();
+        QCOMPARE(romByte(MapWorld::kBlocksetOffset + 16), world->rom().at(MapWorld::kBlocksetOffset + 16));
+        QCOMPARE(state().tileset.BlockImages[0], rebuilt);
+        QCOMPARE(state().tileset.BlockImages[1], rebuilt);
+        doc->redo();
+        QCOMPARE(state().tileset.BlockImages[1], rebuilt);
+    }
+
+    void aPatchsStepGoesWhenBytesItWritesChangeElsewhere_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("another map's edit of a patched byte") << QStringLiteral("patched cell") << true;
+        QTest::newRow("a tweak under the patch undone") << QStringLiteral("tweak undone") << true;
+        QTest::newRow("another map's edit of other bytes") << QStringLiteral("other cell") << false;
+    }
+    // A patch writes bytes of other maps and of the ROM's own steps: parked with its map, its
+    // undo would put back bytes others changed since, so the map's steps go.
+    void aPatchsStepGoesWhenBytesItWritesChangeElsewhere() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, dropped);
+        tweak(kSpare, char(0x22));
+        const QByteArray source = imageAsSaved(state());
+        QByteArray patched = source;
+        patched[kCave] = char(0x06);
+        patched[kSpare] = char(0x11);
+        doc->push(new ApplyPatchCommand(*doc, QStringLiteral("fix.ips"), source, patched));
+        load("Cave");
+        QCOMPARE(state().map.MapData.at(0), char(0x06));
+        if (meanwhile == QLatin1String("tweak undone")) {
+            QCOMPARE(doc->undoText(), QStringLiteral("Apply tweaks"));
+            doc->undo();
+        } else {
+            doc->push(new SetMapByte(state(), meanwhile == QLatin1String("patched cell") ? 0 : 3, 9));
+        }
+        const QByteArray left = imageAsSaved(state());
+
+        const MapLoadReport back = doc->loadMap("Town", AcceptAnswer::Yes);
+        QVERIFY(back.ok());
+        QCOMPARE(back.historyDropped, dropped);
+        QCOMPARE(state().rom.bytes(), left);
+        if (dropped) {
+            QVERIFY(doc->undoText() != QStringLiteral("Apply patch fix.ips"));
+            return;
+        }
+        QCOMPARE(doc->undoText(), QStringLiteral("Apply patch fix.ips"));
+        doc->undo();
+        QCOMPARE(romByte(kCave), world->rom().at(kCave));
+        QCOMPARE(romByte(kCave + 3), char(9));
+        QCOMPARE(romByte(kSpare), char(0x22));
+    }
+
+    // A patch applied before any map is shown belongs to no map: it stays undoable on each,
+    // and the map shown follows the bytes it writes.
+    void aPatchAppliedWithNoMapShownStaysUndoable() {
+        doc->openRom(world->romPath(), AcceptAnswer::No);
+        QVERIFY(!state().map.isLoaded());
+        const QByteArray source = imageAsSaved(state());
+        QByteArray patched = source;
+        patched[kTown + 2] = char(0x08);
+        patched[kSpare] = char(0x11);
+        doc->push(new ApplyPatchCommand(*doc, QStringLiteral("fix.ips"), source, patched));
+        load("Town");
+        QCOMPARE(state().map.MapData.at(2), char(0x08));
+        QCOMPARE(doc->undoText(), QStringLiteral("Apply patch fix.ips"));
+        doc->push(new SetMapByte(state(), 5, 9));
+        doc->undo();
+        doc->undo();
+        QCOMPARE(state().rom.bytes(), world->rom());
+        QCOMPARE(state().map.MapData, world->rom().mid(kTown, 12));
+        QVERIFY(!state().MapChanged);
+        doc->redo();
+        QCOMPARE(state().map.MapData.at(2), char(0x08));
+        QCOMPARE(state().map.MapData.at(5), world->rom().at(kTown + 5));
+
+        load("Cave");
+        doc->undo();
+        QCOMPARE(state().rom.bytes(), world->rom());
+        load("Town");
+        QCOMPARE(state().map.MapData.at(2), world->rom().at(kTown + 2));
+    }
+
+    // Recovered edits of Cave's bytes, then an edit of Cave written over them: undoing the
+    // recovery on Town would put back the file's bytes over Cave's edit, which Cave's history
+    // could then no longer undo. It is refused with a note, and the ROM's steps go.
+    void undoingRecoveredEditsSparesAnotherMapsLaterEdit() {
+        doc->push(new RomWritesCommand(*doc, QStringLiteral("Recovered edits"),
+                                       bytesAt(kCave + 3, QByteArray(1, char(0x0E))),
+                                       RomWritesCommand::ShownMap::Reread));
+        load("Cave");
+        doc->push(new SetMapByte(state(), 3, 9));
+        load("Town");
+        QCOMPARE(doc->undoText(), QStringLiteral("Recovered edits"));
+        QCOMPARE(doc->undo(), romStepDroppedText(QStringLiteral("Recovered edits")));
+        QCOMPARE(romByte(kCave + 3), char(9));
+        QVERIFY(!doc->canUndo());
+        QCOMPARE(romStepDroppedText(QStringLiteral("Recovered edits")),
+                 QStringLiteral("Undo of Recovered edits dropped: a map changed its bytes."));
+        load("Cave");
+        QCOMPARE(state().map.MapData.at(3), char(9));
+        // Cave's own edit is still Cave's to undo.
+        QVERIFY(doc->canUndo());
+        doc->undo();
+        QCOMPARE(state().map.MapData.at(3), char(0x0E));
+    }
+
+    void anUndoneEditOutlivesRomSteps_data() {
+        QTest::addColumn<bool>("recovered");
+        QTest::newRow("a tweak drops the written edit's redo") << false;
+        QTest::newRow("recovered edits under it undone and redone") << true;
+    }
+    // An edit undone after it was written stays an unwritten change of the map, whatever a
+    // step of the ROM does to the history or to the bytes under the point written.
+    void anUndoneEditOutlivesRomSteps() {
+        QFETCH(bool, recovered);
+        if (recovered)
+            doc->push(new RomWritesCommand(*doc, QStringLiteral("Recovered edits"),
+                                           bytesAt(kTown + 1, QByteArray(1, char(0x0E))),
+                                           RomWritesCommand::ShownMap::Reread));
+        doc->push(new SetMapByte(state(), 1, 9));
+        doc->saveMap();
+        if (recovered) {
+            doc->undo();
+            doc->undo();
+            doc->redo();
+            doc->redo();
+            QCOMPARE(state().map.MapData.at(1), char(9));
+            QCOMPARE(romByte(kTown + 1), char(0x0E));
+        } else {
+            doc->undo();
+            tweak(kSpare, 1);
+            QCOMPARE(state().map.MapData.at(1), world->rom().at(kTown + 1));
+            QCOMPARE(romByte(kTown + 1), char(9));
+        }
+        QVERIFY(state().MapChanged);
+        QVERIFY(doc->needsAcceptQuestion());
+        const char shown = state().map.MapData.at(1);
+        load("Cave");
+        QCOMPARE(romByte(kTown + 1), shown);
+    }
+
+    void mixedSequencesNeverHideAnEdit_data() {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 400; ++seed)
+            QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    }
+    // Map edits, tweaks, patches, recovered edits, undo, redo, writes and loads in any order:
+    // whenever the map shown counts as unchanged, the image holds it as shown, so leaving it
+    // without a question loses nothing.
+    void mixedSequencesNeverHideAnEdit() {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const QStringList maps{QStringLiteral("Town"), QStringLiteral("Cave"), QStringLiteral("Hall")};
+        const QList<int> places{kTown + 1, kTown + 5, kCave, kCave + 3, kWarps + 2, kWild + 1, kSpare};
+        QStringList done;
+        for (int step = 0; step < 30; ++step) {
+            const int op = random.bounded(9);
+            const int place = places[random.bounded(places.size())];
+            const char value = char(0x30 + random.bounded(8));
+            switch (op) {
+            case 0:
+                doc->push(new SetMapByte(state(), random.bounded(int(state().map.MapData.size())), value));
+                done << "edit";
+                break;
+            case 1:
+                // A tweak leaves the map shown as it is: it writes no map's bytes.
+                tweak(kSpare + random.bounded(2), value);
+                done << "tweak";
+                break;
+            case 2: {
+                const QByteArray source = imageAsSaved(state());
+                QByteArray patched = source;
+                patched[place] = value;
+                doc->push(new ApplyPatchCommand(*doc, QStringLiteral("p"), source, patched));
+                done << QStringLiteral("patch %1").arg(place, 0, 16);
+                break;
+            }
+            case 3:
+                doc->push(new RomWritesCommand(*doc, QStringLiteral("Recovered edits"),
+                                               bytesAt(place, QByteArray(1, value)),
+                                               RomWritesCommand::ShownMap::Reread));
+                done << QStringLiteral("recovered %1").arg(place, 0, 16);
+                break;
+            case 4:
+            case 5:
+                doc->undo();
+                done << "undo";
+                break;
+            case 6:
+                doc->redo();
+                done << "redo";
+                break;
+            case 7: {
+                const QString name = maps[random.bounded(maps.size())];
+                load(name, random.bounded(4) == 0 ? AcceptAnswer::No : AcceptAnswer::Yes);
+                done << "load " + name;
+                break;
+            }
+            case 8:
+                doc->saveMap();
+                done << "save";
+                break;
+            }
+            if (!state().MapChanged && state().map.isLoaded())
+                QVERIFY2(imageAsSaved(state()) == state().rom.bytes(), qPrintable(done.join(", ")));
+        }
+        // Nor does undoing all that can be undone here, and redoing it.
+        int undone = 0;
+        for (; doc->canUndo(); ++undone) {
+            done << "undo " + doc->undoText();
+            doc->undo();
+            if (!state().MapChanged)
+                QVERIFY2(imageAsSaved(state()) == state().rom.bytes(), qPrintable(done.join(", ")));
+        }
+        for (int i = 0; i < undone; ++i) {
+            done << "redo " + doc->redoText();
+            doc->redo();
+            if (!state().MapChanged)
+                QVERIFY2(imageAsSaved(state()) == state().rom.bytes(), qPrintable(done.join(", ")));
+        }
+    }
+
     // A ROM opened forgets every history.
     void anOpenedRomForgetsEveryHistory() {
         doc->push(new SetMapByte(state(), 0, 9));
@@ -374,6 +692,34 @@ private slots:
         QVERIFY(!doc->canUndo());
         load("Town");
         QVERIFY(!doc->canUndo());
+    }
+
+    void aListenerMayAskWhileAStepIsPushed_data() {
+        QTest::addColumn<bool>("romStepFirst");
+        QTest::newRow("a map edit after a tweak") << true;
+        QTest::newRow("a tweak after a map edit") << false;
+    }
+    // Undo's menu item asks for the step to undo as soon as a history announces a change, also
+    // in the middle of a push, before the new step has its place in the order.
+    void aListenerMayAskWhileAStepIsPushed() {
+        QFETCH(bool, romStepFirst);
+        QStringList asked;
+        connect(doc.get(), &EditorDocument::historyChanged, this, [&] { asked << doc->undoText(); });
+        if (romStepFirst) {
+            tweak(kSpare, 1);
+            doc->push(new SetMapByte(state(), 0, 9));
+        } else {
+            doc->push(new SetMapByte(state(), 0, 9));
+            tweak(kSpare, 1);
+        }
+        QVERIFY(!asked.isEmpty());
+        // The step made last is undone first.
+        doc->undo();
+        QCOMPARE(state().map.MapData.at(0), romStepFirst ? char(1) : char(9));
+        QCOMPARE(romByte(kSpare), romStepFirst ? char(1) : world->rom().at(kSpare));
+        doc->undo();
+        QVERIFY(!doc->canUndo());
+        QCOMPARE(state().rom.bytes(), world->rom());
     }
 
     // Undo and redo with the map shown and the ROM's steps interleaved announce every move.

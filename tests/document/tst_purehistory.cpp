@@ -4,6 +4,8 @@
 #include "core/blocks/BlockTiles.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/EventEditing.h"
+#include "core/document/RomPatching.h"
+#include "core/document/commands/ApplyPatchCommand.h"
 #include "core/document/commands/EventCommands.h"
 #include "core/document/commands/LoadMapFileCommand.h"
 #include "core/document/commands/PaintCommand.h"
@@ -32,7 +34,9 @@ enum class Step {
     MapFile,
     AdjustEvents,
     RomWrites,
-    BlockTiles
+    BlockTiles,
+    RecoveredEdits,
+    ApplyPatch
 };
 
 void buildWorld(MapWorld& world) {
@@ -143,6 +147,22 @@ class TestPureHistory : public QObject {
             d.push(new RomWritesCommand(d, QStringLiteral("Block tiles"), std::move(writes)));
             break;
         }
+        case Step::RecoveredEdits: {
+            RomWrites writes;
+            writes.add(kTown + 1, QByteArray::fromHex("0909"));
+            d.push(new RomWritesCommand(d, QStringLiteral("Recovered edits"), std::move(writes),
+                                        RomWritesCommand::ShownMap::Reread));
+            break;
+        }
+        case Step::ApplyPatch: {
+            const QByteArray source = imageAsSaved(state());
+            QByteArray patched = source;
+            patched[kTown] = char(0x04);
+            patched[kPeople + 1] = char(0x30);
+            patched.append(QByteArray::fromHex("EEEE"));
+            d.push(new ApplyPatchCommand(d, QStringLiteral("fix.ips"), source, patched));
+            break;
+        }
         }
     }
 
@@ -180,6 +200,8 @@ private slots:
         QTest::newRow("adjust events") << Step::AdjustEvents;
         QTest::newRow("tweaks") << Step::RomWrites;
         QTest::newRow("block tiles") << Step::BlockTiles;
+        QTest::newRow("recovered edits") << Step::RecoveredEdits;
+        QTest::newRow("apply patch") << Step::ApplyPatch;
     }
     void undoAndRedoTouchNoFile() {
         QFETCH(Step, step);

@@ -17,6 +17,7 @@
 #include <vector>
 
 struct DrawReport;
+class RomStep;
 
 // The editor's one document: owns the state and the undo histories for the whole run, and
 // announces every change so that each view repaints or refills itself.
@@ -74,8 +75,10 @@ public:
     void push(QUndoCommand* command);
     // Undoes or redoes one step (nothing when there is none). A step that goes with a file (the
     // Events.ini keys of rebuilt event tables) writes the file first: when that cannot be
-    // written, TolvaneError is thrown and the step stays where it was.
-    void undo();
+    // written, TolvaneError is thrown and the step stays where it was. A step of the ROM as a
+    // whole whose bytes another map's edit changed since is not undone: the ROM's steps are
+    // dropped, and undo returns the note that says so (empty otherwise).
+    QString undo();
     void redo();
     // Writes keys.forward into Events.ini, then pushes step; the history keeps the keys with the
     // step, so that undo and redo write them around it. When a key cannot be written, the keys
@@ -216,7 +219,9 @@ private:
     // were made; whether it edits the map's own data; the Events.ini keys that go with it.
     struct StepFacts {
         quint64 made = 0;
-        bool mapEdit = true;
+        // What the step is to the histories when it edits ROM bytes outside the map's own
+        // data; none for an edit of the map.
+        const RomStep* rom = nullptr;
         std::shared_ptr<const EventsKeys> keys;
     };
     // A stack of steps and the facts of each, index for index.
@@ -244,6 +249,11 @@ private:
     void pushOnto(Steps& steps, QUndoCommand* command, StepFacts facts);
     // Drops what steps could redo, as a new step elsewhere makes it unreachable.
     void dropRedo(Steps& steps);
+    // A step of the ROM undone or redone that read bytes into the map shown forgets the map's
+    // written point.
+    void afterRomStep(const RomStep* step);
+    // What the image holds where the steps write beyond the map's own data.
+    static QByteArray bytesWrittenBy(const Steps& steps, const QByteArray& image);
     // The map shown is left; keep: its edits are written, so its steps may come back.
     void leaveMap(bool keep, const QByteArray& fingerprint);
     // The map name was loaded: its parked steps come back if its bytes are the ones they were
@@ -270,7 +280,8 @@ private:
     // map that can be loaded again (none, or a map test).
     QString m_mapKey;
     std::map<QString, ParkedSteps> m_parked;
-    // The start of the history holds map edits that were never written (see testMap).
+    // The start of the history holds map edits that were never written (see testMap), or the
+    // image changed under the written point (see afterRomStep, dropRedo).
     bool m_startNotWritten = false;
     // Pushing and clearing move the index too; only an undo or redo counts as a move.
     bool m_pushingOrClearing = false;

@@ -2,9 +2,11 @@
 // as a whole, stepped through together in the order their steps were made.
 #include "core/document/EditorDocument.h"
 
+#include "core/common/TolvaneError.h"
 #include "core/document/MapFingerprint.h"
 #include "core/document/RomStep.h"
 
+#include <QCryptographicHash>
 #include <QUndoCommand>
 #include <algorithm>
 #include <utility>
@@ -20,7 +22,19 @@ public:
 QString folded(const QString& name) {
     return name.toCaseFolded();
 }
+
 } // namespace
+
+// A map's own steps may write bytes beyond the map (a patch, rebuilt event tables): what the
+// image holds there counts with the map's bytes, as another map's edit or a ROM step undone
+// while the steps were kept aside may have changed them.
+QByteArray EditorDocument::bytesWrittenBy(const Steps& steps, const QByteArray& image) {
+    QByteArray bytes;
+    for (const StepFacts& facts : steps.facts)
+        if (facts.rom)
+            bytes.append(QCryptographicHash::hash(facts.rom->bytesItWrites(image), QCryptographicHash::Sha256));
+    return bytes;
+}
 
 void EditorDocument::push(QUndoCommand* command) {
     pushStep(command, nullptr);
@@ -42,7 +56,7 @@ void EditorDocument::pushStep(QUndoCommand* command, std::shared_ptr<const Event
     const auto* romStep = dynamic_cast<const RomStep*>(command);
     Steps& target = romStep && romStep->ofWholeRom() ? m_romSteps : m_mapSteps;
     dropRedo(&target == &m_romSteps ? m_mapSteps : m_romSteps);
-    pushOnto(target, command, StepFacts{0, romStep == nullptr, std::move(keys)});
+    pushOnto(target, command, StepFacts{0, romStep, std::move(keys)});
 }
 
 void EditorDocument::pushOnto(Steps& steps, QUndoCommand* command, StepFacts facts) {
@@ -63,9 +77,13 @@ void EditorDocument::pushOnto(Steps& steps, QUndoCommand* command, StepFacts fac
 
 void EditorDocument::dropRedo(Steps& steps) {
     if (!steps.stack->canRedo()) return;
+    // The written point may be among the steps dropped: whether the map shown differs from it
+    // must outlast them.
+    const bool held = &steps == &m_mapSteps && mapEditsSinceWritten();
     m_pushingOrClearing = true;
     steps.stack->push(new NoStep);
     m_pushingOrClearing = false;
+    if (&steps == &m_mapSteps && steps.stack->cleanIndex() < 0) m_startNotWritten = held;
     steps.facts.resize(size_t(steps.stack->count()));
     followHistory();
 }
@@ -110,18 +128,59 @@ QString EditorDocument::redoText() const {
     return stack ? stack->redoText() : QString();
 }
 
-void EditorDocument::undo() {
+QString EditorDocument::undo() {
     QUndoStack* stack = stackToUndo();
-    if (!stack) return;
+    if (!stack) return {};
+    const StepFacts& facts = stepsOf(stack).facts[size_t(stack->index() - 1)];
+    if (stack == m_romSteps.stack.get() && facts.rom) {
+        RomImage saved = m_state.rom;
+        try {
+            writeHeldEdits(m_state, saved);
+        } catch (const TolvaneError&) {
+        }
+        // Putting back what it replaced would undo the later edit of a map not shown, which
+        // that map's history no longer reaches.
+        if (!facts.rom->stillHoldsItsBytes(saved.bytes())) {
+            const QString note = romStepDroppedText(stack->undoText());
+            clearSteps(m_romSteps);
+            emit historyChanged();
+            return note;
+        }
+    }
+    const RomStep* step = facts.rom;
     writeKeysOfStep(stepsOf(stack), stack->index() - 1, false);
     stack->undo();
+    afterRomStep(step);
+    return {};
 }
 
 void EditorDocument::redo() {
     QUndoStack* stack = stackToRedo();
     if (!stack) return;
+    const RomStep* step = stepsOf(stack).facts[size_t(stack->index())].rom;
     writeKeysOfStep(stepsOf(stack), stack->index(), true);
     stack->redo();
+    afterRomStep(step);
+}
+
+void EditorDocument::afterRomStep(const RomStep* step) {
+    if (!step || !step->movedShownMapBytes()) return;
+    // The image changed under the map's written point. Where the map shown is what the image
+    // holds now, this is the point written; otherwise no point of the history is.
+    bool inImage = false;
+    try {
+        RomImage saved = m_state.rom;
+        writeHeldEdits(m_state, saved);
+        inImage = saved.bytes() == m_state.rom.bytes();
+    } catch (const TolvaneError&) {
+    }
+    if (inImage && !m_touched) {
+        m_mapSteps.stack->setClean();
+    } else {
+        m_startNotWritten = true;
+        m_mapSteps.stack->resetClean();
+    }
+    followHistory();
 }
 
 void EditorDocument::writeKeysOfStep(const Steps& steps, int index, bool forward) {
@@ -194,7 +253,7 @@ void EditorDocument::leaveMap(bool keep, const QByteArray& fingerprint) {
         ParkedSteps& parked = m_parked[m_mapKey];
         parked.steps = std::exchange(m_mapSteps, Steps{});
         parked.startNotWritten = m_startNotWritten;
-        parked.fingerprint = fingerprint;
+        parked.fingerprint = fingerprint + bytesWrittenBy(parked.steps, m_state.rom.bytes());
     }
     m_mapKey.clear();
     startHistory(false);
@@ -208,7 +267,8 @@ bool EditorDocument::arriveAtMap(const QString& name) {
     m_parked.erase(found);
     // The steps hold the bytes they changed: on other bytes they would restore a state that
     // never was.
-    if (parked.fingerprint != mapFingerprint(m_state)) return false;
+    if (parked.fingerprint != mapFingerprint(m_state) + bytesWrittenBy(parked.steps, m_state.rom.bytes()))
+        return false;
     showMapSteps(std::move(parked.steps), parked.startNotWritten);
     return true;
 }
@@ -219,8 +279,10 @@ bool EditorDocument::mapEditsSinceWritten() const {
     // The written point was undone and replaced by other steps: it cannot be reached again.
     if (clean < 0) return steps.count() > 0 || m_startNotWritten;
     const int now = steps.index();
-    for (int i = std::min(clean, now); i < std::max(clean, now); ++i)
-        if (m_mapSteps.facts[size_t(i)].mapEdit) return true;
+    for (int i = std::min(clean, now); i < std::max(clean, now); ++i) {
+        const RomStep* rom = m_mapSteps.facts[size_t(i)].rom;
+        if (!rom || rom->undoShowsUnwrittenEdits()) return true;
+    }
     return false;
 }
 

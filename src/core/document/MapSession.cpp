@@ -206,3 +206,7 @@ QString historyDroppedText(const QString& mapName) {
     // Short enough for the status bar at the window's start size.
     return QStringLiteral("Undo of %1 dropped: its bytes changed.").arg(mapName);
 }
+
+QString romStepDroppedText(const QString& stepText) {
+    return QStringLiteral("Undo of %1 dropped: a map changed its bytes.").arg(stepText);
+}

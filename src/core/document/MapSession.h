@@ -108,3 +108,7 @@ struct RomOpenReport {
 // The status note of a load whose map came back with its bytes changed since it was left, so
 // that its undo steps were dropped.
 QString historyDroppedText(const QString& mapName);
+
+// The status note of an undo refused because another map's edit changed the bytes of the step
+// of the ROM as a whole it would undo, so that the ROM's steps were dropped.
+QString romStepDroppedText(const QString& stepText);

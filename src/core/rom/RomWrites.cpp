@@ -21,6 +21,15 @@ bool RomWrites::touches(std::int64_t offset, std::int64_t length) const {
     return false;
 }
 
+QByteArray RomWrites::bytesAt(const QByteArray& image) const {
+    QByteArray bytes;
+    for (const Write& w : m_writes)
+        if (w.offset >= 0) bytes.append(image.mid(w.offset, w.bytes.size()));
+    const qint64 size = image.size();
+    bytes.append(reinterpret_cast<const char*>(&size), sizeof size);
+    return bytes;
+}
+
 void RomWrites::apply(RomImage& rom) {
     // A run that would grow the image past its limit refuses the whole set before any is written.
     check(rom);

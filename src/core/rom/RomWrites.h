@@ -17,6 +17,8 @@ public:
     bool changes(const RomImage& rom) const;
     // Whether a run writes a byte of [offset, offset + length).
     bool touches(std::int64_t offset, std::int64_t length) const;
+    // What image holds now where the runs write, and its size (runs may grow it).
+    QByteArray bytesAt(const QByteArray& image) const;
 
     // Writes every run in order, the image growing where a run passes its end (nothing is
     // written at a negative offset); remembers the bytes each run replaces.

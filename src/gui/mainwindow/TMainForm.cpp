@@ -237,7 +237,8 @@ QMenu* TMainForm::buildEditMenu() {
 }
 
 void TMainForm::Undo1Click() {
-    m_document.undo();
+    const QString note = m_document.undo();
+    if (!note.isEmpty()) DisplayHint(note);
 }
 
 void TMainForm::Redo1Click() {

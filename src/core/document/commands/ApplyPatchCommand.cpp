@@ -1,8 +1,9 @@
 #include "core/document/commands/ApplyPatchCommand.h"
 
 #include "core/document/EditorDocument.h"
+#include "core/document/commands/ShownMapReread.h"
 #include "core/events/EventIo.h"
-#include "core/map/TilesetLoader.h"
+#include "core/blocks/BlockTiles.h"
 #include "core/patches/FirstDifference.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ ApplyPatchCommand::ApplyPatchCommand(EditorDocument& document, const QString& pa
         return;
     }
     diff(document.state().rom.bytes(), patched);
+    m_overHeldEdits = source != document.state().rom.bytes();
+    m_ofWholeRom = !document.state().map.isLoaded() && !m_overHeldEdits;
     m_before = shownNow();
     m_after = shownFrom(patched);
 }
@@ -53,11 +56,10 @@ void ApplyPatchCommand::diff(const QByteArray& before, const QByteArray& after) 
 
 ApplyPatchCommand::Shown ApplyPatchCommand::shownNow() const {
     const EditorState& state = document().state();
-    return {state.map, state.events, state.wild, state.tileset.BlockImages};
+    return {state.map, state.events, state.wild};
 }
 
 ApplyPatchCommand::Shown ApplyPatchCommand::shownFrom(const QByteArray& image) const {
-    const EditorState& state = document().state();
     RomImage rom;
     rom.setBytes(image);
     Shown shown = shownNow();
@@ -73,14 +75,31 @@ ApplyPatchCommand::Shown ApplyPatchCommand::shownFrom(const QByteArray& image) c
         for (TimeOfDay time : kTimesOfDay)
             rom.read(shown.wild.table(time).data(), sizeof(WildTable));
     }
-    if (state.tileset.builtBlockCount > 0) {
-        TilesetState tileset = state.tileset;
-        tileset.BlocksetOffset = tileset.builtBlocksetOffset;
-        tileset.BlockCount = tileset.builtBlockCount;
-        buildBlockImages(tileset, rom, tileset.CurrentTileset);
-        shown.blocks = tileset.BlockImages;
-    }
     return shown;
+}
+
+bool ApplyPatchCommand::writes(qint64 offset, qint64 length) const {
+    if (offset + length > m_commonSize) return true;
+    for (const Run& run : m_runs)
+        if (run.offset < offset + length && offset < run.offset + run.before.size()) return true;
+    return false;
+}
+
+bool ApplyPatchCommand::stillHoldsItsBytes(const QByteArray& image) const {
+    if (image.size() != m_commonSize + m_tailAfter.size() || image.mid(m_commonSize) != m_tailAfter) return false;
+    for (const Run& run : m_runs)
+        if (image.mid(run.offset, run.after.size()) != run.after) return false;
+    return true;
+}
+
+QByteArray ApplyPatchCommand::bytesItWrites(const QByteArray& image) const {
+    QByteArray bytes;
+    for (const Run& run : m_runs)
+        bytes.append(image.mid(run.offset, run.before.size()));
+    const qint64 size = image.size();
+    bytes.append(reinterpret_cast<const char*>(&size), sizeof size);
+    bytes.append(image.mid(m_commonSize));
+    return bytes;
 }
 
 void ApplyPatchCommand::edit(bool forward) {
@@ -96,11 +115,26 @@ void ApplyPatchCommand::edit(bool forward) {
     bytes.append(forward ? m_tailAfter : m_tailBefore);
     state.rom.setBytes(std::move(bytes));
 
+    if (m_ofWholeRom) {
+        m_movedShownMapBytes = readWrittenBytesIntoShownMap(state, [this](std::int64_t offset, std::int64_t length) {
+            return writes(offset, length);
+        });
+        document().notifyBlocksChanged();
+        document().notifyMapReplaced();
+        document().notifyEventsChanged();
+        document().notifyWildChanged();
+        return;
+    }
+    // What is put back was read at another time: a later edit written over a patched byte, or a
+    // step of the ROM undone or redone since, may have changed the image under the map's written
+    // point, so the document checks that point again.
+    m_movedShownMapBytes = true;
     const Shown& shown = forward ? m_after : m_before;
     state.map = shown.map;
     state.events = shown.events;
     state.wild = shown.wild;
-    state.tileset.BlockImages = shown.blocks;
+    for (int i = 0; i < editableBlockCount(state.tileset); ++i)
+        redrawBlockImage(state.tileset, i, readBlockTiles(state.rom, state.tileset, i));
     document().notifyBlocksChanged();
     document().notifyMapReplaced();
 }

@@ -24,6 +24,7 @@ public:
     const EventsKeys& keys() const { return m_keys; }
     // The tables are the map's: the step goes and comes back with the map's history.
     bool ofWholeRom() const override { return false; }
+    QByteArray bytesItWrites(const QByteArray& image) const override { return m_writes.bytesAt(image); }
 
 private:
     void edit(bool forward) override;

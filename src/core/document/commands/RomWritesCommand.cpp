@@ -2,12 +2,20 @@
 
 #include "core/blocks/BlockTiles.h"
 #include "core/document/EditorDocument.h"
-#include "core/events/EventIo.h"
+#include "core/document/commands/ShownMapReread.h"
 
 RomWritesCommand::RomWritesCommand(EditorDocument& document, const QString& text, RomWrites writes,
                                    ShownMap shown)
     : RomEditCommand(document, text), m_writes(std::move(writes)), m_shown(shown) {
     m_writes.check(document.stateForEdit().rom);
+}
+
+bool RomWritesCommand::stillHoldsItsBytes(const QByteArray& image) const {
+    // Tweaks and block tiles write no map's bytes; the writes read into the map shown may.
+    if (m_shown == ShownMap::Keep) return true;
+    RomImage rom;
+    rom.setBytes(image);
+    return !m_writes.changes(rom);
 }
 
 void RomWritesCommand::edit(bool forward) {
@@ -21,25 +29,13 @@ void RomWritesCommand::edit(bool forward) {
         redrawBlocksWritten();
 }
 
-// The map shows what the image holds now, and a save writes nothing else. The block images are
-// redrawn from the tiles kept: no file is read.
+// The map shows what the image holds now where the writes went, and a save writes nothing else.
 void RomWritesCommand::rereadShownMap() {
-    EditorState& state = document().stateForEdit();
-    MapState& map = state.map;
-    if (!map.isLoaded()) return;
-    RomImage& rom = state.rom;
-    const QByteArray& image = rom.bytes();
-    const qint64 size = qint64(map.MapWidth) * map.MapHeight;
-    if (map.MapOffset + size <= image.size()) map.MapData = image.mid(map.MapOffset, size);
-    if (state.events.hasTables()) rereadEventRecords(state.events, rom);
-    WildSlots& wild = state.wild;
-    if (wild.WildOffset > 0 && qint64(wild.WildOffset) + qint64(3 * sizeof(WildTable)) <= image.size()) {
-        rom.setCursor(wild.WildOffset);
-        for (TimeOfDay time : kTimesOfDay)
-            rom.read(wild.table(time).data(), sizeof(WildTable));
-    }
-    for (int i = 0; i < editableBlockCount(state.tileset); ++i)
-        redrawBlockImage(state.tileset, i, readBlockTiles(rom, state.tileset, i));
+    m_movedShownMapBytes = false;
+    if (!document().state().map.isLoaded()) return;
+    m_movedShownMapBytes = readWrittenBytesIntoShownMap(document().stateForEdit(), [this](std::int64_t offset, std::int64_t length) {
+        return m_writes.touches(offset, length);
+    });
     document().notifyBlocksChanged();
     document().notifyMapReplaced();
     document().notifyEventsChanged();

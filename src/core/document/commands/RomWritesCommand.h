@@ -16,6 +16,9 @@ public:
     RomWritesCommand(EditorDocument& document, const QString& text, RomWrites writes,
                      ShownMap shown = ShownMap::Keep);
 
+    bool movedShownMapBytes() const override { return m_movedShownMapBytes; }
+    bool stillHoldsItsBytes(const QByteArray& image) const override;
+
 private:
     void edit(bool forward) override;
     void redrawBlocksWritten();
@@ -23,4 +26,5 @@ private:
 
     RomWrites m_writes;
     ShownMap m_shown;
+    bool m_movedShownMapBytes = false;
 };
