@@ -281,6 +281,38 @@ private slots:
         QCOMPARE(readFile(romPath()).at(kPaintedOffset), char(3));
     }
 
+    // A file put back as the editor read it ends the note about it: Save no longer asks.
+    void noteEndsWhenTheFileIsBack_data() {
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("changed") << false << "rom.gb changed on disk; Save asks first.";
+        QTest::newRow("removed") << true << "rom.gb is gone from disk; Save offers another name.";
+    }
+    void noteEndsWhenTheFileIsBack() {
+        QFETCH(bool, removed);
+        QFETCH(QString, note);
+        paint();
+        const QByteArray read = readFile(romPath());
+        if (removed) {
+            QVERIFY(QFile::rename(romPath(), romPath() + ".away"));
+        } else {
+            replaceByRename(romPath(), othersBytes());
+            prompts->answerConfirm(Answer::No);
+        }
+        form->checkRomOnDisk();
+        QCOMPARE(form->statusText(1), note);
+
+        if (removed)
+            QVERIFY(QFile::rename(romPath() + ".away", romPath()));
+        else
+            replaceByRename(romPath(), read);
+        form->checkRomOnDisk();
+        QVERIFY(form->statusText(1) != note);
+        trigger("SaveRom1");
+        QCOMPARE(prompts->texts(Kind::Confirm).size(), removed ? 0 : 1);
+        QCOMPARE(readFile(romPath()).at(kPaintedOffset), char(3));
+    }
+
     // The editor's own saves and a file only touched are no change.
     void ownSaveAndTouchAskNothing() {
         paint();

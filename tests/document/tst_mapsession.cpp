@@ -145,6 +145,9 @@ private slots:
         QTest::newRow("not found") << "Lost" << int(O::NotFound) << "\"Lost\" was not found in Maps.ini.";
         QTest::newRow("not found, other tileset")
             << "Lost hall" << int(O::NotFound) << "\"Lost hall\" was not found in Maps.ini.";
+        // Listed in an area but without a section of its own, as the Ini Editor's Delete leaves it.
+        QTest::newRow("no section") << "Deleted" << int(O::NotFound)
+                                    << "\"Deleted\" was not found in Maps.ini.";
         QTest::newRow("too big") << "Big" << int(O::TooBig) << "Map is too big to be read from file.";
         QTest::newRow("too big, other tileset")
             << "Big hall" << int(O::TooBig) << "Map is too big to be read from file.";

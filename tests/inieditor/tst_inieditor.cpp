@@ -275,6 +275,38 @@ private slots:
         QVERIFY(!ini("Events.ini").ReadSection("Town").contains("Extra"));
     }
 
+    // After a Save the caption gives the end of the map as stored, not as it was when clicked;
+    // a refused Save stores nothing and leaves it as it was.
+    void endOffsetFollowsTheSavedMap_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("72 rows") << "4A10" << 10 << 72 << "End Offset: 4CDF";
+        QTest::newRow("wider") << "4A10" << 200 << 9 << "End Offset: 5117";
+        QTest::newRow("moved") << "5000" << 10 << 9 << "End Offset: 5059";
+        QTest::newRow("refused") << "$5000" << 10 << 72 << "End Offset: 4A69";
+    }
+    void endOffsetFollowsTheSavedMap() {
+        QFETCH(QString, start);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, caption);
+        open();
+        clickEntry("MapList", "Town");
+        edit("StartAddressEdit")->setText(start);
+        spin("XSizeSpin")->setValue(width);
+        spin("YSizeSpin")->setValue(height);
+        click("SaveMapButton");
+        if (start.startsWith(u'$')) {
+            QCOMPARE(prompts->texts(Kind::PlatformError).size(), 1);
+            prompts->clear();
+        } else {
+            QCOMPARE(ini("Maps.Ini").ReadInteger("Town", "Y Size", 0), height);
+        }
+        QCOMPARE(control<QLabel>("EndAddressLabel")->text(), caption);
+    }
+
     void areaListingUndefinedMap() {
         world->defineArea(QStringLiteral("Attic"), {QStringLiteral("Ghost")});
         open();

@@ -36,7 +36,8 @@ void buildWorld(MapWorld& world) {
                                                  "00ff00ff00ff00ff00ff00ff00ff00ff"
                                                  "ffffffffffffffffffffffffffffffff"));
     world.addMap("Town", 0x100, 4, 4, QByteArray::fromHex("01020304050607080102030405060708"));
-    world.defineArea("Valley", {"Town"});
+    // "Ghost" is listed without a definition of its own.
+    world.defineArea("Valley", {"Town", "Ghost"});
 }
 } // namespace
 
@@ -358,6 +359,40 @@ private slots:
         QVERIFY(form->state().map.isLoaded());
         QCOMPARE(form->windowTitle(), QString("Tolvane - Town"));
         QCOMPARE(form->state().tileset.BlockImages[0].pixel(0, 0), qRgb(0x44, 0x55, 0x66));
+    }
+
+    // A map that is not defined has no tileset: the window opens on the one of the map shown.
+    void anUndefinedMapLeavesTheShownMapsTileset_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("no edits") << false;
+        QTest::newRow("edits held") << true;
+    }
+    void anUndefinedMapLeavesTheShownMapsTileset() {
+        QFETCH(bool, edited);
+        openTown();
+        // Held edits check the load before "Accept changes?", which a refused one never asks.
+        if (edited) {
+            form->document().stateForEdit().paint.CurrentBlock = 3;
+            form->MapBoxMouseDown(Qt::LeftButton, 32, 32);
+            form->MapBoxMouseUp(Qt::LeftButton, 32, 32);
+            QVERIFY(form->state().MapChanged);
+        }
+        box("SubBox")->setCurrentIndex(box("SubBox")->findText("Ghost"));
+        QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Warning),
+                 QStringList{"\"Ghost\" was not found in Maps.ini."});
+        prompts->clear();
+        QString tileset;
+        QTimer::singleShot(0, [&] {
+            auto* maker = qobject_cast<TTilesPictureForm*>(QApplication::activeModalWidget());
+            if (!maker) return;
+            tileset = maker->TilesetBox->currentText();
+            maker->CloseButton->click();
+        });
+        QTimer::singleShot(5000, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        form->findChild<QAction*>("MakeTiles1")->trigger();
+        QCOMPARE(tileset, QString("1"));
     }
 };
 

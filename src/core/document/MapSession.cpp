@@ -90,6 +90,13 @@ MapLoadReport readAside(const EditorState& state, const QString& name, MapReadAs
             report.message = refusal.warning;
             return report;
         }
+        // A map that is not defined (no section, as after the Ini Editor's Delete, or no "Start
+        // offset") is named as such, not by the tileset 0 its missing keys stand for.
+        if (state.config.MapsIni.ReadInteger(name, QStringLiteral("Start offset"), 0) == 0) {
+            report.outcome = Outcome::NotFound;
+            report.message = mapNotFoundText(name);
+            return report;
+        }
         report.tileset = buildTilesetAside(state, rom, mapTileset(state, name), aside.tileset);
         if (report.tileset.outcome == TilesetReport::Outcome::NotDefined) {
             report.outcome = Outcome::TilesetNotDefined;

@@ -583,6 +583,10 @@ void TIniForm::saveMap(bool moveEventEntry) {
     m_host.document().eraseConfigSection(&ConfigFiles::MapsIni, oldName);
     writeMapDefinition(config.MapsIni, newName, map);
     renameSelected(MapList, newName);
+    // The caption was worked out when the map was clicked; it now gives the end of what is stored.
+    EndAddressLabel->setText(endOffsetCaption(
+        checkedHexField(QStringLiteral("Start Address"), StartAddressEdit->text()), map.xSize, map.ySize));
+    EndAddressLabel->adjustSize();
 }
 
 void TIniForm::moveEventEntryAsStored(int row, const QString& newName) {

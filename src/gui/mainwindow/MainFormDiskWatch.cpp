@@ -34,6 +34,7 @@ void TMainForm::watchRomFile() {
     const QString path = m_state.romStamp.path();
     m_declinedDisk = RomFileStamp();
     m_missingNoted = false;
+    endDiskNote();
     const QStringList watched = m_diskWatch->files() + m_diskWatch->directories();
     if (!watched.isEmpty()) m_diskWatch->removePaths(watched);
     if (path.isEmpty()) return;
@@ -68,7 +69,7 @@ void TMainForm::checkRomOnDisk() {
     const RomOnDisk disk = m_document.romFileOnDisk(path);
     if (disk == RomOnDisk::Missing) {
         if (!m_missingNoted)
-            DisplayHint(
+            showDiskNote(
                 QStringLiteral("%1 is gone from disk; Save offers another name.").arg(shownName(path)));
         m_missingNoted = true;
         return;
@@ -76,6 +77,7 @@ void TMainForm::checkRomOnDisk() {
     m_missingNoted = false;
     if (disk == RomOnDisk::Unchanged) {
         m_declinedDisk = RomFileStamp();
+        endDiskNote();
         return;
     }
     // The user kept the editor's copy of this very file once: asked again only when it changes.
@@ -97,7 +99,18 @@ void TMainForm::checkRomOnDisk() {
     } catch (const TolvaneError&) {
         m_declinedDisk = RomFileStamp();
     }
-    DisplayHint(QStringLiteral("%1 changed on disk; Save asks first.").arg(shownName(path)));
+    showDiskNote(QStringLiteral("%1 changed on disk; Save asks first.").arg(shownName(path)));
+}
+
+void TMainForm::showDiskNote(const QString& note) {
+    m_diskNote = note;
+    DisplayHint(note);
+}
+
+void TMainForm::endDiskNote() {
+    // Only the note itself: a hint shown since then stays.
+    if (!m_diskNote.isEmpty() && statusText(1) == m_diskNote) DisplayHint(QString());
+    m_diskNote.clear();
 }
 
 TMainForm::WriteChoice TMainForm::askBeforeWriting(const QString& path, bool chosenInDialog) {

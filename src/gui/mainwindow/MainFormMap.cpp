@@ -76,6 +76,7 @@ bool TMainForm::LoadMap(const QString& name) {
         // Asked only for a load that will go ahead: a refused one changes nothing.
         const MapLoadReport check = m_document.checkMapLoad(name);
         if (!check.ok()) {
+            if (check.outcome == MapLoadReport::Outcome::NotFound) m_refusedMap.clear();
             showLoadedMapInLists();
             showMapLoad(check);
             return false;
@@ -94,7 +95,8 @@ bool TMainForm::LoadMap(const QString& name) {
 }
 
 void TMainForm::showListedMapLoad(const MapLoadReport& report) {
-    if (report.ok()) m_refusedMap.clear();
+    // A map that is not defined names no tileset whose picture Make Tiles Picture could make.
+    if (report.ok() || report.outcome == MapLoadReport::Outcome::NotFound) m_refusedMap.clear();
     if (report.ok())
         rememberListedMap();
     else

@@ -242,6 +242,8 @@ private:
     void watchRomFile();
     void romFileTouched();
     void checkRomOnDiskWhenIdle();
+    void showDiskNote(const QString& note);
+    void endDiskNote();
     // Only an enabled item's shortcut or click runs its command.
     void runIfEnabled(QAction* action, void (TMainForm::*handler)());
     // Writes what the user's settings keep (MainFormSettings.cpp).
@@ -293,6 +295,8 @@ private:
     QTimer* m_diskCheckTimer = nullptr;
     bool m_askingAboutDisk = false;
     bool m_missingNoted = false;
+    // The status note about the ROM file last shown, taken back when the file is as read again.
+    QString m_diskNote;
     // The file on disk as it was when the user declined to reload it.
     RomFileStamp m_declinedDisk;
     UserSettingsFile* m_settingsFile = nullptr;
