@@ -27,7 +27,8 @@ std::unique_ptr<EditorState> benchWorld(int side, const QImage& tiles, QRandomGe
     return benchWorld(side, side, tiles, random);
 }
 
-std::unique_ptr<EditorState> benchWorld(int width, int height, const QImage& tiles, QRandomGenerator& random) {
+std::unique_ptr<EditorState> benchWorld(int width, int height, const QImage& tiles,
+                                        QRandomGenerator& random) {
     auto state = std::make_unique<EditorState>(QDir::tempPath().toStdString());
     state->tileset.TilesBitmap = tiles;
     const qsizetype cells = qsizetype(width) * height;
@@ -55,10 +56,13 @@ std::unique_ptr<EditorState> realisticWorld(int width, int height) {
         if (map.layout.name == QLatin1String("Harbor Town")) town = &map;
         if (map.layout.name == QLatin1String("Route 1")) route = &map;
     }
-    if (!town || !route || town->layout.tileset != route->layout.tileset) qFatal("the demo has no town and route");
+    if (!town || !route || town->layout.tileset != route->layout.tileset)
+        qFatal("the demo has no town and route");
     const int tilesetNumber = town->layout.tileset;
     const demo::DemoTileset& tileset = world.tileset(tilesetNumber);
-    auto blocksOf = [&](const demo::PlacedMap& map) { return world.rom.mid(map.offset, map.layout.width() * map.layout.height()); };
+    auto blocksOf = [&](const demo::PlacedMap& map) {
+        return world.rom.mid(map.offset, map.layout.width() * map.layout.height());
+    };
     const QByteArray townBlocks = blocksOf(*town), routeBlocks = blocksOf(*route);
     const int townW = town->layout.width(), townH = town->layout.height();
     const int routeW = route->layout.width(), routeH = route->layout.height();

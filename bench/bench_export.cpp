@@ -4,9 +4,9 @@
 // the encoder) and realistic ones (the demo's town and route repeated: large areas of a few
 // blocks, as real maps are); thin pictures must cost no more a pixel than square ones.
 #include "BenchWorld.h"
+#include "core/document/EditorState.h"
 #include "core/document/LoadedMapPictures.h"
 #include "core/document/StateDrawing.h"
-#include "core/document/EditorState.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/PictureExport.h"
 #include "core/map/TilesetLoader.h"
@@ -23,9 +23,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <vector>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 std::unique_ptr<EditorState> makeWorld(const QString& kind, int width, int height) {
@@ -60,7 +60,8 @@ int runChild(const QStringList& args) {
         if (!exportMapPicture(*state, out, PictureFormat::Png, png).indexed) return 2;
     } else if (way == QLatin1String("png") || way == QLatin1String("bmp")) {
         // As the editor and the command line export a map.
-        exportMapPicture(*state, out, way == QLatin1String("bmp") ? PictureFormat::Bmp : PictureFormat::Png, png);
+        exportMapPicture(*state, out, way == QLatin1String("bmp") ? PictureFormat::Bmp : PictureFormat::Png,
+                         png);
     } else {
         QImage image(width * 64, height * 64, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -112,8 +113,8 @@ void printRow(const char* map, const char* way, const Figures& f, double pixels,
         return;
     }
     const auto [fastest, slowest] = std::minmax_element(f.seconds.begin(), f.seconds.end());
-    std::printf("%-16s %-14s | %7.3f %7.3f-%-7.3f %9.1f %11.1f | %6.2f", map, way, f.median(), *fastest, *slowest,
-                f.peakMiB, f.sizeKiB, 1e9 * f.median() / pixels);
+    std::printf("%-16s %-14s | %7.3f %7.3f-%-7.3f %9.1f %11.1f | %6.2f", map, way, f.median(), *fastest,
+                *slowest, f.peakMiB, f.sizeKiB, 1e9 * f.median() / pixels);
     if (old && !old->failed && !old->seconds.empty())
         std::printf(" | %5.2fx %5.2fx", f.median() / old->median(), f.sizeKiB / old->sizeKiB);
     std::printf("\n");
@@ -138,15 +139,18 @@ int main(int argc, char** argv) {
     // with ours, and the last columns give our figures as a share of its.
     const int repeats = std::max(1, args.value(0, QStringLiteral("5")).toInt());
     const QStringList level = args.value(1).toInt() > 0 ? args.mid(1, 1) : QStringList{};
-    const QString only = args.value(2) == QLatin1String("-") ? QString() : args.value(2); // maps whose label holds this
+    const QString only =
+        args.value(2) == QLatin1String("-") ? QString() : args.value(2); // maps whose label holds this
     const QString old = args.value(3);
     const QString self = QCoreApplication::applicationFilePath();
     QTemporaryDir dir;
-    std::printf("Picture export of maps of 64-pixel blocks, each way in a child process, %d runs each, in turn;\n"
-                "load average at the start: %s\n",
-                repeats, loadAverage().constData());
-    std::printf("%-16s %-14s | %7s %15s %9s %11s | %6s%s\n", "map (blocks)", "writer", "median", "fastest-slowest",
-                "peak MiB", "file KiB", "ns/px", old.isEmpty() ? "" : " | time  size (of the old)");
+    std::printf(
+        "Picture export of maps of 64-pixel blocks, each way in a child process, %d runs each, in turn;\n"
+        "load average at the start: %s\n",
+        repeats, loadAverage().constData());
+    std::printf("%-16s %-14s | %7s %15s %9s %11s | %6s%s\n", "map (blocks)", "writer", "median",
+                "fastest-slowest", "peak MiB", "file KiB", "ns/px",
+                old.isEmpty() ? "" : " | time  size (of the old)");
     struct Way {
         const char* name;
         QString child;
@@ -180,11 +184,13 @@ int main(int argc, char** argv) {
                 }
             for (size_t w = 0; w < ways.size(); ++w) {
                 if (ways[w].child == QLatin1String("pal") && kind == QLatin1String("random")) {
-                    std::printf("%-16s %-14s | more than 256 colours: written as RGB\n", label.constData(), ways[w].name);
+                    std::printf("%-16s %-14s | more than 256 colours: written as RGB\n", label.constData(),
+                                ways[w].name);
                     continue;
                 }
-                const bool comparable = !old.isEmpty() && w > 0 && (ways[w].child == QLatin1String("png") ||
-                                                                     ways[w].child == QLatin1String("pal"));
+                const bool comparable =
+                    !old.isEmpty() && w > 0 &&
+                    (ways[w].child == QLatin1String("png") || ways[w].child == QLatin1String("pal"));
                 printRow(label.constData(), ways[w].name, figures[w], double(side) * side * 4096,
                          comparable ? &figures[0] : nullptr);
             }
@@ -202,17 +208,18 @@ int main(int argc, char** argv) {
         Figures f;
         for (int run = 0; run < repeats; ++run)
             runInChild(self,
-                       QStringList{QLatin1String(thin.way), QStringLiteral("random"), QString::number(thin.width),
-                                   QString::number(thin.height), out} +
+                       QStringList{QLatin1String(thin.way), QStringLiteral("random"),
+                                   QString::number(thin.width), QString::number(thin.height), out} +
                            level,
                        f);
         printRow(label.constData(), thin.way[0] == 'b' ? "BMP" : "PNG (RGB)", f,
                  double(thin.width) * thin.height * 4096, nullptr);
         QFile::remove(out);
     }
-    std::printf("median, fastest-slowest: seconds; ns/px: the median time a pixel, a thin picture should cost\n"
-                "no more a pixel than a square one. Peak: memory added by the export, beyond the ROM image\n"
-                "and the tileset (the most of any run). Load average at the end: %s\n",
-                loadAverage().constData());
+    std::printf(
+        "median, fastest-slowest: seconds; ns/px: the median time a pixel, a thin picture should cost\n"
+        "no more a pixel than a square one. Peak: memory added by the export, beyond the ROM image\n"
+        "and the tileset (the most of any run). Load average at the end: %s\n",
+        loadAverage().constData());
     return 0;
 }

@@ -34,7 +34,7 @@ struct TileGraphics {
 struct DemoWorld {
     QByteArray rom;
     std::vector<DemoTileset> tilesets;
-    std::vector<int> blocksetOffsets; // by index into tilesets
+    std::vector<int> blocksetOffsets;       // by index into tilesets
     std::vector<TileGraphics> tileGraphics; // by index into tilesets
     std::vector<PlacedMap> maps;
     std::vector<DemoFile> files;

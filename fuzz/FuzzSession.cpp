@@ -67,7 +67,8 @@ void exerciseMap(EditorDocument& document, const QString& name) {
     drawCorner(state);
     const QByteArray dump = mapFileBytes(mapFileParts(state));
     document.push(new LoadMapFileCommand(document, dump));
-    FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == dump, name + QStringLiteral(": reading its own dump changed the map"));
+    FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == dump,
+               name + QStringLiteral(": reading its own dump changed the map"));
     try {
         document.saveMap();
     } catch (const TolvaneError&) {

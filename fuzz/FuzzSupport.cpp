@@ -4,12 +4,12 @@
 #include "core/config/IniFile.h"
 #include "core/config/IniText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <QDir>
 #include <memory>
 #include <vector>
 
@@ -20,8 +20,8 @@ QGuiApplication* application = nullptr;
 std::vector<std::unique_ptr<QTemporaryDir>> folders;
 
 std::filesystem::path temporaryFolder(const char* name) {
-    auto& dir = folders.emplace_back(
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tolvane-fuzz-%1-XXXXXX").arg(name)));
+    auto& dir = folders.emplace_back(std::make_unique<QTemporaryDir>(
+        QDir::tempPath() + QStringLiteral("/tolvane-fuzz-%1-XXXXXX").arg(name)));
     if (!dir->isValid()) fuzzFailure("cannot create a temporary folder", dir->errorString());
     return std::filesystem::path(dir->path().toStdString());
 }
@@ -61,7 +61,8 @@ const std::filesystem::path& scratchFolder() {
 void writeFuzzFile(const std::filesystem::path& path, const QByteArray& bytes) {
     QFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        fuzzFailure("cannot write a scratch file", file.fileName() + QStringLiteral(": ") + file.errorString());
+        fuzzFailure("cannot write a scratch file",
+                    file.fileName() + QStringLiteral(": ") + file.errorString());
 }
 
 void fuzzFailure(const char* what, const QString& detail) {
@@ -71,7 +72,8 @@ void fuzzFailure(const char* what, const QString& detail) {
 
 QByteArray FuzzInput::piece(char separator) {
     const std::size_t start = m_at;
-    while (m_at < m_size && char(m_data[m_at]) != separator) ++m_at;
+    while (m_at < m_size && char(m_data[m_at]) != separator)
+        ++m_at;
     QByteArray bytes(reinterpret_cast<const char*>(m_data + start), qsizetype(m_at - start));
     if (m_at < m_size) ++m_at;
     return bytes;

@@ -36,9 +36,9 @@ QByteArray fileBytes(const IniFile& ini);
 
 // Fails the run with a message when an invariant a target checks does not hold.
 [[noreturn]] void fuzzFailure(const char* what, const QString& detail = {});
-#define FUZZ_CHECK(condition, detail)                                                                    \
-    do {                                                                                                 \
-        if (!(condition)) fuzzFailure(#condition, detail);                                               \
+#define FUZZ_CHECK(condition, detail)                                                                        \
+    do {                                                                                                     \
+        if (!(condition)) fuzzFailure(#condition, detail);                                                   \
     } while (false)
 
 // Takes the input apart from the front: small numbers first, then pieces of text.

@@ -19,7 +19,8 @@ QStringList othersOf(const IniFile& ini, const QString& except) {
     for (const QString& section : ini.ReadSections()) {
         if (asciiLower(section) == asciiLower(iniTrimmed(except))) continue;
         for (const QString& key : ini.ReadSection(section))
-            all << section + QLatin1Char('/') + key + QLatin1Char('=') + ini.ReadString(section, key, QString());
+            all << section + QLatin1Char('/') + key + QLatin1Char('=') +
+                       ini.ReadString(section, key, QString());
     }
     return all;
 }
@@ -38,7 +39,8 @@ template <typename Write> bool pasteInto(IniFile& ini, const QString& name, Writ
         FUZZ_CHECK(fileBytes(ini) == before, QStringLiteral("a refused paste changed ") + ini.displayPath());
         return false;
     }
-    FUZZ_CHECK(othersOf(ini, name) == others, QStringLiteral("a paste changed another map in ") + ini.displayPath());
+    FUZZ_CHECK(othersOf(ini, name) == others,
+               QStringLiteral("a paste changed another map in ") + ini.displayPath());
     return true;
 }
 
@@ -87,13 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             numberOr(lines.at(5), 1), lines.at(6)};
     const bool mapWritten = pasteInto(mapsIni, name, [&] { writeMapDefinition(mapsIni, name, map); });
     if (!mapWritten) return 0;
-    FUZZ_CHECK(mapsIni.ReadString(name, QStringLiteral("Start Offset"), QString()) == iniTrimmed(map.startOffset) &&
-                   mapsIni.ReadString(name, QStringLiteral("Comment"), QString()) == iniTrimmed(map.comment) &&
-                   mapsIni.ReadInteger(name, QStringLiteral("X Size"), -1) == map.xSize,
-               QStringLiteral("a pasted map does not read back: ") + name);
+    FUZZ_CHECK(
+        mapsIni.ReadString(name, QStringLiteral("Start Offset"), QString()) == iniTrimmed(map.startOffset) &&
+            mapsIni.ReadString(name, QStringLiteral("Comment"), QString()) == iniTrimmed(map.comment) &&
+            mapsIni.ReadInteger(name, QStringLiteral("X Size"), -1) == map.xSize,
+        QStringLiteral("a pasted map does not read back: ") + name);
     if (hasEvents(lines)) {
-        const EventEntry entry{numberOr(lines.at(7), 0), numberOr(lines.at(8), 0), numberOr(lines.at(9), 0),
-                               lines.at(10),             lines.at(11),             lines.at(12)};
+        const EventEntry entry{numberOr(lines.at(7), 0),
+                               numberOr(lines.at(8), 0),
+                               numberOr(lines.at(9), 0),
+                               lines.at(10),
+                               lines.at(11),
+                               lines.at(12)};
         pasteInto(eventsIni, name, [&] { writeEventEntry(eventsIni, name, entry); });
     }
     checkCopy(mapsIni, eventsIni, name);

@@ -7,7 +7,7 @@
 #include "core/document/EditorDocument.h"
 
 namespace {
-const char* const kFiles[] = {"Main.Ini", "Maps.Ini", "Tilesets.ini", "Pokémons.ini",
+const char* const kFiles[] = {"Main.Ini",   "Maps.Ini",     "Tilesets.ini", "Pokémons.ini",
                               "Events.ini", "HideShow.ini", "Tweaks.ini"};
 
 // The scratch program folder with the demo's ROM and tiles pictures.

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             ini.WriteString(section, key, value);
     } catch (const TolvaneError& error) {
-        FUZZ_CHECK(fileBytes(ini) == text, QStringLiteral("a refused edit changed the file: ") + error.text());
+        FUZZ_CHECK(fileBytes(ini) == text,
+                   QStringLiteral("a refused edit changed the file: ") + error.text());
         return 0;
     }
 
@@ -78,20 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool edited = it.key().first == editedSection && (erase || it.key().second == editedKey);
         if (edited) continue;
         FUZZ_CHECK(after.value(it.key(), kAbsent) == it.value(),
-                   QStringLiteral("an edit changed another key: ") + describe(it.key().first, it.key().second));
+                   QStringLiteral("an edit changed another key: ") +
+                       describe(it.key().first, it.key().second));
     }
     if (erase) {
         bool gone = true;
         for (const QString& name : ini.ReadSections())
             gone = gone && asciiLower(name) != editedSection;
-        FUZZ_CHECK(gone,
-                   QStringLiteral("an erased section is still there: ") + section);
+        FUZZ_CHECK(gone, QStringLiteral("an erased section is still there: ") + section);
     } else {
         FUZZ_CHECK(ini.ReadString(section, key, kAbsent) == iniTrimmed(value),
                    QStringLiteral("a written value does not read back: ") + describe(section, key));
         for (auto it = after.cbegin(); it != after.cend(); ++it)
-            FUZZ_CHECK(before.contains(it.key()) || (it.key().first == editedSection && it.key().second == editedKey),
-                       QStringLiteral("an edit added another key: ") + describe(it.key().first, it.key().second));
+            FUZZ_CHECK(before.contains(it.key()) ||
+                           (it.key().first == editedSection && it.key().second == editedKey),
+                       QStringLiteral("an edit added another key: ") +
+                           describe(it.key().first, it.key().second));
     }
     return 0;
 }

@@ -5,8 +5,8 @@
 
 #include "core/document/EditorDocument.h"
 #include "core/document/MapFileParts.h"
-#include "core/document/commands/LoadMapFileCommand.h"
 #include "core/document/StateDrawing.h"
+#include "core/document/commands/LoadMapFileCommand.h"
 #include "core/events/EventDrawing.h"
 #include "core/events/EventIcons.h"
 
@@ -70,9 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (stepped) {
         document.undo();
-        FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == before, name + QStringLiteral(": undo did not restore the map"));
+        FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == before,
+                   name + QStringLiteral(": undo did not restore the map"));
         document.redo();
-        FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == after, name + QStringLiteral(": redo did not repeat the file"));
+        FUZZ_CHECK(mapFileBytes(mapFileParts(state)) == after,
+                   name + QStringLiteral(": redo did not repeat the file"));
     } else {
         FUZZ_CHECK(after == before, name + QStringLiteral(": a change made no step"));
     }

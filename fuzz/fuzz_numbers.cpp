@@ -25,7 +25,8 @@ void checkForms(const QString& text, int value) {
         QStringLiteral("+") + QString::number(bits == 0x80000000u ? 0 : qAbs(value)),
     };
     for (qsizetype i = 0; i < qsizetype(std::size(forms)); ++i) {
-        const int expected = i == qsizetype(std::size(forms)) - 1 ? (bits == 0x80000000u ? 0 : qAbs(value)) : value;
+        const int expected =
+            i == qsizetype(std::size(forms)) - 1 ? (bits == 0x80000000u ? 0 : qAbs(value)) : value;
         FUZZ_CHECK(parseIntegerText(forms[i]) == expected, forms[i] + QStringLiteral(" from ") + text);
     }
     FUZZ_CHECK(!parseIntegerText(text + QLatin1Char('g')), text + QStringLiteral("g parses"));

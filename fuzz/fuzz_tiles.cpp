@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const QByteArray demoRom = demoFileBytes(QStringLiteral("demo.gb"));
     static EditorState state(tilesFolder());
-    const QString tiles = state.config.TilesetsIni.ReadString(QStringLiteral("1"), QStringLiteral("Tiles"), {});
+    const QString tiles =
+        state.config.TilesetsIni.ReadString(QStringLiteral("1"), QStringLiteral("Tiles"), {});
     writeFuzzFile(tilesFolder() / tiles.toStdString(),
                   QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     state.rom.setBytes(demoRom);
@@ -39,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TilesetReport report = loadTileset(state, 1);
         FUZZ_CHECK(report.outcome == TilesetReport::Outcome::Built, report.message);
     } catch (const TolvaneError& error) {
-        FUZZ_CHECK(error.text().contains(tiles), QStringLiteral("a refusal that does not name the picture: ") +
-                                                     error.text());
+        FUZZ_CHECK(error.text().contains(tiles),
+                   QStringLiteral("a refusal that does not name the picture: ") + error.text());
         return 0;
     }
     FUZZ_CHECK(state.tileset.CurrentTileset == 1 && !state.tileset.TilesBitmap.isNull(), QString());

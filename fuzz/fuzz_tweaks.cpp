@@ -31,9 +31,11 @@ void switchAlone(const IniFile& ini, const QString& name, bool on, RomImage& rom
         const int offset = ini.ReadInteger(name, QStringLiteral("Offset"), 0);
         const bool reachable = !defaults->isEmpty() && liesInside(rom, offset, defaults->size());
         // Switched on with data that covers and differs from the defaults, it reads as on; off, as off.
-        const bool surelyOn = changed->size() >= defaults->size() && changed->left(defaults->size()) != *defaults;
+        const bool surelyOn =
+            changed->size() >= defaults->size() && changed->left(defaults->size()) != *defaults;
         if (reachable && (!on || surelyOn))
-            FUZZ_CHECK(states.checked.value(0) == on, QStringLiteral("a switched tweak reads back wrong: ") + name);
+            FUZZ_CHECK(states.checked.value(0) == on,
+                       QStringLiteral("a switched tweak reads back wrong: ") + name);
     }
     computed.writes.revert(rom);
     FUZZ_CHECK(rom.bytes() == original, QStringLiteral("undoing a tweak did not restore the image: ") + name);

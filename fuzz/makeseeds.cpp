@@ -2,11 +2,11 @@
 // Seeds come from the demo, so they follow it when it changes.
 #include "FuzzSupport.h"
 
-#include "core/document/EditorDocument.h"
-#include "core/inieditor/MapClipboard.h"
-#include "core/document/MapFileParts.h"
-#include "core/patches/Patches.h"
 #include "DemoWorld.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/MapFileParts.h"
+#include "core/inieditor/MapClipboard.h"
+#include "core/patches/Patches.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,13 +16,15 @@
 namespace {
 class Seeds {
 public:
-    Seeds(const QString& root, const char* target) : m_folder(root + QLatin1Char('/') + QLatin1String(target)) {
+    Seeds(const QString& root, const char* target)
+        : m_folder(root + QLatin1Char('/') + QLatin1String(target)) {
         QDir(m_folder).removeRecursively();
         if (!QDir().mkpath(m_folder)) fuzzFailure("cannot create the seed folder", m_folder);
     }
     void add(const QByteArray& bytes) {
-        writeFuzzFile((m_folder + QStringLiteral("/seed-%1").arg(m_count++, 3, 10, QLatin1Char('0'))).toStdString(),
-                      bytes);
+        writeFuzzFile(
+            (m_folder + QStringLiteral("/seed-%1").arg(m_count++, 3, 10, QLatin1Char('0'))).toStdString(),
+            bytes);
     }
 
 private:
@@ -30,7 +32,7 @@ private:
     int m_count = 0;
 };
 
-const char* const kConfigFiles[] = {"Main.Ini", "Maps.Ini", "Tilesets.ini", "Pokémons.ini",
+const char* const kConfigFiles[] = {"Main.Ini",   "Maps.Ini",     "Tilesets.ini", "Pokémons.ini",
                                     "Events.ini", "HideShow.ini", "Tweaks.ini"};
 
 QByteArray demo(const char* name) {
@@ -45,10 +47,13 @@ void iniSeeds(const QString& root) {
     Seeds seeds(root, "fuzz_ini");
     seeds.add(QByteArray("\x01Harbor Town\nX Size\n21\n") + demo("Maps.Ini"));
     seeds.add(QByteArray("\x00Harbor Lab\n\n\n", 15) + demo("Maps.Ini"));
-    seeds.add(QByteArray("\x01" "Faster text\nOffset\n$401\n") + withLineEnds(demo("Tweaks.ini"), "\r"));
+    seeds.add(QByteArray("\x01"
+                         "Faster text\nOffset\n$401\n") +
+              withLineEnds(demo("Tweaks.ini"), "\r"));
     seeds.add(QByteArray("\x02Settings\nGrid\n1\n") + "\xEF\xBB\xBF" + demo("Pokémons.ini"));
     seeds.add(QByteArray("\x03New\nkey\n value \n") + withLineEnds(demo("Events.ini"), "\n"));
-    seeds.add(QByteArray("\x01Hidden/Shown\n5\nname\n; comment\n[Hidden/Shown]\n0=a\n1\n[hidden/shown]\n0=b"));
+    seeds.add(
+        QByteArray("\x01Hidden/Shown\n5\nname\n; comment\n[Hidden/Shown]\n0=a\n1\n[hidden/shown]\n0=b"));
 }
 
 void numberSeeds(const QString& root) {
@@ -61,7 +66,8 @@ void numberSeeds(const QString& root) {
 void tweakSeeds(const QString& root) {
     Seeds seeds(root, "fuzz_tweaks");
     seeds.add("\x05" + demo("Tweaks.ini"));
-    seeds.add("\xFF" + demo("Tweaks.ini") + "\r\n[Past the end]\r\nOffset=$FFFE\r\nDefaultData=1,2,3\r\nChangedData=4\r\n");
+    seeds.add("\xFF" + demo("Tweaks.ini") +
+              "\r\n[Past the end]\r\nOffset=$FFFE\r\nDefaultData=1,2,3\r\nChangedData=4\r\n");
     seeds.add(QByteArray("\x01[Bad]\nOffset=-1\nDefaultData=1,x\nChangedData=\n"));
 }
 
@@ -80,9 +86,10 @@ void mapFileSeeds(const QString& root) {
 
 void clipboardSeeds(const QString& root) {
     Seeds seeds(root, "fuzz_clipboard");
-    const QStringList map{QStringLiteral("Harbor Town"), QStringLiteral("$5000"), QStringLiteral("20"),
-                          QStringLiteral("18"), QStringLiteral("1"), QStringLiteral("a quiet town")};
-    const QStringList events{QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("4"),
+    const QStringList map{QStringLiteral("Harbor Town"), QStringLiteral("$5000"),
+                          QStringLiteral("20"),          QStringLiteral("18"),
+                          QStringLiteral("1"),           QStringLiteral("a quiet town")};
+    const QStringList events{QStringLiteral("5"),    QStringLiteral("3"),    QStringLiteral("4"),
                              QStringLiteral("6000"), QStringLiteral("6019"), QStringLiteral("6028")};
     seeds.add(MapClipboard::text(map, events).toUtf8());
     seeds.add(MapClipboard::text(map, std::nullopt).toUtf8());
@@ -147,8 +154,9 @@ void configSeeds(const QString& root) {
     // An event table far past the end of the ROM, whose write back would grow it by gigabytes.
     seeds.add(QByteArray(all).replace("Warp Offset=$6000", "Warp Offset=$7FFFFFF0"));
     seeds.add(QByteArray("[A]\n1=M\n%%\n[M]\nStart Offset=$5000\nX Size=3\nY Size=2\nTileset=1\n%%\n") +
-              demo("Tilesets.ini") + "\n%%\n%%\n[M]\nWarps=1\nSingposts=0\nPeoples=1\nWarp Offset=$6000\n"
-                                     "Singpost Offset=$6005\nPeople Offset=$6005\n%%\n%%\n");
+              demo("Tilesets.ini") +
+              "\n%%\n%%\n[M]\nWarps=1\nSingposts=0\nPeoples=1\nWarp Offset=$6000\n"
+              "Singpost Offset=$6005\nPeople Offset=$6005\n%%\n%%\n");
 }
 void patchSeeds(const QString& root) {
     Seeds seeds(root, "fuzz_patches");
@@ -162,7 +170,8 @@ void patchSeeds(const QString& root) {
     for (PatchFormat format : {PatchFormat::Bps, PatchFormat::Ips}) {
         seeds.add(QByteArray("\x01") + makePatch(format, rom, edited));
         seeds.add(QByteArray("\x01") + makePatch(format, rom, cut));
-        seeds.add(QByteArray(1, char(0)) + "ABCDEFGH\n" + makePatch(format, "ABCDEFGH", "ABzzzzzzzzzzzzzzEF"));
+        seeds.add(QByteArray(1, char(0)) + "ABCDEFGH\n" +
+                  makePatch(format, "ABCDEFGH", "ABzzzzzzzzzzzzzzEF"));
     }
 }
 } // namespace

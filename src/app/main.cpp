@@ -1,11 +1,11 @@
-#include "gui/widgets/QtPrompts.h"
-#include "gui/widgets/ScreenPlacement.h"
-#include "gui/widgets/AppIcon.h"
-#include "gui/mainwindow/DemoConfigurationOffer.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "core/config/ConfigFolderOption.h"
 #include "core/config/DemoConfiguration.h"
 #include "core/config/UserSettingsFile.h"
+#include "gui/mainwindow/DemoConfigurationOffer.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/AppIcon.h"
+#include "gui/widgets/QtPrompts.h"
+#include "gui/widgets/ScreenPlacement.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -172,19 +172,14 @@ int runCommand(const CliCommand& command, const Parsed& parsed, QTextStream& out
     }
     if (command.readsConfiguration && !holdsConfiguration(config.folder)) {
         err << kTool << ": "
-            << noConfigurationText(QFile::decodeName(QByteArray::fromStdString(config.folder.native()))) << '\n';
+            << noConfigurationText(QFile::decodeName(QByteArray::fromStdString(config.folder.native())))
+            << '\n';
         return kExitCannotRun;
     }
     auto document = std::make_unique<EditorDocument>(config.folder);
     QStringList arguments = parsed.positionals;
     const QString romPath = arguments.takeAt(positionalNames(command).indexOf(kRomArgument));
-    CliContext context{*document,
-                       document->state(),
-                       romPath,
-                       arguments,
-                       parsed.options,
-                       out,
-                       err};
+    CliContext context{*document, document->state(), romPath, arguments, parsed.options, out, err};
     try {
         document->openRom(context.romPath);
         return command.run(context);

@@ -10,7 +10,8 @@ CliOption formatOption() {
             QStringLiteral("The picture format (default: by OUT's extension, .png or .bmp).")};
 }
 CliOption paletteOption() {
-    return {QStringLiteral("--palette"), {},
+    return {QStringLiteral("--palette"),
+            {},
             QStringLiteral("Writes a PNG of at most 256 colours as an indexed picture, much smaller\n"
                            "(1, 2, 4 or 8 bits a pixel); one of more colours stays RGB, with a note.")};
 }
@@ -58,7 +59,8 @@ const QList<CliCommand>& cliCommands() {
          {QStringLiteral("OUTDIR")},
          {{QStringLiteral("--jobs"), QStringLiteral("N"),
            QStringLiteral("Exports at most N maps at once (default: one a core).")},
-          gridOption(), paletteOption()},
+          gridOption(),
+          paletteOption()},
          QStringLiteral("Exports the picture of every map named in an area."),
          QStringLiteral("Writes a PNG picture of every map named in an area of Main.Ini into OUTDIR\n"
                         "(made when missing), each map once, named after the map: every character\n"
@@ -120,16 +122,19 @@ const QList<CliCommand>& cliCommands() {
          runApplyPatch},
         {QStringLiteral("make-tiles"),
          {QStringLiteral("TILESET\u2026")},
-         {{QStringLiteral("--all"), {}, QStringLiteral("Makes the picture of every tileset that has a \"Tiles offset\".")},
+         {{QStringLiteral("--all"),
+           {},
+           QStringLiteral("Makes the picture of every tileset that has a \"Tiles offset\".")},
           {QStringLiteral("--replace"), {}, QStringLiteral("Replaces pictures that exist already.")}},
          QStringLiteral("Makes tiles pictures from the tile graphics in the ROM."),
-         QStringLiteral("Makes the tiles picture of each tileset named (numbers 0 to 255), or with --all of\n"
-                        "every tileset, from its keys in Tilesets.ini (\"Tiles offset\", \"Tiles compressed\",\n"
-                        "\"Tiles count\", \"Palette map offset\", \"Colours\", \"Palettes offset\") and writes\n"
-                        "it as the 24-bit BMP file its \"Tiles\" key names. A picture that exists already is\n"
-                        "kept unless --replace is given. Tilesets without \"Tiles offset\" are named and\n"
-                        "skipped.\n"
-                        "Exit status: 0 when every picture asked for was written, 1 when any was not."),
+         QStringLiteral(
+             "Makes the tiles picture of each tileset named (numbers 0 to 255), or with --all of\n"
+             "every tileset, from its keys in Tilesets.ini (\"Tiles offset\", \"Tiles compressed\",\n"
+             "\"Tiles count\", \"Palette map offset\", \"Colours\", \"Palettes offset\") and writes\n"
+             "it as the 24-bit BMP file its \"Tiles\" key names. A picture that exists already is\n"
+             "kept unless --replace is given. Tilesets without \"Tiles offset\" are named and\n"
+             "skipped.\n"
+             "Exit status: 0 when every picture asked for was written, 1 when any was not."),
          runMakeTiles,
          true},
         {QStringLiteral("show-tiles"),
@@ -144,9 +149,10 @@ const QList<CliCommand>& cliCommands() {
           {QStringLiteral("--palettes"), QStringLiteral("OFFSET"),
            QStringLiteral("Where 8 palettes of 4 colour words lie (used without --colours).")}},
          QStringLiteral("Draws the tile graphics found at an offset."),
-         QStringLiteral("Draws whatever lies at OFFSET of the ROM as Game Boy tiles into OUT (.png or .bmp),\n"
-                        "laid out as a tiles picture: 16 tiles a row, each pixel 2 x 2, tiles past the data\n"
-                        "black. Offsets are decimal or hexadecimal behind $ or 0x."),
+         QStringLiteral(
+             "Draws whatever lies at OFFSET of the ROM as Game Boy tiles into OUT (.png or .bmp),\n"
+             "laid out as a tiles picture: 16 tiles a row, each pixel 2 x 2, tiles past the data\n"
+             "black. Offsets are decimal or hexadecimal behind $ or 0x."),
          runShowTiles},
     };
     return commands;

@@ -1,15 +1,15 @@
 #include "cli/CliCommand.h"
-#include "core/document/LoadedMapPictures.h"
 #include "cli/PictureFormatOption.h"
 #include "cli/RomOutput.h"
 #include "core/common/TolvaneError.h"
 #include "core/document/EditorDocument.h"
+#include "core/document/LoadedMapPictures.h"
 #include "core/document/MapBatch.h"
+#include "core/document/MapFileParts.h"
 #include "core/document/MapSession.h"
 #include "core/document/PeopleBias.h"
-#include "core/map/MapDrawing.h"
-#include "core/document/MapFileParts.h"
 #include "core/document/commands/LoadMapFileCommand.h"
+#include "core/map/MapDrawing.h"
 #include "core/map/PictureExport.h"
 
 #include <QDir>
@@ -109,8 +109,9 @@ int runExportAll(CliContext& context) {
         progress = [&](int done, int total) {
             context.err << "\rExporting maps: " << done << " of " << total << Qt::flush;
         };
-    const BatchOutcome outcome = exportMapPictures(context.state, plan, folder, jobs, context.has(QStringLiteral("--grid")),
-                                                   progress, context.has(QStringLiteral("--palette")));
+    const BatchOutcome outcome =
+        exportMapPictures(context.state, plan, folder, jobs, context.has(QStringLiteral("--grid")), progress,
+                          context.has(QStringLiteral("--palette")));
     if (showProgress) context.err << '\n';
     for (const QString& map : outcome.withIllegalBlocks)
         context.error(QStringLiteral("%1: %2").arg(map, QLatin1String(kIllegalBlockHint)));

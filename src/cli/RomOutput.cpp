@@ -6,8 +6,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 const QString kWrite = QStringLiteral("--write");
@@ -54,7 +54,8 @@ QString runsText(const QList<Run>& runs) {
 bool isSameFile(const QString& a, const QString& b) {
     const QString canonical = QFileInfo(a).canonicalFilePath();
     if (!canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath()) return true;
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
            ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;

@@ -1,8 +1,8 @@
 // The about box names the configuration folder in use.
 #include "gui/mainwindow/TAboutForm.h"
 #include "gui/mainwindow/TMainForm.h"
-#include "support/ScriptedPrompts.h"
 #include "support/MainFormControls.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAccessible>
 #include <QAction>

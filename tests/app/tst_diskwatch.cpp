@@ -3,10 +3,10 @@
 #include "gui/mainwindow/TMainForm.h"
 #include "gui/widgets/PaintSurface.h"
 #include "support/FileBytes.h"
+#include "support/MainFormControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -183,9 +183,10 @@ private slots:
             // No configuration anywhere: said so, naming the folder looked in and the way out.
             QCOMPARE(list.exitCode, 2);
             QCOMPARE(list.out, QString());
-            QCOMPARE(list.err, QStringLiteral("tolvane-cli: The configuration folder \"%1\" holds no Main.Ini. "
-                                              "Choose the folder of the configuration files with --config DIR.\n")
-                                   .arg(userFolder()));
+            QCOMPARE(list.err,
+                     QStringLiteral("tolvane-cli: The configuration folder \"%1\" holds no Main.Ini. "
+                                    "Choose the folder of the configuration files with --config DIR.\n")
+                         .arg(userFolder()));
             QVERIFY(!QFileInfo::exists(userFolder())); // looking creates nothing
             return;
         }

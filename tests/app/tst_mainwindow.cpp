@@ -1,13 +1,13 @@
-#include "gui/widgets/PaintSurface.h"
-#include "gui/widgets/QtPrompts.h"
+#include "core/events/EventIo.h"
+#include "core/wild/WildIo.h"
 #include "gui/mainwindow/TAboutForm.h"
 #include "gui/mainwindow/TMainForm.h"
-#include "core/events/EventIo.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/QtPrompts.h"
+#include "support/MainFormControls.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
-#include "core/wild/WildIo.h"
-#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -107,12 +107,13 @@ private slots:
         QTest::newRow("SaveRomAs1") << QStringLiteral("Save As   ")
                                     << QStringLiteral("Save the ROM to a different file.                ")
                                     << QKeySequence() << false;
-        QTest::newRow("CreatePatch1") << QStringLiteral("Create Patch…")
-                                      << QStringLiteral("Write a BPS or IPS patch from an original ROM to this one.")
-                                      << QKeySequence() << false;
+        QTest::newRow("CreatePatch1")
+            << QStringLiteral("Create Patch…")
+            << QStringLiteral("Write a BPS or IPS patch from an original ROM to this one.") << QKeySequence()
+            << false;
         QTest::newRow("ApplyPatch1") << QStringLiteral("Apply Patch…")
-                                     << QStringLiteral("Apply a BPS or IPS patch to this ROM.") << QKeySequence()
-                                     << false;
+                                     << QStringLiteral("Apply a BPS or IPS patch to this ROM.")
+                                     << QKeySequence() << false;
         QTest::newRow("LoadMap1") << QStringLiteral("Load Map   ") << QStringLiteral("Load map from *.map.")
                                   << QKeySequence() << true;
         QTest::newRow("SaveMap1") << QStringLiteral("Save Map   ")
@@ -144,8 +145,8 @@ private slots:
             << QKeySequence() << false;
         QTest::newRow("MakeTiles1")
             << QStringLiteral("Make Tiles Picture\u2026")
-            << QStringLiteral("Make a tileset's tiles picture from the tile graphics in the ROM.") << QKeySequence()
-            << false;
+            << QStringLiteral("Make a tileset's tiles picture from the tile graphics in the ROM.")
+            << QKeySequence() << false;
         QTest::newRow("Inieditor1") << QStringLiteral("Ini Editor   ")
                                     << QStringLiteral("Edit Tolvane's configuration files.")
                                     << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I) << true;
@@ -182,16 +183,18 @@ private slots:
                 names << a->objectName();
             shown << names.join(QLatin1Char(' '));
         }
-        QCOMPARE(shown, QStringList({
-                            "File1 LoadRom1 SaveRom1 SaveRomAs1 RecentRoms1 PatchSeparator1 CreatePatch1 ApplyPatch1 N1 "
-                            "LoadMap1 SaveMap1 N2 Exit1",
-                            "Edit1 Undo1 Redo1 ClipboardSeparator1 CopyBlocks1 PasteBlocks1",
-                            "Settings1 Grid1",
-                            "View1 ZoomIn1 ZoomOut1 ZoomReset1",
-                            "Tools BlockEditor1 ReBuildEvents1 GameTweaks1 N3 SaveMapPic1 SaveTilesetPic1 "
-                            "TryMap1 MakeTiles1 Inieditor1",
-                            "Help1 About1 Shortcuts1",
-                        }));
+        QCOMPARE(
+            shown,
+            QStringList({
+                "File1 LoadRom1 SaveRom1 SaveRomAs1 RecentRoms1 PatchSeparator1 CreatePatch1 ApplyPatch1 N1 "
+                "LoadMap1 SaveMap1 N2 Exit1",
+                "Edit1 Undo1 Redo1 ClipboardSeparator1 CopyBlocks1 PasteBlocks1",
+                "Settings1 Grid1",
+                "View1 ZoomIn1 ZoomOut1 ZoomReset1",
+                "Tools BlockEditor1 ReBuildEvents1 GameTweaks1 N3 SaveMapPic1 SaveTilesetPic1 "
+                "TryMap1 MakeTiles1 Inieditor1",
+                "Help1 About1 Shortcuts1",
+            }));
         QVERIFY(action(*form, "Grid1")->isCheckable());
     }
 
@@ -254,7 +257,8 @@ private slots:
         QVERIFY(!ui(form).MainBox()->isEditable() && !ui(form).SubBox()->isEditable());
         QStringList pages;
         for (int i = 0; i < ui(form).PageControl1()->count(); ++i)
-            pages << ui(form).PageControl1()->widget(i)->objectName() + '=' + ui(form).PageControl1()->tabText(i);
+            pages << ui(form).PageControl1()->widget(i)->objectName() + '=' +
+                         ui(form).PageControl1()->tabText(i);
         QCOMPARE(pages, QStringList({"TabSheet1=Map", "TabSheet2=Void  ", "TabSheet3=Void         "}));
         // The designed 20 and 200 pixels, or more where the texts need it.
         QVERIFY(form->findChild<QWidget*>("StatusBar1")->height() >= 20);

@@ -2,10 +2,10 @@
 // tips and to screen readers, with their captions unchanged.
 #include "gui/mainwindow/TMainForm.h"
 #include "support/Hover.h"
+#include "support/MainFormControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include <QTabBar>
 #include <QTabWidget>

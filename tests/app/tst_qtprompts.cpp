@@ -1,10 +1,10 @@
 // The prompts the user sees: Qt's message boxes and file dialogs, opened by the editor's own
 // commands, with the map tester open or not.
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/map/TTryForm.h"
 #include "gui/widgets/FileFilter.h"
 #include "gui/widgets/QtPrompts.h"
 #include "gui/widgets/SpinEdit.h"
-#include "gui/mainwindow/TMainForm.h"
-#include "gui/map/TTryForm.h"
 #include "support/MapWorld.h"
 
 #include <QAccessible>

@@ -1,10 +1,10 @@
 // Unsaved edits left by an editor that died, as the next start offers them.
-#include "gui/mainwindow/TMainForm.h"
 #include "core/document/Recovery.h"
 #include "core/document/RecoveryKeeper.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "support/MainFormControls.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -214,7 +214,8 @@ private slots:
         QCOMPARE(prompts->texts(ScriptedPrompts::Kind::Warning), QStringList());
         const QStringList notes = prompts->texts(ScriptedPrompts::Kind::Information);
         QCOMPARE(notes.size(), 1);
-        QVERIFY2(notes[0].contains("are in the file already") && notes[0].contains(leftFile), qPrintable(notes[0]));
+        QVERIFY2(notes[0].contains("are in the file already") && notes[0].contains(leftFile),
+                 qPrintable(notes[0]));
         QVERIFY(!QFile::exists(leftFile));
         QVERIFY(recoveryFiles().isEmpty());
         QCOMPARE(world->files().readBytes("rom.gb"), rom);

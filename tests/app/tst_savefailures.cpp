@@ -1,8 +1,8 @@
 // The main window's file commands when the write fails part-way: the error box names the file and
 // the system's reason, the old file stays byte for byte with nothing beside it, the edits stay
 // unsaved, and the same command then succeeds.
-#include "gui/mainwindow/TMainForm.h"
 #include "core/common/SafeFile.h"
+#include "gui/mainwindow/TMainForm.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
@@ -18,8 +18,7 @@
 using Kind = ScriptedPrompts::Kind;
 using Step = SafeFileFaults::Step;
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 class TestSaveFailures : public QObject, private MainWindowTest {
     Q_OBJECT
@@ -35,11 +34,12 @@ class TestSaveFailures : public QObject, private MainWindowTest {
 private slots:
     void init() {
         SafeFileFaults::reset();
-        QVERIFY(startWindow({.build = [](MapWorld& made) {
-                                 made.addStandardTileset();
-                                 made.addMap("Town", 0x400, 6, 4, filled(24, 1));
-                                 made.defineArea("Harbor", {"Town"});
-                             }},
+        QVERIFY(startWindow({.build =
+                                 [](MapWorld& made) {
+                                     made.addStandardTileset();
+                                     made.addMap("Town", 0x400, 6, 4, filled(24, 1));
+                                     made.defineArea("Harbor", {"Town"});
+                                 }},
                             {.propertyWindows = true}));
         form->LoadMap("Town");
         QCOMPARE(form->state().map.CurrentMapName, QStringLiteral("Town"));

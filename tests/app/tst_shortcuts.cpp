@@ -2,10 +2,10 @@
 // commands themselves: those of the menus and those added later, by a tool bar or at run time.
 #include "gui/mainwindow/TMainForm.h"
 #include "gui/mainwindow/TShortcutsForm.h"
+#include "support/MainFormControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QHeaderView>

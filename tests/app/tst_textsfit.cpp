@@ -1,10 +1,10 @@
 // The main window shows its status texts and list entries whole in the font in use.
-#include "gui/widgets/PaintSurface.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "gui/events/EventPage.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/PaintSurface.h"
+#include "support/MainFormControls.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include "core/events/EventIo.h"
 #include "core/map/DrawReport.h"

@@ -1,19 +1,19 @@
 // Undo and redo as a user meets them: every kind of edit is one step, undone and redone exactly,
 // and what Save writes follows the history.
-#include "gui/widgets/PaintSurface.h"
-#include "gui/widgets/SpinEdit.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "core/common/TolvaneError.h"
+#include "core/document/commands/PaintCommand.h"
+#include "core/document/commands/RomWritesCommand.h"
 #include "gui/events/EventPage.h"
 #include "gui/events/TPeopleForm.h"
 #include "gui/events/TWarpForm.h"
-#include "core/document/commands/PaintCommand.h"
-#include "support/MainWindowFixture.h"
-#include "core/document/commands/RomWritesCommand.h"
-#include "support/MapWorld.h"
-#include "support/ScriptedPrompts.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/SpinEdit.h"
 #include "gui/wild/WildPage.h"
 #include "support/MainFormControls.h"
+#include "support/MainWindowFixture.h"
+#include "support/MapWorld.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // What the screen shows beside a map smaller than its view: the window's background, after every
 // load, resize and page switch, never a picture left by an earlier map or another page.
-#include "gui/mainwindow/TMainForm.h"
 #include "gui/events/EventPage.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "support/MainFormControls.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include <QScreen>
 #include <QScrollArea>
@@ -41,7 +41,9 @@ class TestViewBackground : public QObject {
         QCoreApplication::processEvents();
         return form->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
-    QScrollArea* view(int page) { return page == 0 ? ui(form).MapScrollBox() : form->eventPage().EventScrollBox; }
+    QScrollArea* view(int page) {
+        return page == 0 ? ui(form).MapScrollBox() : form->eventPage().EventScrollBox;
+    }
     // The colours the screen shows in the view's area right of and below a 2 x 2 map.
     QList<QRgb> besideTheSmallMap(int page) {
         const QImage image = shown();

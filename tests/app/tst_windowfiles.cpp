@@ -5,10 +5,10 @@
 #include "core/config/UserSettingsFile.h"
 #include "gui/mainwindow/TMainForm.h"
 #include "support/FileBytes.h"
+#include "support/MainFormControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -73,8 +73,7 @@ class TestWindowFiles : public QObject {
 
     // A run of the editor: the window on the world, with the user's settings when asked for.
     void start(bool withSettings, const QString& rom) {
-        if (withSettings)
-            settings = std::make_unique<UserSettingsFile>(userFolder->filePath("Tolvane.ini"));
+        if (withSettings) settings = std::make_unique<UserSettingsFile>(userFolder->filePath("Tolvane.ini"));
         MainWindowStart how;
         how.settings = withSettings ? settings.get() : nullptr;
         form = startMainWindow(world->files().folderPath(), *prompts, rom, how);
@@ -514,8 +513,9 @@ private slots:
     void romThatCannotBeOneIsRefusedAndNotListed_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("3 GiB") << "3 GiB"
-                               << "It is 3221225472 bytes (3 GiB), more than a Game Boy ROM can have (8 MiB).";
+        QTest::newRow("3 GiB")
+            << "3 GiB"
+            << "It is 3221225472 bytes (3 GiB), more than a Game Boy ROM can have (8 MiB).";
         QTest::newRow("a FIFO") << "fifo"
                                 << "It is not a file.";
     }
@@ -551,7 +551,8 @@ private slots:
         QFETCH(QString, what);
         const QString file = userFolder->filePath("Tolvane.ini");
         const QString fifo = what == "link" ? userFolder->filePath("elsewhere") : file;
-        if (what == "fifo" || what == "link") QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (what == "fifo" || what == "link")
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         if (what == "link") QVERIFY(QFile::link("elsewhere", file));
         if (what == "folder") QVERIFY(QDir(userFolder->path()).mkdir("Tolvane.ini"));
         if (what == "read-only") {

@@ -1,8 +1,8 @@
 // The block editor driven as a user drives it, on a main window with a map loaded.
-#include "gui/widgets/PaintSurface.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "core/blocks/BlockTiles.h"
 #include "gui/blocks/TBlockEditorForm.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/PaintSurface.h"
 #include "support/Hover.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"

@@ -204,9 +204,10 @@ private slots:
         const Result result = runTool(inWorld(args + QStringList{"--config", "DIR"}, world));
         QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.out, QString());
-        QCOMPARE(result.err, QStringLiteral("tolvane-cli: The configuration folder \"%1\" holds no Main.Ini. "
-                                            "Choose the folder of the configuration files with --config DIR.\n")
-                                 .arg(QFileInfo(world.files().folder()).absoluteFilePath()));
+        QCOMPARE(result.err,
+                 QStringLiteral("tolvane-cli: The configuration folder \"%1\" holds no Main.Ini. "
+                                "Choose the folder of the configuration files with --config DIR.\n")
+                     .arg(QFileInfo(world.files().folder()).absoluteFilePath()));
         QCOMPARE(entries(world.files().folder()), before);
         QCOMPARE(readFile(world.romPath()), rom);
     }
@@ -896,7 +897,8 @@ private slots:
         auto run = [&](const QString& folder, const QStringList& extra) {
             QDir().mkpath(world.files().filePath(folder));
             QStringList args = command;
-            args.insert(all ? 2 : 3, all ? world.files().filePath(folder) : world.files().filePath(folder + "/" + file));
+            args.insert(all ? 2 : 3,
+                        all ? world.files().filePath(folder) : world.files().filePath(folder + "/" + file));
             return runTool(inWorld(args + extra + QStringList{"--config", "DIR"}, world));
         };
         const Result rgb = run(QStringLiteral("rgb"), {});
@@ -919,15 +921,18 @@ private slots:
         QTest::addColumn<QStringList>("command");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("note");
-        QTest::newRow("export-map") << QStringList{"export-map", "ROM", "Town"} << "town.png"
-                                    << "The picture of \"Town\" holds more than 256 colours: written as RGB, not "
-                                       "indexed";
-        QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1"} << "blocks.png"
-                                       << "The blocks picture of tileset 1 holds more than 256 colours: written as "
-                                          "RGB, not indexed";
-        QTest::newRow("export-all") << QStringList{"export-all", "ROM"} << "Town.png"
-                                    << "The picture of \"Town\" holds more than 256 colours: written as RGB, not "
-                                       "indexed";
+        QTest::newRow("export-map")
+            << QStringList{"export-map", "ROM", "Town"} << "town.png"
+            << "The picture of \"Town\" holds more than 256 colours: written as RGB, not "
+               "indexed";
+        QTest::newRow("export-blocks")
+            << QStringList{"export-blocks", "ROM", "1"} << "blocks.png"
+            << "The blocks picture of tileset 1 holds more than 256 colours: written as "
+               "RGB, not indexed";
+        QTest::newRow("export-all")
+            << QStringList{"export-all", "ROM"} << "Town.png"
+            << "The picture of \"Town\" holds more than 256 colours: written as RGB, not "
+               "indexed";
     }
     void paletteOfTooManyColoursWritesRgbWithANote() {
         QFETCH(QStringList, command);
@@ -956,7 +961,8 @@ private slots:
     void paletteIsRefusedForBmp_data() {
         QTest::addColumn<QStringList>("command");
         QTest::newRow("export-map by extension") << QStringList{"export-map", "ROM", "Town", "OUT.bmp"};
-        QTest::newRow("export-map --format") << QStringList{"export-map", "ROM", "Town", "OUT.png", "--format", "bmp"};
+        QTest::newRow("export-map --format")
+            << QStringList{"export-map", "ROM", "Town", "OUT.png", "--format", "bmp"};
         QTest::newRow("export-blocks") << QStringList{"export-blocks", "ROM", "1", "OUT.bmp"};
     }
     void paletteIsRefusedForBmp() {
@@ -968,7 +974,8 @@ private slots:
         const Result result = runTool(inWorld(command + QStringList{"--palette", "--config", "DIR"}, world));
         QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.err,
-                 QStringLiteral("tolvane-cli: --palette writes PNG pictures only: BMP pictures are always 24-bit\n"));
+                 QStringLiteral(
+                     "tolvane-cli: --palette writes PNG pictures only: BMP pictures are always 24-bit\n"));
         QVERIFY(!QFileInfo::exists(out));
     }
 
@@ -1265,8 +1272,8 @@ private slots:
     void romThatCannotBeOneIsRefusedBeforeItIsRead_data() {
         QTest::addColumn<bool>("fifo");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("3 GiB") << false
-                               << "It is 3221225472 bytes (3 GiB), more than a Game Boy ROM can have (8 MiB).";
+        QTest::newRow("3 GiB")
+            << false << "It is 3221225472 bytes (3 GiB), more than a Game Boy ROM can have (8 MiB).";
         QTest::newRow("a FIFO") << true << "It is not a file.";
     }
     void romThatCannotBeOneIsRefusedBeforeItIsRead() {
@@ -1298,7 +1305,8 @@ private slots:
             << QStringList{"tweak", "ROM", "Fast text", "on", "--output", "LINK"};
         QTest::newRow("tweak --output, another name of the ROM")
             << QStringList{"tweak", "ROM", "Fast text", "on", "--output", "HARDLINK"};
-        QTest::newRow("load-map --output") << QStringList{"load-map", "ROM", "Town", "MAP", "--output", "ROM"};
+        QTest::newRow("load-map --output")
+            << QStringList{"load-map", "ROM", "Town", "MAP", "--output", "ROM"};
         QTest::newRow("load-map --output=, another name of the ROM")
             << QStringList{"load-map", "ROM", "Town", "MAP", "--output=HARDLINK"};
     }
@@ -1312,7 +1320,9 @@ private slots:
         const QString link = world.files().filePath(QStringLiteral("link.gb"));
         const QString hardLink = world.files().filePath(QStringLiteral("other.gb"));
         QVERIFY(QFile::link(world.romPath(), link));
-        QCOMPARE(::link(QFile::encodeName(world.romPath()).constData(), QFile::encodeName(hardLink).constData()), 0);
+        QCOMPARE(
+            ::link(QFile::encodeName(world.romPath()).constData(), QFile::encodeName(hardLink).constData()),
+            0);
         QString output = world.romPath();
         for (QString& arg : args) {
             if (arg.endsWith(QLatin1String("LINK"))) {

@@ -1,7 +1,7 @@
 // tolvane-cli's writes where they fail: a full disk, a ROM that would grow past 8 MiB, an output
 // that cannot be written. The real executable, checked by its exit status, its words and the files.
-#include "support/FileBytes.h"
 #include "support/FailingFolder.h"
+#include "support/FileBytes.h"
 #include "support/MapWorld.h"
 
 #include <QDir>
@@ -33,7 +33,6 @@ Result runTool(const QStringList& args, const QString& standardOutput = QString(
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
-
 
 QString noSpace() {
     return QString::fromLocal8Bit(std::strerror(ENOSPC));
@@ -69,7 +68,8 @@ private slots:
         folder.disarm();
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(!result.out.contains("Changed"), qPrintable(result.out));
-        QVERIFY2(result.err.contains(rom) && result.err.contains(folder.fullDiskReason()), qPrintable(result.err));
+        QVERIFY2(result.err.contains(rom) && result.err.contains(folder.fullDiskReason()),
+                 qPrintable(result.err));
         QCOMPARE(readFile(rom), world.rom());
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"rom.gb"});
@@ -117,7 +117,8 @@ private slots:
         // export-all counts what it wrote, which is nothing here.
         QVERIFY2(!result.out.contains("Wrote") || result.out.startsWith("Wrote 0 of 1 map pictures"),
                  qPrintable(result.out));
-        QVERIFY2(result.err.contains(out) && result.err.contains(folder.fullDiskReason()), qPrintable(result.err));
+        QVERIFY2(result.err.contains(out) && result.err.contains(folder.fullDiskReason()),
+                 qPrintable(result.err));
         QCOMPARE(readFile(out), QByteArray("old file"));
         QCOMPARE(readFile(world.romPath()), world.rom());
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -169,9 +170,9 @@ private slots:
         QProcess process;
         process.setChildProcessModifier([] { std::signal(SIGPIPE, SIG_DFL); });
         // More than a pipe holds, so the tool is still writing when head has gone.
-        process.start(QStringLiteral("bash"),
-                      {"-c", "\"$@\" | head -1 >/dev/null; exit ${PIPESTATUS[0]}", "bash",
-                       QStringLiteral(TOLVANE_CLI_PATH), "list", world.romPath(), "--config", world.files().folder()});
+        process.start(QStringLiteral("bash"), {"-c", "\"$@\" | head -1 >/dev/null; exit ${PIPESTATUS[0]}",
+                                               "bash", QStringLiteral(TOLVANE_CLI_PATH), "list",
+                                               world.romPath(), "--config", world.files().folder()});
         QVERIFY(process.waitForFinished(120000));
         const QString err = QString::fromUtf8(process.readAllStandardError());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);

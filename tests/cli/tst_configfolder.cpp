@@ -35,7 +35,8 @@ private slots:
             QVERIFY(choice.folder == defaultConfigFolder());
             return;
         }
-        QCOMPARE(std::filesystem::equivalent(choice.folder, std::filesystem::path(dir.path().toStdString())), true);
+        QCOMPARE(std::filesystem::equivalent(choice.folder, std::filesystem::path(dir.path().toStdString())),
+                 true);
     }
 
     void refuses_data() {

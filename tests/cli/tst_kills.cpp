@@ -1,7 +1,7 @@
 // tolvane-cli killed (SIGKILL) at random moments while it writes: every file it writes is found
 // either as it was or as a run to the end leaves it, never cut, and no temporary file is left.
-#include "support/FileBytes.h"
 #include "support/FailingFolder.h"
+#include "support/FileBytes.h"
 #include "support/MapWorld.h"
 
 #include <QDir>
@@ -25,9 +25,6 @@ bool eachByteOldOrNew(const QByteArray& now, const QByteArray& before, const QBy
 
 constexpr int kKills = 30;
 constexpr int kRomSize = 4 << 20;
-
-
-
 
 // The entries of folder other than the expected files. A kill in the instant between naming a
 // temporary file and renaming it leaves that name; anything else is a fault.
@@ -168,10 +165,10 @@ private slots:
         // The next write of the ROM removes what a kill may have left.
         runToEnd(withConfig);
         if (inPlace) folder.disarm();
-        qInfo(
-            "%d kills: %d left the old ROM, %d the new one, %d some ranges of each, %d a cut one, %d a temporary "
-            "file until the next write (a run takes %lld ms)",
-            kKills, oldSeen, newSeen, mixed, cut, strays, took);
+        qInfo("%d kills: %d left the old ROM, %d the new one, %d some ranges of each, %d a cut one, %d a "
+              "temporary "
+              "file until the next write (a run takes %lld ms)",
+              kKills, oldSeen, newSeen, mixed, cut, strays, took);
         QCOMPARE(cut, 0);
         QCOMPARE(entries(romFolder), QStringList{"rom.gb"});
     }

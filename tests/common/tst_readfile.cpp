@@ -24,7 +24,8 @@ QString errorOf(const std::function<void()>& call) {
 
 // A file of size bytes that takes no room on disk.
 bool makeSparseFile(const QString& path, qint64 size) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const bool ok = ::ftruncate(fd, off_t(size)) == 0;
     ::close(fd);
@@ -71,7 +72,8 @@ private slots:
         QTest::newRow("link to a device") << Thing::LinkToDevice << "It is not a file.";
         QTest::newRow("folder") << Thing::Folder << "It is not a file.";
         QTest::newRow("missing") << Thing::Missing << QString::fromLocal8Bit(std::strerror(ENOENT));
-        QTest::newRow("dangling link") << Thing::DanglingLink << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("dangling link")
+            << Thing::DanglingLink << QString::fromLocal8Bit(std::strerror(ENOENT));
     }
     void notARegularFileIsRefusedAtOnce() {
         QFETCH(Thing, thing);
@@ -95,8 +97,9 @@ private slots:
         QTest::newRow("8 MiB and a byte")
             << qint64((8 << 20) + 1)
             << "It is 8388609 bytes (8 MiB), more than a Game Boy ROM can have (8 MiB).";
-        QTest::newRow("3 GiB") << (qint64(3) << 30)
-                               << "It is 3221225472 bytes (3 GiB), more than a Game Boy ROM can have (8 MiB).";
+        QTest::newRow("3 GiB")
+            << (qint64(3) << 30)
+            << "It is 3221225472 bytes (3 GiB), more than a Game Boy ROM can have (8 MiB).";
     }
     void romOverEightMiBIsRefusedNamingItsSize() {
         QFETCH(qint64, size);

@@ -495,11 +495,16 @@ private slots:
                                    << "v"
                                    << "a key name cannot contain a line break";
         // The reader refuses a file holding such a byte: a write must never make one.
-        QTest::newRow("NUL in value") << "S" << "k" << QString(QStringLiteral("a%1b")).arg(QChar(0))
+        QTest::newRow("NUL in value") << "S"
+                                      << "k" << QString(QStringLiteral("a%1b")).arg(QChar(0))
                                       << "names and values cannot contain control characters";
-        QTest::newRow("escape in key") << "S" << "k\x1bx" << "v"
+        QTest::newRow("escape in key") << "S"
+                                       << "k\x1bx"
+                                       << "v"
                                        << "names and values cannot contain control characters";
-        QTest::newRow("control byte in section") << "S\x01T" << "k" << "v"
+        QTest::newRow("control byte in section") << "S\x01T"
+                                                 << "k"
+                                                 << "v"
                                                  << "names and values cannot contain control characters";
         QTest::newRow("= in key") << "S"
                                   << "a=b"

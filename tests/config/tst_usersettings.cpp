@@ -129,13 +129,15 @@ private slots:
     }
     void whateverStandsThereIsLeftAloneOrWrittenAsAFile() {
         QFETCH(Place, place);
-        if (place == Place::Immutable && ::geteuid() != 0) QSKIP("only the super-user can make a file immutable");
+        if (place == Place::Immutable && ::geteuid() != 0)
+            QSKIP("only the super-user can make a file immutable");
         QTemporaryDir dir;
         const Setup setup = make(place, dir);
         auto undo = qScopeGuard([&] {
             if (place == Place::Immutable) setImmutable(setup.watched, false);
         });
-        if (place == Place::Immutable && lookAt(setup.watched).type == 0) QSKIP("no immutable attribute here");
+        if (place == Place::Immutable && lookAt(setup.watched).type == 0)
+            QSKIP("no immutable attribute here");
         const Look before = lookAt(setup.watched);
         const bool linked = QFileInfo(setup.path).isSymLink();
 
@@ -190,7 +192,8 @@ private slots:
         QSettings onDisk(path, QSettings::IniFormat);
         QCOMPARE(onDisk.value("View/Zoom").toInt(), 50);
         QCOMPARE(onDisk.value("RecentRoms/files").toStringList(), QStringList({"/a.gb", "/b.gb"}));
-        QCOMPARE(settings.settings().value("RecentRoms/files").toStringList(), QStringList({"/a.gb", "/b.gb"}));
+        QCOMPARE(settings.settings().value("RecentRoms/files").toStringList(),
+                 QStringList({"/a.gb", "/b.gb"}));
     }
 
     // The values are held in a private folder of their own; without one they are not kept, and
@@ -228,8 +231,9 @@ private slots:
         QCOMPARE(::waitpid(child, nullptr, 0), child);
         const QString dead = QString::number(child);
         QDir folder(dir.path());
-        for (const QString& name : {"tolvane-settings-" + dead + "-aaaaaa", "tolvane-settings-" +
-                                        QString::number(::getpid()) + "-bbbbbb", QStringLiteral("other-1-cccccc")}) {
+        for (const QString& name : {"tolvane-settings-" + dead + "-aaaaaa",
+                                    "tolvane-settings-" + QString::number(::getpid()) + "-bbbbbb",
+                                    QStringLiteral("other-1-cccccc")}) {
             QVERIFY(folder.mkdir(name));
             writeFile(folder.filePath(name + "/settings.ini"), kOld);
         }
@@ -239,7 +243,8 @@ private slots:
             live.settings().setValue("View/Zoom", 50);
             UserSettingsFile::removeStaleStores();
             QVERIFY(live.sync());
-            QCOMPARE(QSettings(dir.filePath("Tolvane.conf"), QSettings::IniFormat).value("View/Zoom").toInt(), 50);
+            QCOMPARE(QSettings(dir.filePath("Tolvane.conf"), QSettings::IniFormat).value("View/Zoom").toInt(),
+                     50);
         }
         QStringList kept{"Tolvane.conf", "other-1-cccccc", "tolvane-settings-" + dead + "-file",
                          "tolvane-settings-" + QString::number(::getpid()) + "-bbbbbb"};

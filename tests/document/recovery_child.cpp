@@ -3,8 +3,8 @@
 // Arguments: program folder, ROM, recovery folder, map name.
 #include "core/document/EditorDocument.h"
 #include "core/document/RecoveryKeeper.h"
-#include "support/MapWorld.h"
 #include "core/document/commands/RomWritesCommand.h"
+#include "support/MapWorld.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -10,8 +10,8 @@
 #include "core/document/MapFileParts.h"
 #include "core/document/MapSession.h"
 #include "core/map/PictureExport.h"
-#include "support/FileBytes.h"
 #include "support/FailingFolder.h"
+#include "support/FileBytes.h"
 #include "support/MapWorld.h"
 
 #include <QDir>
@@ -35,9 +35,6 @@ namespace {
 QString reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
-
-
-
 
 // The files and how each is written by the program's own code.
 enum class Target { Rom, MapFile, Png, Bmp, Ini };
@@ -311,7 +308,8 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
         if (immutable && ::geteuid() != 0) QSKIP("only the super-user can make a file immutable");
         if (immutable && !setImmutable(path, true)) QSKIP("this file system has no immutable attribute");
-        if (!immutable) QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (!immutable)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const QString error = errorOf([&] { world.write(target, path); });
         if (immutable) setImmutable(path, false);
         checkFailed(world, target, dir.path(), error, {reason(EACCES), reason(EPERM)});
@@ -346,8 +344,9 @@ private slots:
         };
         QList<Fault> faults;
         QCOMPARE(SafeFileFaults::count(Step::Commit), 1);
-        const std::pair<Step, int> errors[] = {{Step::Create, EMFILE}, {Step::Write, ENOSPC}, {Step::Sync, EIO},
-                                               {Step::Close, EIO},    {Step::Rename, EXDEV}, {Step::Commit, EIO}};
+        const std::pair<Step, int> errors[] = {{Step::Create, EMFILE}, {Step::Write, ENOSPC},
+                                               {Step::Sync, EIO},      {Step::Close, EIO},
+                                               {Step::Rename, EXDEV},  {Step::Commit, EIO}};
         for (const auto& [step, error] : errors)
             for (int nth = 1; nth <= SafeFileFaults::count(step); ++nth)
                 faults.append({step, nth, error});

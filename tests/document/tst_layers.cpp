@@ -20,12 +20,13 @@ const QHash<QString, int>& layers() {
         for (const char* folder : {"core/config", "core/rom"})
             t.insert(QLatin1String(folder), 1);
         t.insert(QStringLiteral("core/map"), 2);
-        for (const char* folder : {"core/blocks", "core/events", "core/wild", "core/tweaks", "core/inieditor",
-                                   "core/patches"})
+        for (const char* folder :
+             {"core/blocks", "core/events", "core/wild", "core/tweaks", "core/inieditor", "core/patches"})
             t.insert(QLatin1String(folder), 3);
         t.insert(QStringLiteral("core/document"), 4);
         t.insert(QStringLiteral("gui/widgets"), 5);
-        for (const char* folder : {"gui/map", "gui/blocks", "gui/events", "gui/wild", "gui/tweaks", "gui/inieditor"})
+        for (const char* folder :
+             {"gui/map", "gui/blocks", "gui/events", "gui/wild", "gui/tweaks", "gui/inieditor"})
             t.insert(QLatin1String(folder), 6);
         t.insert(QStringLiteral("gui/mainwindow"), 7);
         t.insert(QStringLiteral("app"), 8);
@@ -117,8 +118,9 @@ private slots:
             if (to == from) continue;
             QVERIFY2(layers().value(to, 99) <= layers().value(from),
                      qPrintable(QStringLiteral("%1 includes %2, a layer above").arg(file, include)));
-            QVERIFY2(layers().value(to, 99) != layers().value(from),
-                     qPrintable(QStringLiteral("%1 includes %2, a folder beside its own").arg(file, include)));
+            QVERIFY2(
+                layers().value(to, 99) != layers().value(from),
+                qPrintable(QStringLiteral("%1 includes %2, a folder beside its own").arg(file, include)));
             QVERIFY2(!(from == QLatin1String("cli") && !to.startsWith(QLatin1String("core/"))),
                      qPrintable(QStringLiteral("%1 includes %2, outside the core").arg(file, include)));
             QVERIFY2(!(to == QLatin1String("cli")), qPrintable(include));
@@ -139,16 +141,18 @@ private slots:
 
     // The checks above would pass on an empty tree or a misread folder name.
     void theFoldersAreReadAsLayers() {
-        QCOMPARE(folderOf(QStringLiteral("core/document/commands/PaintCommand.h")), QStringLiteral("core/document"));
+        QCOMPARE(folderOf(QStringLiteral("core/document/commands/PaintCommand.h")),
+                 QStringLiteral("core/document"));
         QCOMPARE(folderOf(QStringLiteral("gui/mainwindow/TMainForm.h")), QStringLiteral("gui/mainwindow"));
         QCOMPARE(folderOf(QStringLiteral("app/main.cpp")), QStringLiteral("app"));
-        QVERIFY(projectIncludesOf(QStringLiteral("app/main.cpp")).contains(QStringLiteral("gui/mainwindow/TMainForm.h")));
+        QVERIFY(projectIncludesOf(QStringLiteral("app/main.cpp"))
+                    .contains(QStringLiteral("gui/mainwindow/TMainForm.h")));
         // The order the tree is built to: common < config, rom < map < the subsystems < document.
         const auto layer = [](const char* folder) { return layers().value(QLatin1String(folder), -1); };
         QVERIFY(layer("core/common") < layer("core/config") && layer("core/config") == layer("core/rom"));
         QVERIFY(layer("core/rom") < layer("core/map"));
-        for (const char* subsystem : {"core/blocks", "core/events", "core/wild", "core/tweaks", "core/inieditor",
-                                      "core/patches"}) {
+        for (const char* subsystem :
+             {"core/blocks", "core/events", "core/wild", "core/tweaks", "core/inieditor", "core/patches"}) {
             QVERIFY(layer("core/map") < layer(subsystem));
             QCOMPARE(layer(subsystem), layer("core/events"));
             QVERIFY(layer(subsystem) < layer("core/document"));

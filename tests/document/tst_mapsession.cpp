@@ -1,7 +1,7 @@
 // The map session run as a tool would run it: no widget, no window, only the core.
 #include "core/common/TolvaneError.h"
-#include "core/document/StateDrawing.h"
 #include "core/document/EditorDocument.h"
+#include "core/document/StateDrawing.h"
 #include "core/events/EventIo.h"
 #include "core/map/MapDrawing.h"
 #include "support/HeldState.h"
@@ -210,8 +210,12 @@ private slots:
     void savingATableFarPastTheEndIsRefused() {
         world->addMap("Far", 0x480, 2, 2, filled(4, 2));
         world->addSection(QStringLiteral("Events.ini"), QStringLiteral("Far"),
-                          {{"Warps", "1"}, {"Singposts", "1"}, {"Peoples", "1"}, {"Warp Offset", "$7FFFFFF0"},
-                           {"Singpost Offset", "$510"}, {"People Offset", "$520"}});
+                          {{"Warps", "1"},
+                           {"Singposts", "1"},
+                           {"Peoples", "1"},
+                           {"Warp Offset", "$7FFFFFF0"},
+                           {"Singpost Offset", "$510"},
+                           {"People Offset", "$520"}});
         QVERIFY(doc->loadMap("Far").ok());
         try {
             doc->saveMap();

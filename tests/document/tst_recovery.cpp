@@ -8,11 +8,11 @@
 #include "support/MapWorld.h"
 
 #include <QDir>
-#include <cerrno>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>

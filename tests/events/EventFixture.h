@@ -2,15 +2,14 @@
 
 #include "core/document/EditorState.h"
 #include "core/document/StateDrawing.h"
-#include "gui/widgets/PaintSurface.h"
-#include "gui/mainwindow/TMainForm.h"
-#include "core/document/EditorState.h"
 #include "core/events/EventDrawing.h"
 #include "gui/events/EventPage.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/PaintSurface.h"
+#include "support/MainFormControls.h"
 #include "support/RomPattern.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
-#include "support/MainFormControls.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,12 +1,12 @@
 // The event adjuster: a map's event block rewritten with new counts and default records, the six
 // Events.ini keys, the reload, and the undo of all of it.
 #include "EventFixture.h"
-#include "gui/widgets/SpinEdit.h"
 #include "core/common/TolvaneError.h"
 #include "core/config/IniFile.h"
 #include "core/document/EditorDocument.h"
 #include "core/events/EventBuilder.h"
 #include "gui/events/TEventBuilderForm.h"
+#include "gui/widgets/SpinEdit.h"
 #include "support/MainFormControls.h"
 
 #include <QAction>

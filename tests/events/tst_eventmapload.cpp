@@ -1,11 +1,11 @@
 // The event page through the map engine: choosing a map loads its events, a click on an event
 // makes the map changed, and the events reach the ROM file with the map.
 #include "EventFixture.h"
-#include "gui/widgets/SpinEdit.h"
 #include "gui/events/TWarpForm.h"
+#include "gui/widgets/SpinEdit.h"
+#include "support/MainFormControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
-#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // dragging events, and opening their windows.
 #include "EventFixture.h"
 #include "core/events/EventIo.h"
+#include "core/map/MapDrawing.h"
 #include "gui/events/TPeopleForm.h"
 #include "gui/events/TSingpostForm.h"
 #include "gui/events/TWarpForm.h"
-#include "core/map/MapDrawing.h"
 #include "support/MainFormControls.h"
 
 #include <QAction>

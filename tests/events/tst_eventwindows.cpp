@@ -1,11 +1,11 @@
 // The warp, signpost and person windows: filled from the record on activation, storing every
 // change straight into it, and placed right of the map.
 #include "EventFixture.h"
-#include "gui/widgets/SpinEdit.h"
 #include "core/common/NextRandom.h"
 #include "gui/events/TPeopleForm.h"
 #include "gui/events/TSingpostForm.h"
 #include "gui/events/TWarpForm.h"
+#include "gui/widgets/SpinEdit.h"
 #include "support/MainFormControls.h"
 
 #include <QAbstractItemView>

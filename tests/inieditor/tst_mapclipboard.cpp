@@ -157,10 +157,14 @@ private slots:
         QTest::newRow("cyrillic name") << QString::fromUtf8("Д") << "v"
                                        << "U+0414";
         // The reader refuses a file holding one: a paste that wrote it would leave the file unreadable.
-        QTest::newRow("NUL in value") << "A" << QString(QStringLiteral("v%1w")).arg(QChar(0)) << "control characters";
-        QTest::newRow("escape in name") << "A\x1b" << "v"
+        QTest::newRow("NUL in value")
+            << "A" << QString(QStringLiteral("v%1w")).arg(QChar(0)) << "control characters";
+        QTest::newRow("escape in name") << "A\x1b"
+                                        << "v"
                                         << "control characters";
-        QTest::newRow("tab is fine") << "A" << "v\tw" << "";
+        QTest::newRow("tab is fine") << "A"
+                                     << "v\tw"
+                                     << "";
         QTest::newRow("latin-1 is fine") << QString::fromUtf8("Pokémon") << QString::fromUtf8("é") << "";
     }
     void storable() {

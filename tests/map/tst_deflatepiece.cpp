@@ -93,7 +93,8 @@ private slots:
         bool ended = false;
         QCOMPARE(inflated(stream, total, &ended), data);
         QVERIFY(ended);
-        QCOMPARE(adler, quint32(adler32_z(1, reinterpret_cast<const Bytef*>(data.constData()), size_t(total))));
+        QCOMPARE(adler,
+                 quint32(adler32_z(1, reinterpret_cast<const Bytef*>(data.constData()), size_t(total))));
     }
 
     // Any complete stream is left open, whatever its blocks: another stream after it inflates
@@ -114,7 +115,8 @@ private slots:
         QFETCH(QString, kind);
         const QByteArray first = kind == QLatin1String("none") ? QByteArray() : content(kind, 90000);
         const QByteArray second = content(QStringLiteral("rows"), 1000);
-        const QByteArray stream = deflatepiece::leftOpen(zlibStream(first, level, strategy)) + zlibStream(second, 6, Z_DEFAULT_STRATEGY);
+        const QByteArray stream = deflatepiece::leftOpen(zlibStream(first, level, strategy)) +
+                                  zlibStream(second, 6, Z_DEFAULT_STRATEGY);
         bool ended = false;
         QCOMPARE(inflated(stream, first.size() + second.size(), &ended), first + second);
         QVERIFY(ended);

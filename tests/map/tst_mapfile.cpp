@@ -218,7 +218,8 @@ private slots:
             QFile blocker(path("blocker"));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
             blocker.close();
-            QVERIFY_THROWS_EXCEPTION(TolvaneError, writeMapFile(mapFileParts(doc->state()), path("blocker/out.map")));
+            QVERIFY_THROWS_EXCEPTION(TolvaneError,
+                                     writeMapFile(mapFileParts(doc->state()), path("blocker/out.map")));
             QCOMPARE(QFileInfo(path("blocker")).size(), 0);
             return;
         }
@@ -282,7 +283,8 @@ private slots:
         big.write(mapFileBytes(mapFileParts(doc->state())));
         QVERIFY(big.resize(qint64(64) << 20));
         big.close();
-        QCOMPARE(readMapFileBytes(mapFileParts(doc->state()), path("big.map")), mapFileBytes(mapFileParts(doc->state())));
+        QCOMPARE(readMapFileBytes(mapFileParts(doc->state()), path("big.map")),
+                 mapFileBytes(mapFileParts(doc->state())));
     }
 
     void writingReplacesAnExistingFile() {
@@ -292,7 +294,8 @@ private slots:
         old.close();
         auto doc = documentWith(dir, 3, 2, 0, 0, 1);
         writeMapFile(mapFileParts(doc->state()), path("r.map"));
-        QCOMPARE(readMapFileBytes(mapFileParts(doc->state()), path("r.map")), mapFileBytes(mapFileParts(doc->state())));
+        QCOMPARE(readMapFileBytes(mapFileParts(doc->state()), path("r.map")),
+                 mapFileBytes(mapFileParts(doc->state())));
         QCOMPARE(QFileInfo(path("r.map")).size(), 6 + 13 + 42);
     }
 };

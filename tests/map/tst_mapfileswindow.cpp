@@ -1,7 +1,7 @@
 // Map files and picture export driven from the main window's menus, as a user does.
-#include "gui/widgets/PaintSurface.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "core/document/MapFileParts.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/PaintSurface.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"

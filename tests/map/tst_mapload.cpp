@@ -1,7 +1,7 @@
 // Reading a map's definition and bytes, and writing them back.
-#include "support/MapWorld.h"
 #include "core/document/MapLoadSteps.h"
 #include "core/map/MapLoader.h"
+#include "support/MapWorld.h"
 
 #include <QtTest>
 

@@ -286,12 +286,12 @@ private slots:
     void strokeBackOverItsCellsUndoesToTheStart_data() {
         QTest::addColumn<QList<int>>("moves"); // block, column, row; the press first
         QTest::addColumn<QByteArray>("painted");
-        QTest::newRow("back over a move's cell") << QList<int>{3, 0, 0, 3, 2, 0, 5, 1, 0}
-                                                 << QByteArray::fromHex("0305030101010101");
-        QTest::newRow("a move's cell painted back") << QList<int>{3, 0, 0, 3, 2, 0, 1, 1, 0}
-                                                    << QByteArray::fromHex("0301030101010101");
-        QTest::newRow("down, back and across") << QList<int>{3, 0, 0, 3, 0, 1, 2, 0, 0, 2, 1, 1}
-                                               << QByteArray::fromHex("0201010103020101");
+        QTest::newRow("back over a move's cell")
+            << QList<int>{3, 0, 0, 3, 2, 0, 5, 1, 0} << QByteArray::fromHex("0305030101010101");
+        QTest::newRow("a move's cell painted back")
+            << QList<int>{3, 0, 0, 3, 2, 0, 1, 1, 0} << QByteArray::fromHex("0301030101010101");
+        QTest::newRow("down, back and across")
+            << QList<int>{3, 0, 0, 3, 0, 1, 2, 0, 0, 2, 1, 1} << QByteArray::fromHex("0201010103020101");
     }
     void strokeBackOverItsCellsUndoesToTheStart() {
         QFETCH(QList<int>, moves);

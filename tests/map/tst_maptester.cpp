@@ -1,15 +1,15 @@
 // The map tester driven as a user drives it: opened from the menu, filled from the map shown,
 // trying addresses and showing the test map in the main window.
-#include "gui/widgets/PaintSurface.h"
-#include "gui/widgets/SpinEdit.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "gui/events/EventPage.h"
 #include "gui/events/TWarpForm.h"
+#include "gui/mainwindow/TMainForm.h"
 #include "gui/map/TTryForm.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/SpinEdit.h"
+#include "support/MainFormControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>

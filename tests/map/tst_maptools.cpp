@@ -5,10 +5,10 @@
 #include "gui/mainwindow/TMainForm.h"
 #include "gui/widgets/PaintSurface.h"
 #include "support/Hover.h"
+#include "support/MainFormControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -112,9 +112,7 @@ class TestMapTools : public QObject, private MainWindowTest {
     }
 
 private slots:
-    void init() {
-        QVERIFY(startWindow({.build = buildWorld}, {.waitActive = true}));
-    }
+    void init() { QVERIFY(startWindow({.build = buildWorld}, {.waitActive = true})); }
     void cleanup() { QVERIFY(finishWindow()); }
 
     void paintIsTheToolAtStart() {

@@ -1,12 +1,12 @@
 // The map page driven as a user drives it: lists, loading, painting, picking, saving.
-#include "gui/widgets/PaintSurface.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "core/map/MapDrawing.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/PaintSurface.h"
 #include "support/Hover.h"
+#include "support/MainFormControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>

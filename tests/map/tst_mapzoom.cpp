@@ -5,10 +5,10 @@
 #include "gui/mainwindow/TMainForm.h"
 #include "gui/widgets/PaintSurface.h"
 #include "support/Hover.h"
+#include "support/MainFormControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -122,7 +122,8 @@ class TestMapZoom : public QObject, private MainWindowTest {
         const int mapArea = std::max(mapWidth, startWidth - frames - kPaletteWidth);
         form->resize(frames + mapArea + 17 + 3 * 64 + 20, form->height());
         QCoreApplication::processEvents();
-        QCOMPARE(ui(form).BlockPaletteScrollBox()->width(), ui(form).TabSheet1()->width() - tools() - mapArea);
+        QCOMPARE(ui(form).BlockPaletteScrollBox()->width(),
+                 ui(form).TabSheet1()->width() - tools() - mapArea);
         QCOMPARE(form->paletteColumns(), 3);
     }
 
@@ -137,8 +138,9 @@ private slots:
         QCOMPARE(form->zoom(), 100);
         QCOMPARE(ui(form).StatusPanel3()->text(), QStringLiteral("100%"));
         QCOMPARE(form->statusText(1), QStringLiteral("Open a Yellow ROM.                            "));
-        QCOMPARE(ui(form).ZoomIn1()->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                                                                  QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+        QCOMPARE(ui(form).ZoomIn1()->shortcuts(),
+                 QList<QKeySequence>(
+                     {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
         QCOMPARE(ui(form).ZoomOut1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
         QCOMPARE(ui(form).ZoomReset1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
     }

@@ -1,8 +1,8 @@
 // Picture export: the map and the block set drawn band by band into PNG and BMP files.
 #include "core/common/TolvaneError.h"
 #include "core/document/LoadedMapPictures.h"
-#include "core/document/StateDrawing.h"
 #include "core/document/MapLoadSteps.h"
+#include "core/document/StateDrawing.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/MapLoader.h"
 #include "core/map/PictureExport.h"
@@ -11,9 +11,9 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -59,7 +59,8 @@ PngHeader pngHeader(const QString& path) {
 // pngcheck's verdict on a file: it reads every chunk and checks the CRCs and the zlib stream.
 QString pngcheckProblem(const QString& path) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pngcheck"));
-    if (tool.isEmpty()) return QStringLiteral("pngcheck is missing: scripts/install-deps.sh --test-tools installs it");
+    if (tool.isEmpty())
+        return QStringLiteral("pngcheck is missing: scripts/install-deps.sh --test-tools installs it");
     QProcess check;
     check.start(tool, {QStringLiteral("-q"), path});
     if (!check.waitForFinished(60000)) return QStringLiteral("pngcheck did not finish");
@@ -196,7 +197,8 @@ private slots:
             // Pixel by pixel into the band's image: drawn point by point, large bands take long.
             auto* image = static_cast<QImage*>(painter.device());
             for (int y = band.top(); y <= band.bottom(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(image->scanLine(painter.transform().map(QPoint(0, y)).y()));
+                auto* line =
+                    reinterpret_cast<QRgb*>(image->scanLine(painter.transform().map(QPoint(0, y)).y()));
                 for (int x = 0; x < band.width(); ++x)
                     line[x] = colour(x, y);
             }
@@ -251,8 +253,10 @@ private slots:
             png.palette.append(colourNumber(n));
         // In another order than the picture's first pixels: indices are looked up, not counted.
         std::reverse(png.palette.begin(), png.palette.end());
-        QVERIFY(exportPicture(path("indexed.png"), PictureFormat::Png, QSize(width, height), colourPainter(colours), png));
-        QVERIFY(!exportPicture(path("rgb.png"), PictureFormat::Png, QSize(width, height), colourPainter(colours)));
+        QVERIFY(exportPicture(path("indexed.png"), PictureFormat::Png, QSize(width, height),
+                              colourPainter(colours), png));
+        QVERIFY(!exportPicture(path("rgb.png"), PictureFormat::Png, QSize(width, height),
+                               colourPainter(colours)));
         QCOMPARE(pngHeader(path("indexed.png")).colourType, 3);
         QCOMPARE(pngHeader(path("indexed.png")).bitDepth, depth);
         QCOMPARE(pngHeader(path("rgb.png")).colourType, 2);

@@ -1,8 +1,8 @@
 // Building a tileset's block images from its tiles picture and the blockset in the ROM.
-#include "support/MapWorld.h"
-#include "core/document/MapLoadSteps.h"
 #include "core/common/TolvaneError.h"
+#include "core/document/MapLoadSteps.h"
 #include "core/map/TilesetLoader.h"
+#include "support/MapWorld.h"
 
 #include <QBuffer>
 #include <QtEndian>

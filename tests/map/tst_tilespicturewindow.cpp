@@ -133,8 +133,8 @@ private slots:
         // A stream is browsed by the same steps.
         QTest::newRow("stream, Page Down") << int(Qt::Key_PageDown) << 0 << 0 << true << "$0210";
         QTest::newRow("stream, Page Up") << int(Qt::Key_PageUp) << 0 << 0 << true << "$01F0";
-        QTest::newRow("stream, Shift+Page Down") << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << true
-                                                 << "$0300";
+        QTest::newRow("stream, Shift+Page Down")
+            << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 0 << true << "$0300";
         QTest::newRow("stream, wheel down") << 0 << 0 << -120 << true << "$0210";
         QTest::newRow("stream, wheel up, Shift") << 0 << int(Qt::ShiftModifier) << 120 << true << "$0100";
     }

@@ -8,8 +8,8 @@
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
 
-#include <QAction>
 #include "core/config/UserSettingsFile.h"
+#include <QAction>
 
 #include <QSettings>
 #include <QUndoStack>

@@ -252,7 +252,8 @@ private slots:
             rom.write(bytes.constData(), length);
             QFAIL("the write should have been refused");
         } catch (const TolvaneError& e) {
-            QVERIFY2(e.text().contains(QLatin1Char('$') + QString::number(offset, 16).toUpper()), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QLatin1Char('$') + QString::number(offset, 16).toUpper()),
+                     qPrintable(e.text()));
             QVERIFY2(e.text().contains(QStringLiteral("%1 bytes").arg(length)), qPrintable(e.text()));
             QVERIFY2(e.text().contains(QStringLiteral("8 MiB")), qPrintable(e.text()));
         }

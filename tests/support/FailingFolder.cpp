@@ -19,7 +19,6 @@ bool isSuperUser() {
     return ::geteuid() == 0;
 }
 
-
 // Fills the file system with one file until no byte is left.
 void fill(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),

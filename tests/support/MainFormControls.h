@@ -75,8 +75,12 @@ private:
 };
 
 // ui(form).MainBox() for a window held by reference, pointer or unique_ptr.
-inline MainFormControls ui(const QObject& form) { return MainFormControls(form); }
-inline MainFormControls ui(const QObject* form) { return MainFormControls(*form); }
+inline MainFormControls ui(const QObject& form) {
+    return MainFormControls(form);
+}
+inline MainFormControls ui(const QObject* form) {
+    return MainFormControls(*form);
+}
 template <typename Form> MainFormControls ui(const std::unique_ptr<Form>& form) {
     return MainFormControls(*form);
 }

@@ -25,7 +25,8 @@ bool MainWindowTest::startWindow(const WindowWorld& made, MainWindowStart start)
     world = std::make_unique<MapWorld>(made.romSize);
     if (made.build) made.build(*world);
     prompts = std::make_unique<ScriptedPrompts>();
-    form = startMainWindow(world->files().folderPath(), *prompts, made.openRom ? world->romPath() : QString(), start);
+    form = startMainWindow(world->files().folderPath(), *prompts, made.openRom ? world->romPath() : QString(),
+                           start);
     return form != nullptr;
 }
 

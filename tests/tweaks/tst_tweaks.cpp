@@ -1,13 +1,13 @@
 // The ROM tweaker: byte lists, check marks from the ROM, applying every tweak as one undo step.
-#include "gui/mainwindow/TMainForm.h"
 #include "core/common/TolvaneError.h"
 #include "core/config/IniFile.h"
+#include "core/tweaks/ByteList.h"
+#include "core/tweaks/Tweaks.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/tweaks/TTweaksForm.h"
+#include "support/MainFormControls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestWorld.h"
-#include "core/tweaks/ByteList.h"
-#include "gui/tweaks/TTweaksForm.h"
-#include "core/tweaks/Tweaks.h"
-#include "support/MainFormControls.h"
 
 #include <QAction>
 #include <QApplication>

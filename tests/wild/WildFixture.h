@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/TestWorld.h"
 #include "core/wild/WildSlots.h"
+#include "support/TestWorld.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/widgets/SpinEdit.h"
 #include "core/wild/SpeciesNames.h"
 #include "core/wild/WildSlots.h"
+#include "gui/widgets/SpinEdit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -3,16 +3,16 @@
 // randomizer shares with the event property windows.
 #include "WildFixture.h"
 #include "WildUi.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "core/common/NextRandom.h"
 #include "gui/events/EventPage.h"
 #include "gui/events/TPeopleForm.h"
 #include "gui/events/TSingpostForm.h"
 #include "gui/events/TWarpForm.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "support/MainFormControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "support/MainFormControls.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,14 +1,14 @@
 #include "WildFixture.h"
 #include "WildUi.h"
-#include "gui/widgets/SpinEdit.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "core/common/NextRandom.h"
 #include "core/document/MapTest.h"
+#include "core/wild/SpeciesNames.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/SpinEdit.h"
+#include "support/MainFormControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MapWorld.h"
 #include "support/ScriptedPrompts.h"
-#include "core/wild/SpeciesNames.h"
-#include "support/MainFormControls.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -65,8 +65,7 @@ QString reasonOf(int error) {
 // An injected failure takes the place of the call's own result, so that each result is checked
 // by the same code a real failure meets.
 
-template <typename Call>
-auto withFault(SafeFileFaults::Step step, Call call) -> decltype(call()) {
+template <typename Call> auto withFault(SafeFileFaults::Step step, Call call) -> decltype(call()) {
     if (const int error = injectedError(step)) {
         errno = error;
         return -1;

@@ -143,7 +143,8 @@ QString sizeText(qint64 bytes) {
         value /= 1024;
         ++unit;
     }
-    return QStringLiteral("%1 %2").arg(QString::number(value, 'g', value < 10 ? 2 : 4), QLatin1String(units[unit]));
+    return QStringLiteral("%1 %2").arg(QString::number(value, 'g', value < 10 ? 2 : 4),
+                                       QLatin1String(units[unit]));
 }
 
 FileRead readRegularFile(const std::filesystem::path& path, qint64 maxBytes) {

@@ -16,10 +16,10 @@
 struct FileRead {
     enum class Status { Ok, Missing, NotAFile, TooLarge, Failed };
     Status status = Status::Failed;
-    int error = 0;            // the system's error number after Missing or Failed
-    bool opened = false;      // after Failed: the file was opened, the read failed
-    QByteArray bytes;         // after Ok
-    struct stat info {};      // after Ok, NotAFile or TooLarge
+    int error = 0;       // the system's error number after Missing or Failed
+    bool opened = false; // after Failed: the file was opened, the read failed
+    QByteArray bytes;    // after Ok
+    struct stat info {}; // after Ok, NotAFile or TooLarge
 };
 // Reads a regular file whole, refusing one of more than maxBytes (TooLarge).
 FileRead readRegularFile(const std::filesystem::path& path, qint64 maxBytes);

@@ -6,8 +6,8 @@
 #include "core/config/IniText.h"
 #include "core/config/NumberForms.h"
 
-#include <algorithm>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>

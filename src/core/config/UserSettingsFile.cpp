@@ -47,7 +47,8 @@ const QString kStorePrefix = QStringLiteral("tolvane-settings-");
 QString storeTemplate() {
     const QString temporary = QDir::tempPath();
     if (temporary.isEmpty()) return {};
-    return temporary + QLatin1Char('/') + kStorePrefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX");
+    return temporary + QLatin1Char('/') + kStorePrefix + QString::number(::getpid()) +
+           QStringLiteral("-XXXXXX");
 }
 
 // The id of the process that made a store folder of this name, or 0.
@@ -64,7 +65,8 @@ void UserSettingsFile::removeStaleStores() {
     const QString temporary = QDir::tempPath();
     if (temporary.isEmpty()) return;
     const QDir folder(temporary);
-    for (const QString& name : folder.entryList({kStorePrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden)) {
+    for (const QString& name :
+         folder.entryList({kStorePrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden)) {
         const pid_t owner = storeOwner(name);
         if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
         // Only a folder of this user's own, never one a link leads to.
@@ -86,7 +88,8 @@ UserSettingsFile::UserSettingsFile(const QString& path) : m_path(path) {
     } else {
         // An unusable temporary folder is no folder to the system: name the one asked for.
         const QString where = folderTemplate.isEmpty() ? qEnvironmentVariable("TMPDIR") : QDir::tempPath();
-        const QString why = m_storeFolder ? m_storeFolder->errorString() : QStringLiteral("It is not a folder.");
+        const QString why =
+            m_storeFolder ? m_storeFolder->errorString() : QStringLiteral("It is not a folder.");
         fail(QStringLiteral("Cannot create a folder in \"%1\". %2").arg(where, why));
     }
     QByteArray bytes;
@@ -167,16 +170,18 @@ bool UserSettingsFile::sync() {
             fail(QStringLiteral("Cannot open file \"%1\". It is not a file.").arg(m_path));
             return false;
         }
-        const QByteArray theirs =
-            now == OnDisk::File ? readWholeFile(m_path, kMaxSettings, QStringLiteral("a settings file")) : QByteArray();
+        const QByteArray theirs = now == OnDisk::File
+                                      ? readWholeFile(m_path, kMaxSettings, QStringLiteral("a settings file"))
+                                      : QByteArray();
         if (theirs != m_onDisk) {
             takeIn(theirs);
             m_onDisk = theirs;
         }
         m_settings->sync();
-        const QByteArray ours = QFileInfo::exists(m_storePath)
-                                    ? readWholeFile(m_storePath, kMaxSettings, QStringLiteral("a settings file"))
-                                    : QByteArray();
+        const QByteArray ours =
+            QFileInfo::exists(m_storePath)
+                ? readWholeFile(m_storePath, kMaxSettings, QStringLiteral("a settings file"))
+                : QByteArray();
         if (ours == m_onDisk) return true;
         const QString folder = QFileInfo(m_path).absolutePath();
         if (!QDir().mkpath(folder)) {

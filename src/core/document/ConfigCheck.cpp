@@ -314,10 +314,12 @@ private:
     void checkTilesKeys(std::uint8_t n, const QString& subject) {
         const TilesKeys keys = readTilesKeys(m_state.config.TilesetsIni, n);
         if (!keys.defined) return;
-        const QString problem = keys.ok() ? makeTilesPicture(m_state.rom.bytes(), keys.source).error() : keys.error();
+        const QString problem =
+            keys.ok() ? makeTilesPicture(m_state.rom.bytes(), keys.source).error() : keys.error();
         if (problem.isEmpty()) return;
         add(Severity::Problem, {},
-            QStringLiteral("%1: its tiles picture cannot be made from the ROM: %2. Check that key in Tilesets.ini.")
+            QStringLiteral(
+                "%1: its tiles picture cannot be made from the ROM: %2. Check that key in Tilesets.ini.")
                 .arg(subject, problem));
     }
 

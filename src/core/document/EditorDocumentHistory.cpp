@@ -32,7 +32,8 @@ QByteArray EditorDocument::bytesWrittenBy(const Steps& steps, const QByteArray& 
     QByteArray bytes;
     for (const StepFacts& facts : steps.facts)
         if (facts.rom)
-            bytes.append(QCryptographicHash::hash(facts.rom->bytesItWrites(image), QCryptographicHash::Sha256));
+            bytes.append(
+                QCryptographicHash::hash(facts.rom->bytesItWrites(image), QCryptographicHash::Sha256));
     return bytes;
 }
 

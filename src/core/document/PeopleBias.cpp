@@ -28,8 +28,8 @@ std::optional<QString> unstorablePersonCoordinate(const EditorState& state, cons
     const int people = state.events.recordCount(EventKind::Person);
     const int recordBytes = recordSize(EventKind::Person);
     // The people are the piece before the three wild tables, which end every map file.
-    const qsizetype start =
-        mapFileBytes(mapFileParts(state)).size() - qsizetype(3 * sizeof(WildTable)) - qsizetype(people) * recordBytes;
+    const qsizetype start = mapFileBytes(mapFileParts(state)).size() - qsizetype(3 * sizeof(WildTable)) -
+                            qsizetype(people) * recordBytes;
     for (int i = 0; i < people; ++i) {
         const qsizetype record = start + qsizetype(i) * recordBytes;
         for (const auto& [byte, axis] :

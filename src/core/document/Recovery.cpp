@@ -1,8 +1,8 @@
 #include "core/document/Recovery.h"
 
 #include "core/common/SafeFile.h"
-#include "core/common/WholeFile.h"
 #include "core/common/TolvaneError.h"
+#include "core/common/WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -161,7 +161,8 @@ RecoveryRomState romStateOf(const RecoveryRecord& record) {
     } catch (const TolvaneError&) {
         return RecoveryRomState::Missing;
     }
-    if (bytes.size() == record.romSize && sha256Of(bytes) == record.romSha256) return RecoveryRomState::Unchanged;
+    if (bytes.size() == record.romSize && sha256Of(bytes) == record.romSha256)
+        return RecoveryRomState::Unchanged;
     return holdsRuns(bytes, record) ? RecoveryRomState::AlreadySaved : RecoveryRomState::Changed;
 }
 

@@ -18,8 +18,7 @@ std::array<PersonRecord, EventTables::kCapacity> biasedPeople(const EventTables&
 // The person records as the ROM holds them: with the bias of 4 on both coordinates. A byte that
 // was read below the bias and still holds what was read goes back as it was: it was never
 // edited, and raising it would change a byte the user never touched.
-std::array<PersonRecord, EventTables::kCapacity> savedPeople(const EventTables& tables,
-                                                             const RomImage& rom) {
+std::array<PersonRecord, EventTables::kCapacity> savedPeople(const EventTables& tables, const RomImage& rom) {
     std::array<PersonRecord, EventTables::kCapacity> people = tables.PeopleTable;
     const QByteArray& image = rom.bytes();
     for (int i = 0; i < tables.recordCount(EventKind::Person); ++i) {
@@ -98,7 +97,8 @@ void checkSaveEvents(const EventTables& tables, const RomImage& rom) {
     rom.checkWrite(tables.WarpOffset, tableBytes(tables, EventKind::Warp), QStringLiteral("the warp table"));
     rom.checkWrite(tables.SignpostOffset, tableBytes(tables, EventKind::Signpost),
                    QStringLiteral("the signpost table"));
-    rom.checkWrite(tables.PeopleOffset, tableBytes(tables, EventKind::Person), QStringLiteral("the people table"));
+    rom.checkWrite(tables.PeopleOffset, tableBytes(tables, EventKind::Person),
+                   QStringLiteral("the people table"));
 }
 
 void SaveEvents(const EventTables& tables, RomImage& rom) {

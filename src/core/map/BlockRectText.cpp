@@ -63,8 +63,7 @@ QString blockRectText(const BlockRect& rect) {
 BlockRectParse parseBlockRectText(const QString& text) {
     BlockRectParse result;
     if (text.size() > kMaxBlockRectText) {
-        result.message = refusal(
-            QStringLiteral("it is longer than %1 characters.").arg(kMaxBlockRectText));
+        result.message = refusal(QStringLiteral("it is longer than %1 characters.").arg(kMaxBlockRectText));
         return result;
     }
     QString normalized = text;

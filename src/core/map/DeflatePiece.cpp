@@ -1,9 +1,9 @@
 #include "core/map/DeflatePiece.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <QtEndian>
 #include <libdeflate.h>
 #include <memory>
 #include <vector>
@@ -156,7 +156,8 @@ void skipDynamicBlock(BitReader& in) {
         std::fill_n(lengths.begin() + i, repeat, value);
         i += repeat;
     }
-    skipSymbols(in, Huffman(lengths.data(), literalCount), Huffman(lengths.data() + literalCount, distanceCount));
+    skipSymbols(in, Huffman(lengths.data(), literalCount),
+                Huffman(lengths.data() + literalCount, distanceCount));
 }
 
 void skipFixedBlock(BitReader& in) {
@@ -188,9 +189,14 @@ QByteArray leftOpen(QByteArray stream) {
             in.seek(in.pos() + qint64(length) * 8);
             break;
         }
-        case 1: skipFixedBlock(in); break;
-        case 2: skipDynamicBlock(in); break;
-        default: throw Failed();
+        case 1:
+            skipFixedBlock(in);
+            break;
+        case 2:
+            skipDynamicBlock(in);
+            break;
+        default:
+            throw Failed();
         }
         if (in.overrun()) throw Failed();
         if (!final) continue;
@@ -218,8 +224,10 @@ Compressor::~Compressor() {
 
 QByteArray Compressor::compress(const uchar* data, qsizetype size, bool last) {
     // Only the pages written are taken: as many as the piece's deflated size.
-    QByteArray out(qsizetype(libdeflate_deflate_compress_bound(m_compressor, size_t(size))), Qt::Uninitialized);
-    const size_t written = libdeflate_deflate_compress(m_compressor, data, size_t(size), out.data(), size_t(out.size()));
+    QByteArray out(qsizetype(libdeflate_deflate_compress_bound(m_compressor, size_t(size))),
+                   Qt::Uninitialized);
+    const size_t written =
+        libdeflate_deflate_compress(m_compressor, data, size_t(size), out.data(), size_t(out.size()));
     if (written == 0) throw Failed();
     out.resize(qsizetype(written));
     out.squeeze();

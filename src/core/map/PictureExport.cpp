@@ -2,10 +2,10 @@
 
 #include "core/common/SafeFile.h"
 #include "core/common/TolvaneError.h"
-#include "core/map/MapState.h"
-#include "core/map/TilesetState.h"
 #include "core/map/MapDrawing.h"
+#include "core/map/MapState.h"
 #include "core/map/PngEncoder.h"
+#include "core/map/TilesetState.h"
 
 #include <QImage>
 #include <QPainter>
@@ -97,9 +97,11 @@ void pipeBands(QSize size, bool bottomUp, const BandPainter& draw, QImage::Forma
 // The encoder's bytes go straight to the file.
 void writePng(PictureFile& file, QSize size, const BandPainter& draw, const PngSettings& settings,
               const QList<QRgb>& palette) {
-    PngEncoder encoder(size, palette, settings.compressionLevel, settings.threads, [&](const char* data, qsizetype n) {
-        if (file.write(data, n) != n) throw TolvaneError(cannotWrite(file.fileName(), file.errorString()));
-    });
+    PngEncoder encoder(size, palette, settings.compressionLevel, settings.threads,
+                       [&](const char* data, qsizetype n) {
+                           if (file.write(data, n) != n)
+                               throw TolvaneError(cannotWrite(file.fileName(), file.errorString()));
+                       });
     // Drawn on this thread: the band image is reused from one band to the next.
     const int bandHeight = bandHeightFor(size.width());
     QImage band;
@@ -190,7 +192,8 @@ void checkSize(const QString& path, QSize size) {
 bool exportPicture(const QString& path, PictureFormat format, QSize size, const BandPainter& draw,
                    const PngSettings& png) {
     checkSize(path, size);
-    QList<QRgb> palette = format == PictureFormat::Png && png.palette.size() <= 256 ? png.palette : QList<QRgb>{};
+    QList<QRgb> palette =
+        format == PictureFormat::Png && png.palette.size() <= 256 ? png.palette : QList<QRgb>{};
     for (;;) {
         PictureFile file(path);
         try {
@@ -222,7 +225,8 @@ public:
         return !tooMany();
     }
     bool addImage(const QImage& image) {
-        const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+        const QImage rgb =
+            image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < rgb.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
             for (int x = 0; x < rgb.width(); ++x)
@@ -307,7 +311,8 @@ BandPainter mapPicturePainter(const MapState& map, const TilesetState& tileset, 
 }
 
 BandPainter blocksPicturePainter(const TilesetState& tileset, bool grid) {
-    return [&tileset, grid](QPainter& painter, const QRect& band) { DrawBlocks(painter, tileset, grid, band); };
+    return
+        [&tileset, grid](QPainter& painter, const QRect& band) { DrawBlocks(painter, tileset, grid, band); };
 }
 
 namespace {
@@ -376,7 +381,8 @@ std::optional<CellRows> cellRows(const MapState& map, const TilesetState& tilese
                     row[3 * x + 2] = quint8(qBlue(colour));
                     continue;
                 }
-                const auto at = std::lower_bound(indexOf.cbegin(), indexOf.cend(), std::pair(colour, INT_MIN));
+                const auto at =
+                    std::lower_bound(indexOf.cbegin(), indexOf.cend(), std::pair(colour, INT_MIN));
                 if (at == indexOf.cend() || at->first != colour) return std::nullopt;
                 const int bit = x * depth;
                 row[bit / 8] |= quint8(at->second << (8 - depth - bit % 8));
@@ -412,10 +418,11 @@ void writeMapPng(PictureFile& file, const MapState& map, const CellRows& cells, 
 }
 } // namespace
 
-MapPictureReport exportMapPicture(const MapState& map, const TilesetState& tileset, bool grid, const QString& path,
-                                  PictureFormat format, const PngSettings& png) {
-    PngSettings settings =
-        format == PictureFormat::Png && png.indexed ? withColours(png, mapPictureColours(map, tileset, grid)) : png;
+MapPictureReport exportMapPicture(const MapState& map, const TilesetState& tileset, bool grid,
+                                  const QString& path, PictureFormat format, const PngSettings& png) {
+    PngSettings settings = format == PictureFormat::Png && png.indexed
+                               ? withColours(png, mapPictureColours(map, tileset, grid))
+                               : png;
     if (settings.palette.size() > 256) settings.palette.clear();
     MapPictureReport report;
     const QSize size = mapPictureSize(map);
@@ -436,14 +443,17 @@ MapPictureReport exportMapPicture(const MapState& map, const TilesetState& tiles
     }
     // Bands may be drawn on another thread.
     std::atomic<bool> illegalSeen = false;
-    report.indexed = exportPicture(path, format, size, mapPicturePainter(map, tileset, grid, &illegalSeen), settings);
+    report.indexed =
+        exportPicture(path, format, size, mapPicturePainter(map, tileset, grid, &illegalSeen), settings);
     report.illegalBlockSeen = illegalSeen;
     return report;
 }
 
 bool exportBlocksPicture(const TilesetState& tileset, bool grid, const QString& path, PictureFormat format,
                          const PngSettings& png) {
-    const PngSettings settings =
-        format == PictureFormat::Png && png.indexed ? withColours(png, blocksPictureColours(tileset, grid)) : png;
-    return exportPicture(path, format, blocksPictureSize(tileset), blocksPicturePainter(tileset, grid), settings);
+    const PngSettings settings = format == PictureFormat::Png && png.indexed
+                                     ? withColours(png, blocksPictureColours(tileset, grid))
+                                     : png;
+    return exportPicture(path, format, blocksPictureSize(tileset), blocksPicturePainter(tileset, grid),
+                         settings);
 }

@@ -49,8 +49,7 @@ public:
     }
     int size() const { return std::max<int>(1, int(m_threads.size())); }
 
-    template <typename F>
-    auto submit(F task) -> std::future<decltype(task())> {
+    template <typename F> auto submit(F task) -> std::future<decltype(task())> {
         using Result = decltype(task());
         auto packaged = std::make_shared<std::packaged_task<Result()>>(std::move(task));
         std::future<Result> future = packaged->get_future();
@@ -89,8 +88,7 @@ private:
 };
 
 // Waits for every task before the first failure is passed on: tasks may use what the caller holds.
-template <typename T>
-std::vector<T> allOf(std::vector<std::future<T>>& futures) {
+template <typename T> std::vector<T> allOf(std::vector<std::future<T>>& futures) {
     for (auto& f : futures)
         f.wait();
     std::vector<T> results;
@@ -116,7 +114,9 @@ void applyFilter(int type, const quint8* __restrict row, const quint8* __restric
         out[i] = quint8(row[i] - predicted);
     }
     switch (type) {
-    case 0: std::memcpy(out + head, row + head, size_t(to - head)); break;
+    case 0:
+        std::memcpy(out + head, row + head, size_t(to - head));
+        break;
     case 1:
         for (qsizetype i = head; i < to; ++i)
             out[i] = quint8(row[i] - row[i - bpp]);
@@ -166,7 +166,9 @@ public:
 
     // Narrow rows share one choice among so many rows that it looks at as many bytes as the
     // samples of a long row: choosing for each row of a thin picture cost more than filtering it.
-    qsizetype rowsAChoice() const { return std::max<qsizetype>(1, kSegment * kSegments / std::max<qsizetype>(1, m_n)); }
+    qsizetype rowsAChoice() const {
+        return std::max<qsizetype>(1, kSegment * kSegments / std::max<qsizetype>(1, m_n));
+    }
 
 private:
     static constexpr qsizetype kSegment = 512;
@@ -190,7 +192,8 @@ private:
                 applyFilter(type, row, prior, sample.from, sample.to, m_bpp, m_scratch.data());
                 const quint8* v = m_scratch.data();
                 for (qsizetype i = 0; i + 3 <= sample.to - sample.from; i += m_bpp) {
-                    const size_t bit = ((quint32(v[i]) << 16 | quint32(v[i + 1]) << 8 | v[i + 2]) * 0x9E3779B1u) >> 20;
+                    const size_t bit =
+                        ((quint32(v[i]) << 16 | quint32(v[i + 1]) << 8 | v[i + 2]) * 0x9E3779B1u) >> 20;
                     if (!seen.test(bit)) {
                         seen.set(bit);
                         ++distinct;
@@ -271,7 +274,7 @@ struct PngEncoder::Impl {
     QSize size;
     QList<QRgb> palette;
     int depth = 8;
-    int bpp = 3;           // bytes a pixel, as the filters count them
+    int bpp = 3;            // bytes a pixel, as the filters count them
     qsizetype rowBytes = 0; // without the filter byte
     int level = 6;
     int threads = 0;
@@ -292,10 +295,12 @@ struct PngEncoder::Impl {
     bool headerWritten = false, streamStarted = false;
     std::deque<Band> inFlight; // being deflated, oldest first
     qsizetype inFlightBytes = 0;
-    Band filling;                          // rows handed out by nextRows
+    Band filling;                           // rows handed out by nextRows
     std::vector<std::vector<quint8>> spare; // buffers of bands written, for the next ones
 
-    static int poolSize(int threads) { return threads == 1 ? 0 : threads > 0 ? threads : QThread::idealThreadCount(); }
+    static int poolSize(int threads) {
+        return threads == 1 ? 0 : threads > 0 ? threads : QThread::idealThreadCount();
+    }
 
     Impl(QSize s, const QList<QRgb>& p, int l, int t, Sink out)
         : size(s), palette(p), level(l), threads(t), sink(std::move(out)), pool(poolSize(t)) {
@@ -516,17 +521,18 @@ struct PngEncoder::Impl {
         for (qsizetype p = 0; p < count; ++p) {
             const qsizetype from = n * p / count, to = n * (p + 1) / count;
             const bool finalPiece = last && p + 1 == count;
-            band.pieces.push_back(
-                pool.submit([this, raw, from, to, finalPiece] { return deflatePiece(raw, from, to, finalPiece); }));
+            band.pieces.push_back(pool.submit(
+                [this, raw, from, to, finalPiece] { return deflatePiece(raw, from, to, finalPiece); }));
         }
         inFlightBytes += qsizetype(band.raw.size());
         inFlight.push_back(std::move(band));
         // Bands deflated already are written now, so that their buffers serve the next bands:
         // on the calling thread alone (an export among many at once) one band's buffer serves all.
-        while (!inFlight.empty() && std::all_of(inFlight.front().pieces.begin(), inFlight.front().pieces.end(),
-                                                [](const std::future<Piece>& f) {
-                                                    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-                                                }))
+        while (!inFlight.empty() &&
+               std::all_of(inFlight.front().pieces.begin(), inFlight.front().pieces.end(),
+                           [](const std::future<Piece>& f) {
+                               return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                           }))
             writeOldest();
     }
 };
@@ -545,7 +551,8 @@ void PngEncoder::addBand(QImage& band) {
     // here, once, never on the pool's threads.
     uchar* const pixels = band.bits();
     const qsizetype bytesPerLine = band.bytesPerLine();
-    const int shares = std::clamp<int>(int(qsizetype(rows) * e.rowBytes / kMinShare), 1, std::min(rows, e.rowPool->size()));
+    const int shares =
+        std::clamp<int>(int(qsizetype(rows) * e.rowBytes / kMinShare), 1, std::min(rows, e.rowPool->size()));
     std::vector<std::future<bool>> converting;
     for (int s = 0; s < shares; ++s) {
         const int first = rows * s / shares, last = rows * (s + 1) / shares;

@@ -3,12 +3,12 @@
 #include "core/common/TolvaneError.h"
 #include "core/common/WholeFile.h"
 #include "core/config/IniFile.h"
+#include "core/map/TilesPictureSize.h"
 #include "core/map/TilesetState.h"
 #include "core/rom/RomImage.h"
-#include "core/map/TilesPictureSize.h"
 
-#include <QFileInfo>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 #include <cstring>
@@ -102,8 +102,7 @@ TilesetRequest requestTileset(TilesetState& ts, const IniFile& tilesetsIni,
     if (n == ts.CurrentTileset) return {TilesetRequest::Outcome::AlreadyBuilt, {}};
     const TilesetDefinition definition = readTilesetDefinition(tilesetsIni, n);
     ts.BlocksetOffset = definition.startOffset;
-    if (ts.BlocksetOffset == 0)
-        return {TilesetRequest::Outcome::NotDefined, tilesetNotFoundText(n)};
+    if (ts.BlocksetOffset == 0) return {TilesetRequest::Outcome::NotDefined, tilesetNotFoundText(n)};
     ts.BlockCount = definition.blocks;
     ts.TilesBitmap = readTilesPicture(programFolder, definition.tiles);
     return {TilesetRequest::Outcome::Ready, {}};

@@ -48,12 +48,13 @@ void RomImage::readExactly(void* buffer, std::int64_t n) {
 
 void RomImage::checkWrite(std::int64_t offset, std::int64_t n, const QString& what) const {
     if (n <= 0 || offset < 0 || offset + n <= std::max<std::int64_t>(size(), kMaxSize)) return;
-    throw TolvaneError(QStringLiteral("Cannot write %1 (%2 bytes) at $%3: the ROM would grow to %4 bytes, past "
-                                      "8 MiB, the largest Game Boy ROM. Nothing was changed.")
-                           .arg(what)
-                           .arg(n)
-                           .arg(hexText(offset, 6))
-                           .arg(offset + n));
+    throw TolvaneError(
+        QStringLiteral("Cannot write %1 (%2 bytes) at $%3: the ROM would grow to %4 bytes, past "
+                       "8 MiB, the largest Game Boy ROM. Nothing was changed.")
+            .arg(what)
+            .arg(n)
+            .arg(hexText(offset, 6))
+            .arg(offset + n));
 }
 
 void RomImage::write(const void* buffer, std::int64_t n) {

@@ -10,7 +10,8 @@ bool RomWrites::changes(const RomImage& rom) const {
     for (const Write& w : m_writes) {
         if (w.offset < 0 || w.bytes.isEmpty()) continue;
         if (w.offset + w.bytes.size() > rom.size()) return true;
-        if (QByteArrayView(rom.bytes()).sliced(w.offset, w.bytes.size()) != QByteArrayView(w.bytes)) return true;
+        if (QByteArrayView(rom.bytes()).sliced(w.offset, w.bytes.size()) != QByteArrayView(w.bytes))
+            return true;
     }
     return false;
 }

@@ -59,7 +59,8 @@ WildLoad LoadPokemon(WildSlots& wild, const IniFile& pokemonsIni, RomImage& rom,
 
 void checkSavePokemon(const WildSlots& wild, const RomImage& rom) {
     if (wild.WildOffset == 0) return;
-    rom.checkWrite(wild.WildOffset, qint64(sizeof(WildTable)) * qint64(std::size(kTimesOfDay)), QStringLiteral("the wild slots"));
+    rom.checkWrite(wild.WildOffset, qint64(sizeof(WildTable)) * qint64(std::size(kTimesOfDay)),
+                   QStringLiteral("the wild slots"));
 }
 
 void SavePokemon(const WildSlots& wild, RomImage& rom) {

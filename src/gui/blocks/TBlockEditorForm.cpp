@@ -1,12 +1,12 @@
 #include "gui/blocks/TBlockEditorForm.h"
 
+#include "core/document/EditorDocument.h"
+#include "core/document/commands/RomWritesCommand.h"
+#include "core/map/MapDrawing.h"
+#include "core/map/TilesetLoader.h"
 #include "gui/widgets/GrowingLayout.h"
 #include "gui/widgets/PaintSurface.h"
 #include "gui/widgets/Prompts.h"
-#include "core/document/commands/RomWritesCommand.h"
-#include "core/document/EditorDocument.h"
-#include "core/map/MapDrawing.h"
-#include "core/map/TilesetLoader.h"
 
 #include <QGuiApplication>
 #include <QLabel>

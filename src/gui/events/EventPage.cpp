@@ -1,18 +1,18 @@
 #include "gui/events/EventPage.h"
 
-#include "gui/widgets/PageHost.h"
-#include "gui/widgets/PaintSurface.h"
 #include "core/document/EditorDocument.h"
-#include "core/document/MapLoadSteps.h"
 #include "core/document/EventEditing.h"
+#include "core/document/MapLoadSteps.h"
 #include "core/events/EventDrawing.h"
 #include "core/events/EventIo.h"
 #include "core/events/HideShowNames.h"
+#include "core/map/MapDrawing.h"
+#include "core/map/MapZoom.h"
 #include "gui/events/TPeopleForm.h"
 #include "gui/events/TSingpostForm.h"
 #include "gui/events/TWarpForm.h"
-#include "core/map/MapDrawing.h"
-#include "core/map/MapZoom.h"
+#include "gui/widgets/PageHost.h"
+#include "gui/widgets/PaintSurface.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "gui/events/EventWindow.h"
 
-#include "gui/widgets/FitToText.h"
-#include "gui/widgets/ScreenPlacement.h"
-#include "gui/widgets/SpinEdit.h"
 #include "core/common/NextRandom.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/commands/EventCommands.h"
 #include "core/events/EventIcons.h"
+#include "gui/widgets/FitToText.h"
+#include "gui/widgets/ScreenPlacement.h"
+#include "gui/widgets/SpinEdit.h"
 
 #include <QEvent>
 #include <QIcon>

@@ -1,12 +1,12 @@
 #include "gui/events/TEventBuilderForm.h"
 
+#include "core/document/EditorDocument.h"
+#include "core/document/EventEditing.h"
+#include "core/events/EventBuilder.h"
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/Prompts.h"
 #include "gui/widgets/SpinEdit.h"
 #include "gui/widgets/ToolHost.h"
-#include "core/document/EditorDocument.h"
-#include "core/events/EventBuilder.h"
-#include "core/document/EventEditing.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -69,9 +69,9 @@ TEventBuilderForm::TEventBuilderForm(ToolHost& host, QString listedMapName)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(5, 1);
 
-    const DialogButtons buttons =
-        arrangeToolWindow(*this, GroupBox1,
-                          {QStringLiteral("Adjust Events "), 89, QMargins(8, 8, 7, 7), Qt::WindowMaximizeButtonHint});
+    const DialogButtons buttons = arrangeToolWindow(
+        *this, GroupBox1,
+        {QStringLiteral("Adjust Events "), 89, QMargins(8, 8, 7, 7), Qt::WindowMaximizeButtonHint});
     Button1 = buttons.action;
     Button2 = buttons.cancel;
 

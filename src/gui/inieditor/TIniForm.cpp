@@ -1,19 +1,19 @@
 #include "gui/inieditor/TIniForm.h"
 
+#include "core/common/TolvaneError.h"
+#include "core/document/EditorDocument.h"
+#include "core/events/HideShowNames.h"
+#include "core/inieditor/IniEditorRules.h"
+#include "core/inieditor/MapClipboard.h"
+#include "core/map/AreaMaps.h"
+#include "gui/inieditor/IniFormDescriptions.h"
+#include "gui/inieditor/SelectingList.h"
 #include "gui/widgets/BlankCaptionButton.h"
 #include "gui/widgets/GrowingLayout.h"
 #include "gui/widgets/Prompts.h"
 #include "gui/widgets/SortedLists.h"
 #include "gui/widgets/SpinEdit.h"
 #include "gui/widgets/ToolHost.h"
-#include "core/common/TolvaneError.h"
-#include "core/document/EditorDocument.h"
-#include "core/events/HideShowNames.h"
-#include "core/inieditor/IniEditorRules.h"
-#include "core/inieditor/MapClipboard.h"
-#include "gui/inieditor/IniFormDescriptions.h"
-#include "gui/inieditor/SelectingList.h"
-#include "core/map/AreaMaps.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -272,8 +272,8 @@ QLabel* TIniForm::addLabel(QWidget* parent, const char* name, const QString& cap
 
 QPushButton* TIniForm::addButton(QWidget* parent, const char* name, const QString& caption, QRect rect,
                                  void (TIniForm::*handler)()) {
-    auto* button =
-        caption.trimmed().isEmpty() ? new BlankCaptionButton(caption, parent) : new QPushButton(caption, parent);
+    auto* button = caption.trimmed().isEmpty() ? new BlankCaptionButton(caption, parent)
+                                               : new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     place(button, rect);
@@ -360,9 +360,11 @@ void TIniForm::letGrow(QSize base) {
         m_growth->addColumn(this, column->geometry().right(), 0.25);
     m_growth->addRow(this, GroupBox4->geometry().center().y(), 0.5);
     m_growth->addRow(this, GroupBox5->geometry().center().y(), 0.5);
-    const std::pair<QGroupBox*, QList<QListWidget*>> groups[] = {
-        {GroupBox1, {CategoryList, ContentsList}}, {GroupBox2, {MapList}},    {GroupBox3, {EventList}},
-        {GroupBox4, {PokemonList}},                {GroupBox5, {ShowHideList}}};
+    const std::pair<QGroupBox*, QList<QListWidget*>> groups[] = {{GroupBox1, {CategoryList, ContentsList}},
+                                                                 {GroupBox2, {MapList}},
+                                                                 {GroupBox3, {EventList}},
+                                                                 {GroupBox4, {PokemonList}},
+                                                                 {GroupBox5, {ShowHideList}}};
     for (const auto& [group, lists] : groups) {
         // Fields ending with the list widen with it; the buttons below keep their places.
         m_growth->addColumn(group, lists.first()->geometry().right(), 1.0);
@@ -418,7 +420,6 @@ void TIniForm::FormDeactivate() {
         areas.append(CategoryList->item(row)->text());
     m_host.document().notifyAreaListChanged(areas);
 }
-
 
 // --- Areas ---
 

@@ -1,14 +1,14 @@
 // The main window's file commands of the map engine: map files and picture export.
+#include "core/document/LoadedMapPictures.h"
+#include "core/document/MapFileParts.h"
+#include "core/document/PeopleBias.h"
+#include "core/document/commands/LoadMapFileCommand.h"
+#include "core/map/PictureExport.h"
+#include "gui/events/EventPage.h"
+#include "gui/mainwindow/TMainForm.h"
 #include "gui/widgets/FileFilter.h"
 #include "gui/widgets/PaintSurface.h"
 #include "gui/widgets/Prompts.h"
-#include "gui/mainwindow/TMainForm.h"
-#include "core/document/LoadedMapPictures.h"
-#include "core/document/MapFileParts.h"
-#include "core/document/commands/LoadMapFileCommand.h"
-#include "core/document/PeopleBias.h"
-#include "gui/events/EventPage.h"
-#include "core/map/PictureExport.h"
 #include "gui/wild/WildPage.h"
 
 #include <QDir>

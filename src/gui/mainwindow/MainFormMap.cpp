@@ -1,7 +1,7 @@
 // The main window's map engine commands: tileset, map load, area and map lists, painting.
+#include "core/document/MapEditing.h"
 #include "core/document/MapSession.h"
 #include "core/document/MapTest.h"
-#include "core/document/MapEditing.h"
 #include "core/map/AreaMaps.h"
 #include "core/map/MapDrawing.h"
 #include "core/map/MapLoader.h"

@@ -1,9 +1,9 @@
 // The main window's part in keeping unsaved edits across a crash.
-#include "gui/widgets/Prompts.h"
-#include "gui/mainwindow/TMainForm.h"
 #include "core/document/RecoveredEdits.h"
 #include "core/document/Recovery.h"
 #include "core/document/RecoveryKeeper.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/widgets/Prompts.h"
 
 #include <QFile>
 
@@ -35,8 +35,9 @@ void TMainForm::offerRemovingRecovery(const RecoveryCandidate& candidate, const 
 
 bool TMainForm::offerRecovery(const RecoveryCandidate& candidate) {
     if (!candidate.error.isEmpty()) {
-        offerRemovingRecovery(candidate, QStringLiteral("%1 Delete the recovery file \"%2\"?")
-                                             .arg(candidate.error, candidate.filePath));
+        offerRemovingRecovery(
+            candidate,
+            QStringLiteral("%1 Delete the recovery file \"%2\"?").arg(candidate.error, candidate.filePath));
         return false;
     }
     switch (candidate.romState) {
@@ -45,8 +46,9 @@ bool TMainForm::offerRecovery(const RecoveryCandidate& candidate) {
                                              QStringLiteral(" Delete that file?"));
         return false;
     case RecoveryRomState::Changed:
-        offerRemovingRecovery(candidate, notRecovered(candidate, QStringLiteral("the file has changed since")) +
-                                             QStringLiteral(" Delete that file?"));
+        offerRemovingRecovery(candidate,
+                              notRecovered(candidate, QStringLiteral("the file has changed since")) +
+                                  QStringLiteral(" Delete that file?"));
         return false;
     case RecoveryRomState::AlreadySaved:
         QFile::remove(candidate.filePath);

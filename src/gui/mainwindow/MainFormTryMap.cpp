@@ -1,9 +1,9 @@
 // The main window's side of the map tester.
+#include "gui/events/EventPage.h"
+#include "gui/mainwindow/TMainForm.h"
+#include "gui/map/TTryForm.h"
 #include "gui/widgets/PaintSurface.h"
 #include "gui/widgets/Prompts.h"
-#include "gui/mainwindow/TMainForm.h"
-#include "gui/events/EventPage.h"
-#include "gui/map/TTryForm.h"
 #include "gui/wild/WildPage.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "gui/mainwindow/RecentRoms.h"
 
+#include "core/config/UserSettingsFile.h"
 #include <QDir>
 #include <QFileInfo>
-#include "core/config/UserSettingsFile.h"
 
 #include <QSettings>
 

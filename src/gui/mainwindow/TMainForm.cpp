@@ -2,18 +2,18 @@
 #include "core/events/EventIo.h"
 #include "core/map/DrawReport.h"
 
-#include "gui/widgets/FitToText.h"
-#include "gui/widgets/PaintSurface.h"
-#include "gui/widgets/Prompts.h"
-#include "gui/widgets/SortedLists.h"
-#include "gui/mainwindow/PageDescriptions.h"
-#include "gui/mainwindow/TAboutForm.h"
 #include "core/common/TolvaneError.h"
 #include "core/document/RecoveryKeeper.h"
 #include "gui/events/EventPage.h"
 #include "gui/events/TPeopleForm.h"
 #include "gui/events/TSingpostForm.h"
 #include "gui/events/TWarpForm.h"
+#include "gui/mainwindow/PageDescriptions.h"
+#include "gui/mainwindow/TAboutForm.h"
+#include "gui/widgets/FitToText.h"
+#include "gui/widgets/PaintSurface.h"
+#include "gui/widgets/Prompts.h"
+#include "gui/widgets/SortedLists.h"
 #include "gui/wild/WildPage.h"
 
 #include <QAction>
@@ -193,9 +193,10 @@ void TMainForm::buildMenus() {
         addMenuItem(tools, "TryMap1", QStringLiteral("Map Tester"),
                     QStringLiteral("Manually specify a map size and an address to load it from.         "),
                     {}, false, &TMainForm::TryMap1Click);
-    MakeTiles1 = addMenuItem(tools, "MakeTiles1", QStringLiteral("Make Tiles Picture\u2026"),
-                             QStringLiteral("Make a tileset's tiles picture from the tile graphics in the ROM."), {},
-                             false, &TMainForm::MakeTiles1Click);
+    MakeTiles1 =
+        addMenuItem(tools, "MakeTiles1", QStringLiteral("Make Tiles Picture\u2026"),
+                    QStringLiteral("Make a tileset's tiles picture from the tile graphics in the ROM."), {},
+                    false, &TMainForm::MakeTiles1Click);
     Inieditor1 = addMenuItem(tools, "Inieditor1", QStringLiteral("Ini Editor   "),
                              QStringLiteral("Edit Tolvane's configuration files."),
                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), true, &TMainForm::Inieditor1Click);
@@ -204,9 +205,9 @@ void TMainForm::buildMenus() {
     help->setObjectName(QStringLiteral("Help1"));
     About1 = addMenuItem(help, "About1", QStringLiteral("About   "), QStringLiteral("About Tolvane."),
                          QKeySequence(Qt::Key_F1), true, &TMainForm::About1Click);
-    Shortcuts1 = addMenuItem(help, "Shortcuts1", QStringLiteral("Keyboard Shortcuts"),
-                             QStringLiteral("List the keys of every command."), {}, true,
-                             &TMainForm::Shortcuts1Click);
+    Shortcuts1 =
+        addMenuItem(help, "Shortcuts1", QStringLiteral("Keyboard Shortcuts"),
+                    QStringLiteral("List the keys of every command."), {}, true, &TMainForm::Shortcuts1Click);
 
     auto* style = new MenuStyle(QApplication::style()->name());
     style->setParent(this);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/widgets/PageHost.h"
-#include "gui/mainwindow/RecentRoms.h"
 #include "core/document/EditorDocument.h"
 #include "core/map/ZoomedBlocks.h"
+#include "gui/mainwindow/RecentRoms.h"
+#include "gui/widgets/PageHost.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -383,5 +383,4 @@ private:
     QLabel* StatusPanel2 = nullptr;
     // The zoom, a small panel at the right.
     QLabel* StatusPanel3 = nullptr;
-
 };

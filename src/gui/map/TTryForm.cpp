@@ -1,12 +1,12 @@
 #include "gui/map/TTryForm.h"
 
+#include "core/common/HexText.h"
+#include "core/document/EditorDocument.h"
+#include "core/document/MapTest.h"
 #include "gui/widgets/FitToText.h"
 #include "gui/widgets/ScreenPlacement.h"
 #include "gui/widgets/SpinEdit.h"
 #include "gui/widgets/ToolHost.h"
-#include "core/common/HexText.h"
-#include "core/document/EditorDocument.h"
-#include "core/document/MapTest.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>

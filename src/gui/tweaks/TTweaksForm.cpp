@@ -1,12 +1,12 @@
 #include "gui/tweaks/TTweaksForm.h"
 
-#include "gui/widgets/DialogButtons.h"
-#include "gui/widgets/Prompts.h"
-#include "gui/widgets/ToolHost.h"
 #include "core/common/TolvaneError.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/commands/RomWritesCommand.h"
 #include "core/tweaks/Tweaks.h"
+#include "gui/widgets/DialogButtons.h"
+#include "gui/widgets/Prompts.h"
+#include "gui/widgets/ToolHost.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -24,8 +24,9 @@ DialogButtons makeDialogButtons(QWidget* parent, const QString& actionCaption, i
 }
 
 DialogButtons arrangeToolWindow(QDialog& dialog, QWidget* content, const ToolWindowLayout& layout) {
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          layout.extraTitleButtons | Qt::MSWindowsFixedSizeDialogHint);
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | layout.extraTitleButtons |
+                          Qt::MSWindowsFixedSizeDialogHint);
     const DialogButtons buttons = makeDialogButtons(&dialog, layout.actionCaption, layout.actionWidth);
     auto* column = new QVBoxLayout(&dialog);
     column->setContentsMargins(layout.margins);

@@ -1,14 +1,14 @@
 #include "gui/wild/WildPage.h"
 
+#include "core/document/EditorDocument.h"
+#include "core/document/WildEditing.h"
+#include "core/wild/Randomizer.h"
+#include "core/wild/SpeciesNames.h"
+#include "core/wild/WildIo.h"
 #include "gui/widgets/FitToText.h"
 #include "gui/widgets/PageHost.h"
 #include "gui/widgets/Prompts.h"
 #include "gui/widgets/SpinEdit.h"
-#include "core/document/EditorDocument.h"
-#include "core/wild/Randomizer.h"
-#include "core/wild/SpeciesNames.h"
-#include "core/document/WildEditing.h"
-#include "core/wild/WildIo.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "core/document/commands/ApplyPatchCommand.h"
 
+#include "core/blocks/BlockTiles.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/commands/ShownMapReread.h"
 #include "core/events/EventIo.h"
-#include "core/blocks/BlockTiles.h"
 #include "core/patches/FirstDifference.h"
 
 #include <algorithm>
@@ -86,7 +86,8 @@ bool ApplyPatchCommand::writes(qint64 offset, qint64 length) const {
 }
 
 bool ApplyPatchCommand::stillHoldsItsBytes(const QByteArray& image) const {
-    if (image.size() != m_commonSize + m_tailAfter.size() || image.mid(m_commonSize) != m_tailAfter) return false;
+    if (image.size() != m_commonSize + m_tailAfter.size() || image.mid(m_commonSize) != m_tailAfter)
+        return false;
     for (const Run& run : m_runs)
         if (image.mid(run.offset, run.after.size()) != run.after) return false;
     return true;
@@ -116,9 +117,8 @@ void ApplyPatchCommand::edit(bool forward) {
     state.rom.setBytes(std::move(bytes));
 
     if (m_ofWholeRom) {
-        m_movedShownMapBytes = readWrittenBytesIntoShownMap(state, [this](std::int64_t offset, std::int64_t length) {
-            return writes(offset, length);
-        });
+        m_movedShownMapBytes = readWrittenBytesIntoShownMap(
+            state, [this](std::int64_t offset, std::int64_t length) { return writes(offset, length); });
         document().notifyBlocksChanged();
         document().notifyMapReplaced();
         document().notifyEventsChanged();

@@ -4,11 +4,13 @@
 #include "core/document/MapFileParts.h"
 
 LoadMapFileCommand::LoadMapFileCommand(EditorDocument& document, const QByteArray& fileBytes)
-    : LoadMapFileCommand(document, fileBytes, mapFileCoverage(mapFileParts(document.stateForEdit()), fileBytes.size())) {}
+    : LoadMapFileCommand(document, fileBytes,
+                         mapFileCoverage(mapFileParts(document.stateForEdit()), fileBytes.size())) {}
 
 LoadMapFileCommand::LoadMapFileCommand(EditorDocument& document, const QByteArray& fileBytes,
                                        const MapFileCoverage& coverage)
-    : ChangeValue(QStringLiteral("Load Map"), mapFileBytes(mapFileParts(document.stateForEdit())).left(coverage.bytesUsed),
+    : ChangeValue(QStringLiteral("Load Map"),
+                  mapFileBytes(mapFileParts(document.stateForEdit())).left(coverage.bytesUsed),
                   fileBytes.left(coverage.bytesUsed)),
       m_document(document), m_coverage(coverage) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/map/MapFile.h"
 #include "core/document/commands/ChangeValue.h"
+#include "core/map/MapFile.h"
 
 #include <QByteArray>
 
@@ -14,7 +14,8 @@ public:
     LoadMapFileCommand(EditorDocument& document, const QByteArray& fileBytes);
 
 private:
-    LoadMapFileCommand(EditorDocument& document, const QByteArray& fileBytes, const MapFileCoverage& coverage);
+    LoadMapFileCommand(EditorDocument& document, const QByteArray& fileBytes,
+                       const MapFileCoverage& coverage);
     void write(const QByteArray& value) override;
     // Never merged: each file read is a step of its own.
     bool sameTarget(const ChangeValue&) const override { return false; }

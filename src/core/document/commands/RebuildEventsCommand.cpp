@@ -25,8 +25,9 @@ EventTables tablesOfBlock(const EventTables& before, const RomImage& rom, const 
 
 RebuildEventsCommand::RebuildEventsCommand(EditorDocument& document, QString section, const EventBlock& block,
                                            const EventCounts& counts)
-    : RomEditCommand(document, QStringLiteral("Adjust events")),
-      m_keys{std::move(section), eventKeys(block, counts), {}} {
+    : RomEditCommand(document, QStringLiteral("Adjust events")), m_keys{std::move(section),
+                                                                        eventKeys(block, counts),
+                                                                        {}} {
     const EditorState& state = document.state();
     m_writes.add(block.start, block.bytes);
     // Refused here, before the step exists, so that redo cannot fail.

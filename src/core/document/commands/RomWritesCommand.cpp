@@ -33,9 +33,9 @@ void RomWritesCommand::edit(bool forward) {
 void RomWritesCommand::rereadShownMap() {
     m_movedShownMapBytes = false;
     if (!document().state().map.isLoaded()) return;
-    m_movedShownMapBytes = readWrittenBytesIntoShownMap(document().stateForEdit(), [this](std::int64_t offset, std::int64_t length) {
-        return m_writes.touches(offset, length);
-    });
+    m_movedShownMapBytes = readWrittenBytesIntoShownMap(
+        document().stateForEdit(),
+        [this](std::int64_t offset, std::int64_t length) { return m_writes.touches(offset, length); });
     document().notifyBlocksChanged();
     document().notifyMapReplaced();
     document().notifyEventsChanged();
