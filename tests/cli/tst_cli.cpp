@@ -1,5 +1,6 @@
 // tolvane-cli run as a user runs it: the real executable on a small world, checked by its
 // output and exit status.
+#include "CliRun.h"
 #include "core/common/TolvaneError.h"
 #include "core/config/ConfigFolderOption.h"
 #include "core/map/MapDrawing.h"
@@ -21,24 +22,6 @@
 #include <unistd.h>
 
 namespace {
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result runTool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(TOLVANE_CLI_PATH), args);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
 // "ROM" and "DIR" in args stand for the world's ROM and folder.
 QStringList inWorld(QStringList args, MapWorld& world) {
     for (QString& arg : args) {

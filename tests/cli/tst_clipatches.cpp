@@ -1,5 +1,6 @@
 // tolvane-cli make-patch and apply-patch: the real executable, checked by its exit status, its
 // words and the files it leaves.
+#include "CliRun.h"
 #include "support/FileBytes.h"
 #include "support/MapWorld.h"
 
@@ -8,24 +9,6 @@
 #include <QtTest>
 
 namespace {
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result runTool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(TOLVANE_CLI_PATH), args);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
 // A world with the original ROM "original.gb" and "edited.gb": bytes changed, a run filled, grown.
 struct PatchWorld {
     MapWorld world{0x2000};

@@ -1,4 +1,5 @@
 // make-tiles, show-tiles and check's tile graphics findings, run as a user runs the tool.
+#include "CliRun.h"
 #include "support/MapWorld.h"
 
 #include <QDir>
@@ -8,24 +9,6 @@
 #include <QtTest>
 
 namespace {
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result runTool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(TOLVANE_CLI_PATH), args);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
 using Keys = QList<QPair<QString, QString>>;
 
 // Replaces (or adds) key in keys; an empty value drops it.

@@ -1,5 +1,6 @@
 // tolvane-cli's writes where they fail: a full disk, a ROM that would grow past 8 MiB, an output
 // that cannot be written. The real executable, checked by its exit status, its words and the files.
+#include "CliRun.h"
 #include "support/FailingFolder.h"
 #include "support/FileBytes.h"
 #include "support/MapWorld.h"
@@ -15,25 +16,6 @@
 #include <cstring>
 
 namespace {
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result runTool(const QStringList& args, const QString& standardOutput = QString()) {
-    QProcess process;
-    if (!standardOutput.isEmpty()) process.setStandardOutputFile(standardOutput);
-    process.start(QStringLiteral(TOLVANE_CLI_PATH), args);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
 QString noSpace() {
     return QString::fromLocal8Bit(std::strerror(ENOSPC));
 }
