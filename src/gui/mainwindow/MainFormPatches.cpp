@@ -17,7 +17,6 @@
 namespace {
 const QString kOriginalsKey = QStringLiteral("Patches/originals");
 const QString kOriginalTitle = QStringLiteral("Choose the original ROM the patch starts from");
-const QString kRomFilter = QStringLiteral("GameBoy roms (*.GB),(*.GBC)|*.GB;*.GBC|All files (*.*)|*.*");
 const QString kCreateTitle = QStringLiteral("Create Patch");
 const QString kCreateFilter = QStringLiteral("BPS patches (*.bps)|*.bps|IPS patches (*.ips)|*.ips");
 const QString kApplyTitle = QStringLiteral("Apply Patch");
@@ -25,15 +24,8 @@ const QString kApplyFilter =
     QStringLiteral("Patches (*.bps, *.ips)|*.bps;*.ips|BPS patches (*.bps)|*.bps|IPS patches (*.ips)|*.ips|"
                    "All files (*.*)|*.*");
 
-// The settings' key of a ROM: the same file however it was reached.
-QString romKey(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
 bool sameFile(const QString& a, const QString& b) {
-    return !a.isEmpty() && !b.isEmpty() && romKey(a) == romKey(b);
+    return !a.isEmpty() && !b.isEmpty() && sameFileKey(a) == sameFileKey(b);
 }
 
 // A name typed without an extension gets the one of the file type chosen.
@@ -61,14 +53,14 @@ QString TMainForm::rememberedOriginal() const {
     if (!m_settingsFile) return QString();
     // Another editor may have remembered one meanwhile.
     m_settingsFile->sync();
-    return m_settings->value(kOriginalsKey).toMap().value(romKey(m_state.RomFileName)).toString();
+    return m_settings->value(kOriginalsKey).toMap().value(sameFileKey(m_state.RomFileName)).toString();
 }
 
 void TMainForm::rememberOriginal(const QString& original) {
     if (!m_settingsFile) return;
     m_settingsFile->sync();
     QVariantMap originals = m_settings->value(kOriginalsKey).toMap();
-    const QString key = romKey(m_state.RomFileName);
+    const QString key = sameFileKey(m_state.RomFileName);
     if (originals.value(key).toString() == original) return;
     originals.insert(key, original);
     m_settings->setValue(kOriginalsKey, originals);
@@ -77,7 +69,7 @@ void TMainForm::rememberOriginal(const QString& original) {
 
 void TMainForm::CreatePatch1Click() {
     const QString remembered = rememberedOriginal();
-    const auto original = m_prompts.openFile(kOriginalTitle, kRomFilter,
+    const auto original = m_prompts.openFile(kOriginalTitle, QString::fromLatin1(kRomFileFilter),
                                              remembered.isEmpty() ? m_state.RomFileName : remembered);
     if (!original) return;
     const QString folder =

@@ -11,12 +11,13 @@ const QString kKey = QStringLiteral("RecentRoms/files");
 
 // Two paths name the same file when they lead to it through links, dots or a relative path; a
 // missing file can only be compared by its absolute path.
+} // namespace
+
 QString sameFileKey(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
-} // namespace
 
 void RecentRoms::useSettings(UserSettingsFile* settings) {
     const QStringList addedBefore = paths();

@@ -5,6 +5,10 @@
 
 class UserSettingsFile;
 
+// The file at path however it was reached (a link, a relative or uncleaned name): its canonical
+// path, or the cleaned absolute one for a file that is not there.
+QString sameFileKey(const QString& path);
+
 // The ROM files opened or saved as last, newest first, each file once. With settings the list
 // lives there, read afresh each time so that two running editors keep each other's entries;
 // without them it lives for the run only.

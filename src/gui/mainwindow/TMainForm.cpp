@@ -35,7 +35,7 @@
 #include <new>
 
 namespace {
-const QString kRomFilter = QStringLiteral("GameBoy roms (*.GB),(*.GBC)|*.GB;*.GBC|All files (*.*)|*.*");
+const QString kRomFilter = QString::fromLatin1(kRomFileFilter);
 const QString kOpenRomTitle = QStringLiteral("Select Yellow ROM                 ");
 const QString kSaveRomTitle = QStringLiteral("Save ROM");
 

@@ -34,6 +34,8 @@ struct RecoveryCandidate;
 
 // The caption while no map is shown.
 inline constexpr char kNoMapCaption[] = "Tolvane 1.0";
+// The file types of the dialogs that choose a ROM.
+inline constexpr char kRomFileFilter[] = "GameBoy roms (*.GB),(*.GBC)|*.GB;*.GBC|All files (*.*)|*.*";
 
 // The main window: shows the document's state and turns the user's commands into its operations.
 class TMainForm : public QMainWindow, public PageHost {
