@@ -4,21 +4,14 @@
 #include "core/document/EditorDocument.h"
 #include "core/document/RomPatching.h"
 
-#include <QFileInfo>
-
 namespace {
 QString formatName(PatchFormat format) {
     return format == PatchFormat::Ips ? QStringLiteral("IPS") : QStringLiteral("BPS");
 }
 
-bool sameFile(const QString& a, const QString& b) {
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
-}
-
 std::optional<int> refuseOverwriting(CliContext& context, const QString& out, const QString& input,
                                      const QString& what) {
-    if (!sameFile(out, input)) return std::nullopt;
+    if (!isSameFile(out, input)) return std::nullopt;
     context.error(QStringLiteral("\"%1\" is the %2 itself: choose another file to write").arg(out, what));
     return kExitCannotRun;
 }

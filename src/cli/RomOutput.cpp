@@ -3,11 +3,10 @@
 #include "core/common/HexText.h"
 #include "core/document/EditorDocument.h"
 #include "core/document/EditorState.h"
+#include "core/rom/RomFileStamp.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace {
 const QString kWrite = QStringLiteral("--write");
@@ -48,17 +47,6 @@ QString runsText(const QList<Run>& runs) {
     QString text = parts.join(QStringLiteral(", "));
     if (runs.size() > kShown) text += QStringLiteral(" and %1 more").arg(runs.size() - kShown);
     return text;
-}
-
-// The same file by its path, through links, or by another name of it (a hard link).
-bool isSameFile(const QString& a, const QString& b) {
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    if (!canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath()) return true;
-    struct stat first {
-    }, second{};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
 }
 
 QString bytesText(qsizetype n) {
@@ -119,6 +107,14 @@ int finishRomChange(CliContext& context, const QByteArray& before) {
         << "Would change " << what << ".\n"
         << "Nothing was written: give --write to change the ROM, or --output FILE for a changed copy.\n";
     return kExitOk;
+}
+
+bool isSameFile(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath()) return true;
+    const RomFileFacts first = romFileFacts(a);
+    const RomFileFacts second = romFileFacts(b);
+    return first.exists && second.exists && first.device == second.device && first.inode == second.inode;
 }
 
 std::optional<int> refuseRomAsOutput(CliContext& context, const QString& path) {

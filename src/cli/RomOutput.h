@@ -16,6 +16,9 @@ std::optional<int> checkRomWriteOptions(CliContext& context);
 // writes the image where the options say, atomically, or reports what would change.
 int finishRomChange(CliContext& context, const QByteArray& before);
 
+// The same file by its path, through links, or by another name of it (a hard link).
+bool isSameFile(const QString& a, const QString& b);
+
 // A picture or map file written over the ROM would destroy it: refuses an output path naming the
 // ROM file, writing why and returning the exit status.
 std::optional<int> refuseRomAsOutput(CliContext& context, const QString& path);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 // A world with the original ROM "original.gb" and "edited.gb": bytes changed, a run filled, grown.
@@ -146,14 +147,20 @@ private slots:
 
     // The patch is never written over what it is made from.
     void makePatchKeepsItsInputs_data() {
-        QTest::addColumn<bool>("overOriginal");
-        QTest::newRow("over the original") << true;
-        QTest::newRow("over the rom") << false;
+        QTest::addColumn<QString>("over");
+        QTest::newRow("over the original") << QStringLiteral("original");
+        QTest::newRow("over the rom") << QStringLiteral("rom");
+        QTest::newRow("over another name of the original") << QStringLiteral("hard link");
     }
     void makePatchKeepsItsInputs() {
-        QFETCH(bool, overOriginal);
+        QFETCH(QString, over);
         PatchWorld w;
-        const QString out = overOriginal ? w.original : w.edited;
+        QString out = over == QLatin1String("original") ? w.original : w.edited;
+        if (over == QLatin1String("hard link")) {
+            out = w.path(QStringLiteral("other.gb"));
+            QCOMPARE(::link(QFile::encodeName(w.original).constData(), QFile::encodeName(out).constData()),
+                     0);
+        }
         const Result result = runTool(QStringList{"make-patch", w.original, w.edited, out} + w.config());
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(QStringLiteral("choose another file")), qPrintable(result.err));
