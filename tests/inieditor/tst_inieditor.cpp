@@ -1,6 +1,7 @@
 // The configuration editor driven as a user would: clicks, keys and scripted answers, checked
 // against the INI text on disk.
 #include "IniEditorFixture.h"
+#include "core/common/SafeFile.h"
 #include "core/config/IniFile.h"
 #include "gui/events/EventPage.h"
 #include "gui/events/TPeopleForm.h"
@@ -604,6 +605,33 @@ private slots:
         QVERIFY(prompts->texts(Kind::Error).isEmpty());
         QCOMPARE(ini("Maps.Ini").ReadInteger("ROUTE", "Start Offset", 0), 0x200);
         QCOMPARE(items(list("MapList")), (QStringList{"Cave", "ROUTE", "Town"}));
+    }
+
+    // A renamed map's definition is written under its new name before the old one goes: a
+    // write failing at any point of the rename leaves the map defined under its old name.
+    void aFailedRenameKeepsTheMapDefined_data() {
+        QTest::addColumn<int>("failingWrite");
+        // The five keys under the new name, then the erase of the old section.
+        for (int nth = 1; nth <= 6; ++nth)
+            QTest::addRow("file write %d fails", nth) << nth;
+    }
+    void aFailedRenameKeepsTheMapDefined() {
+        QFETCH(int, failingWrite);
+        open();
+        clickEntry("MapList", "Route");
+        edit("NameEdit")->setText("Path");
+        SafeFileFaults::failAt(SafeFileFaults::Step::Commit, failingWrite, ENOSPC);
+        click("SaveMapButton");
+        SafeFileFaults::reset();
+        const QStringList errors = prompts->texts(Kind::PlatformError);
+        prompts->clear();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("Maps.Ini")), qPrintable(errors.first()));
+        const IniFile maps = ini("Maps.Ini");
+        QCOMPARE(maps.ReadInteger("Route", "Start Offset", 0), 0x200);
+        QCOMPARE(maps.ReadInteger("Route", "X Size", 0), 4);
+        QCOMPARE(maps.ReadInteger("Route", "Y Size", 0), 4);
+        QCOMPARE(maps.ReadInteger("Route", "Tileset", -1), 2);
     }
 
     void removingAndSavingRenumbers() {
