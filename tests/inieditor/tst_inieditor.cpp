@@ -634,6 +634,37 @@ private slots:
         QCOMPARE(maps.ReadInteger("Route", "Tileset", -1), 2);
     }
 
+    // The map's event entry, shown in the fields, goes with a rename the same way: a failed
+    // write leaves it whole under one name or the other.
+    void aFailedRenameKeepsTheEventEntry_data() {
+        QTest::addColumn<int>("failingWrite");
+        // The six keys under the new name, then the erase of the old entry.
+        for (int nth = 1; nth <= 7; ++nth)
+            QTest::addRow("file write %d fails", nth) << nth;
+    }
+    void aFailedRenameKeepsTheEventEntry() {
+        QFETCH(int, failingWrite);
+        open();
+        clickEntry("MapList", "Town");
+        edit("NameEdit")->setText("Village");
+        SafeFileFaults::failAt(SafeFileFaults::Step::Commit, failingWrite, ENOSPC);
+        click("SaveMapButton");
+        SafeFileFaults::reset();
+        const QStringList errors = prompts->texts(Kind::PlatformError);
+        prompts->clear();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("Events.ini")), qPrintable(errors.first()));
+        const IniFile events = ini("Events.ini");
+        const auto whole = [&](const char* section) {
+            return events.ReadInteger(section, "Warps", 0) == 3 &&
+                   events.ReadInteger(section, "Peoples", 0) == 1 &&
+                   events.ReadInteger(section, "Warp Offset", 0) == 4096 &&
+                   events.ReadInteger(section, "Singpost Offset", 0) == 0x2000 &&
+                   events.ReadInteger(section, "People Offset", 0) == 0x3000;
+        };
+        QVERIFY2(whole("Town") || whole("Village"), qPrintable(file("Events.ini")));
+    }
+
     void removingAndSavingRenumbers() {
         open();
         clickEntry("ContentsList", "Route");

@@ -575,7 +575,13 @@ void TIniForm::saveMap(bool moveEventEntry) {
         moveEventEntryAsStored(eventRow, newName);
     } else {
         selectRow(EventList, eventRow);
-        if (eventsFromFields) {
+        if (eventsFromFields && renamed) {
+            // Written under the new name before the old one goes, so a failed write loses nothing.
+            writeEventEntry(config.EventsIni, newName, eventFields());
+            DeleteEventButtonClick();
+            NewEventButtonClick();
+            m_eventFieldsEntry = newName;
+        } else if (eventsFromFields) {
             DeleteEventButtonClick();
             NewEventButtonClick();
             SaveEventButtonClick();
