@@ -3,6 +3,7 @@
 #include "IniEditorFixture.h"
 #include "core/common/SafeFile.h"
 #include "core/config/IniFile.h"
+#include "core/map/AreaMaps.h"
 #include "gui/events/EventPage.h"
 #include "gui/events/TPeopleForm.h"
 #include "gui/mainwindow/TMainForm.h"
@@ -663,6 +664,28 @@ private slots:
                    events.ReadInteger(section, "People Offset", 0) == 0x3000;
         };
         QVERIFY2(whole("Town") || whole("Village"), qPrintable(file("Events.ini")));
+    }
+
+    // A renamed area, too, is written under its new name before the old one goes.
+    void aFailedRenameKeepsTheArea_data() {
+        QTest::addColumn<int>("failingWrite");
+        // The two maps under the new name, then the erase of the old section.
+        for (int nth = 1; nth <= 3; ++nth)
+            QTest::addRow("file write %d fails", nth) << nth;
+    }
+    void aFailedRenameKeepsTheArea() {
+        QFETCH(int, failingWrite);
+        open();
+        clickEntry("CategoryList", "West");
+        edit("CategoryNameEdit")->setText("North");
+        SafeFileFaults::failAt(SafeFileFaults::Step::Commit, failingWrite, ENOSPC);
+        click("SaveCategotyButton");
+        SafeFileFaults::reset();
+        const QStringList errors = prompts->texts(Kind::PlatformError);
+        prompts->clear();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("Main.Ini")), qPrintable(errors.first()));
+        QCOMPARE(mapsOfArea(ini("Main.Ini"), QStringLiteral("West")), (QStringList{"Town", "Route"}));
     }
 
     void removingAndSavingRenumbers() {
