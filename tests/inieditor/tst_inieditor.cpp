@@ -1,7 +1,9 @@
 // The configuration editor driven as a user would: clicks, keys and scripted answers, checked
 // against the INI text on disk.
 #include "IniEditorFixture.h"
+#include "core/common/SafeFile.h"
 #include "core/config/IniFile.h"
+#include "core/map/AreaMaps.h"
 #include "gui/events/EventPage.h"
 #include "gui/events/TPeopleForm.h"
 #include "gui/mainwindow/TMainForm.h"
@@ -604,6 +606,86 @@ private slots:
         QVERIFY(prompts->texts(Kind::Error).isEmpty());
         QCOMPARE(ini("Maps.Ini").ReadInteger("ROUTE", "Start Offset", 0), 0x200);
         QCOMPARE(items(list("MapList")), (QStringList{"Cave", "ROUTE", "Town"}));
+    }
+
+    // A renamed map's definition is written under its new name before the old one goes: a
+    // write failing at any point of the rename leaves the map defined under its old name.
+    void aFailedRenameKeepsTheMapDefined_data() {
+        QTest::addColumn<int>("failingWrite");
+        // The five keys under the new name, then the erase of the old section.
+        for (int nth = 1; nth <= 6; ++nth)
+            QTest::addRow("file write %d fails", nth) << nth;
+    }
+    void aFailedRenameKeepsTheMapDefined() {
+        QFETCH(int, failingWrite);
+        open();
+        clickEntry("MapList", "Route");
+        edit("NameEdit")->setText("Path");
+        SafeFileFaults::failAt(SafeFileFaults::Step::Commit, failingWrite, ENOSPC);
+        click("SaveMapButton");
+        SafeFileFaults::reset();
+        const QStringList errors = prompts->texts(Kind::PlatformError);
+        prompts->clear();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("Maps.Ini")), qPrintable(errors.first()));
+        const IniFile maps = ini("Maps.Ini");
+        QCOMPARE(maps.ReadInteger("Route", "Start Offset", 0), 0x200);
+        QCOMPARE(maps.ReadInteger("Route", "X Size", 0), 4);
+        QCOMPARE(maps.ReadInteger("Route", "Y Size", 0), 4);
+        QCOMPARE(maps.ReadInteger("Route", "Tileset", -1), 2);
+    }
+
+    // The map's event entry, shown in the fields, goes with a rename the same way: a failed
+    // write leaves it whole under one name or the other.
+    void aFailedRenameKeepsTheEventEntry_data() {
+        QTest::addColumn<int>("failingWrite");
+        // The six keys under the new name, then the erase of the old entry.
+        for (int nth = 1; nth <= 7; ++nth)
+            QTest::addRow("file write %d fails", nth) << nth;
+    }
+    void aFailedRenameKeepsTheEventEntry() {
+        QFETCH(int, failingWrite);
+        open();
+        clickEntry("MapList", "Town");
+        edit("NameEdit")->setText("Village");
+        SafeFileFaults::failAt(SafeFileFaults::Step::Commit, failingWrite, ENOSPC);
+        click("SaveMapButton");
+        SafeFileFaults::reset();
+        const QStringList errors = prompts->texts(Kind::PlatformError);
+        prompts->clear();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("Events.ini")), qPrintable(errors.first()));
+        const IniFile events = ini("Events.ini");
+        const auto whole = [&](const char* section) {
+            return events.ReadInteger(section, "Warps", 0) == 3 &&
+                   events.ReadInteger(section, "Peoples", 0) == 1 &&
+                   events.ReadInteger(section, "Warp Offset", 0) == 4096 &&
+                   events.ReadInteger(section, "Singpost Offset", 0) == 0x2000 &&
+                   events.ReadInteger(section, "People Offset", 0) == 0x3000;
+        };
+        QVERIFY2(whole("Town") || whole("Village"), qPrintable(file("Events.ini")));
+    }
+
+    // A renamed area, too, is written under its new name before the old one goes.
+    void aFailedRenameKeepsTheArea_data() {
+        QTest::addColumn<int>("failingWrite");
+        // The two maps under the new name, then the erase of the old section.
+        for (int nth = 1; nth <= 3; ++nth)
+            QTest::addRow("file write %d fails", nth) << nth;
+    }
+    void aFailedRenameKeepsTheArea() {
+        QFETCH(int, failingWrite);
+        open();
+        clickEntry("CategoryList", "West");
+        edit("CategoryNameEdit")->setText("North");
+        SafeFileFaults::failAt(SafeFileFaults::Step::Commit, failingWrite, ENOSPC);
+        click("SaveCategotyButton");
+        SafeFileFaults::reset();
+        const QStringList errors = prompts->texts(Kind::PlatformError);
+        prompts->clear();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("Main.Ini")), qPrintable(errors.first()));
+        QCOMPARE(mapsOfArea(ini("Main.Ini"), QStringLiteral("West")), (QStringList{"Town", "Route"}));
     }
 
     void removingAndSavingRenumbers() {

@@ -177,9 +177,13 @@ void writeEventEntry(IniFile& eventsIni, const QString& section, const EventEntr
 
 void saveArea(IniFile& mainIni, const QString& oldName, const QString& newName, const QStringList& maps) {
     requireStorable(mainIni, newName, maps);
-    mainIni.EraseSection(oldName);
+    // A renamed area is written under its new name before the old one goes, so a failed write
+    // loses nothing; kept under its name, the old entries go first so that none is left over.
+    const bool renamed = !sameStoredName(oldName, newName);
+    if (!renamed) mainIni.EraseSection(oldName);
     for (int i = 0; i < maps.size(); ++i)
         mainIni.WriteString(newName, QString::number(i + 1), maps.at(i));
+    if (renamed) mainIni.EraseSection(oldName);
 }
 
 void writeHideShowName(IniFile& hideShowIni, int flag, const QString& name) {

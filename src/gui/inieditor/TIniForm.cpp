@@ -575,14 +575,26 @@ void TIniForm::saveMap(bool moveEventEntry) {
         moveEventEntryAsStored(eventRow, newName);
     } else {
         selectRow(EventList, eventRow);
-        if (eventsFromFields) {
+        if (eventsFromFields && renamed) {
+            // Written under the new name before the old one goes, so a failed write loses nothing.
+            writeEventEntry(config.EventsIni, newName, eventFields());
+            DeleteEventButtonClick();
+            NewEventButtonClick();
+            m_eventFieldsEntry = newName;
+        } else if (eventsFromFields) {
             DeleteEventButtonClick();
             NewEventButtonClick();
             SaveEventButtonClick();
         }
     }
-    m_host.document().eraseConfigSection(&ConfigFiles::MapsIni, oldName);
-    writeMapDefinition(config.MapsIni, newName, map);
+    if (renamed) {
+        // Written under the new name before the old one goes, so a failed write loses nothing.
+        writeMapDefinition(config.MapsIni, newName, map);
+        m_host.document().eraseConfigSection(&ConfigFiles::MapsIni, oldName);
+    } else {
+        m_host.document().eraseConfigSection(&ConfigFiles::MapsIni, oldName);
+        writeMapDefinition(config.MapsIni, newName, map);
+    }
     renameSelected(MapList, newName);
     // The caption was worked out when the map was clicked; it now gives the end of what is stored.
     EndAddressLabel->setText(endOffsetCaption(
