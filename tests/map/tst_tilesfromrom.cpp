@@ -354,6 +354,29 @@ private slots:
         QCOMPARE(read.tiles, QString("t7.bmp"));
     }
 
+    // Only sections spelled as a tileset's number count, each once, in order.
+    void tilesetNumbersOfSections_data() {
+        QTest::addColumn<QString>("sections");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("none") << "" << QList<int>{};
+        QTest::newRow("sorted") << "12,3,0,255" << QList<int>{0, 3, 12, 255};
+        QTest::newRow("not numbers") << "Main,7,x1" << QList<int>{7};
+        QTest::newRow("out of range") << "256,-1,9" << QList<int>{9};
+        QTest::newRow("other spellings") << "07,+4,$10,5" << QList<int>{5};
+    }
+    void tilesetNumbersOfSections() {
+        QFETCH(QString, sections);
+        QFETCH(QList<int>, numbers);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("Tilesets.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const QString& section : sections.split(',', Qt::SkipEmptyParts))
+            file.write(("[" + section + "]\nTiles=t.bmp\n").toLatin1());
+        file.close();
+        const IniFile ini(std::filesystem::path(file.fileName().toStdString()));
+        QCOMPARE(tilesetNumbers(ini), numbers);
+    }
+
     void keysWrittenReadBack() {
         QTemporaryDir dir;
         IniFile ini(std::filesystem::path(dir.filePath("Tilesets.ini").toStdString()));

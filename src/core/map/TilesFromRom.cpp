@@ -161,6 +161,18 @@ TilesKeys readTilesKeys(const IniFile& ini, std::uint8_t n) {
     return tilesKeysOfTexts(readTilesKeyTexts(ini, n));
 }
 
+QList<int> tilesetNumbers(const IniFile& ini) {
+    QList<int> numbers;
+    for (const QString& section : ini.ReadSections()) {
+        bool isNumber = false;
+        const int n = section.toInt(&isNumber);
+        if (isNumber && n >= 0 && n < 256 && section == QString::number(n) && !numbers.contains(n))
+            numbers.append(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 TilesKeys tilesKeysOfTexts(const TilesKeyTexts& texts) {
     TilesKeys keys;
     keys.tiles = texts.tiles;
