@@ -282,6 +282,13 @@ private slots:
             << s << "key \"Tiles count\": raw tile data needs the number of tiles";
         s.count = 257;
         QTest::newRow("count over 256") << s << "key \"Tiles count\": 257 tiles: a tileset has 1 to 256";
+        s.count = -1;
+        QTest::newRow("raw count below 0") << s << "key \"Tiles count\": -1 tiles: a tileset has 1 to 256";
+        s.compressed = true;
+        QTest::newRow("stream count below 0") << s << "key \"Tiles count\": -1 tiles: a tileset has 1 to 256";
+        s.count = 257;
+        QTest::newRow("stream count over 256")
+            << s << "key \"Tiles count\": 257 tiles: a tileset has 1 to 256";
         s = raw;
         s.tilesOffset = 0x400;
         QTest::newRow("offset outside")

@@ -85,12 +85,12 @@ TilesPictureResult makeTilesPicture(const QByteArray& rom, const TilesSource& so
         result.problem = keyError(key, text);
         return result;
     };
-    if (!source.compressed && (source.count < 1 || source.count > kMaxTiles))
-        return source.count == 0
-                   ? refuse(kTilesCount, QStringLiteral("raw tile data needs the number of tiles"))
-                   : TilesPictureResult{{}, 0, countRangeError(source.count)};
-    if (source.compressed && (source.count < 0 || source.count > kMaxTiles))
-        return TilesPictureResult{{}, 0, countRangeError(source.count)};
+    if (!source.compressed && source.count == 0)
+        return refuse(kTilesCount, QStringLiteral("raw tile data needs the number of tiles"));
+    if (source.count < 0 || source.count > kMaxTiles) {
+        result.problem = countRangeError(source.count);
+        return result;
+    }
 
     QByteArray data;
     int tiles = 0;
