@@ -16,19 +16,6 @@ QString pathText(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-// The tilesets --all means: every section of Tilesets.ini spelled as the editor reads a number.
-QList<int> allTilesets(const IniFile& ini) {
-    QList<int> numbers;
-    for (const QString& section : ini.ReadSections()) {
-        bool isNumber = false;
-        const int n = section.toInt(&isNumber);
-        if (isNumber && n >= 0 && n < 256 && section == QString::number(n) && !numbers.contains(n))
-            numbers.append(n);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
-
 std::optional<QList<int>> chosenTilesets(CliContext& context) {
     const bool all = context.has(QStringLiteral("--all"));
     if (all == !context.arguments.isEmpty()) {
@@ -36,7 +23,7 @@ std::optional<QList<int>> chosenTilesets(CliContext& context) {
                           : QStringLiteral("name the tilesets to make (numbers 0 to 255), or give --all"));
         return std::nullopt;
     }
-    if (all) return allTilesets(context.state.config.TilesetsIni);
+    if (all) return tilesetNumbers(context.state.config.TilesetsIni);
     QList<int> numbers;
     for (const QString& text : std::as_const(context.arguments)) {
         bool ok = false;

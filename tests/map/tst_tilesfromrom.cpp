@@ -282,6 +282,13 @@ private slots:
             << s << "key \"Tiles count\": raw tile data needs the number of tiles";
         s.count = 257;
         QTest::newRow("count over 256") << s << "key \"Tiles count\": 257 tiles: a tileset has 1 to 256";
+        s.count = -1;
+        QTest::newRow("raw count below 0") << s << "key \"Tiles count\": -1 tiles: a tileset has 1 to 256";
+        s.compressed = true;
+        QTest::newRow("stream count below 0") << s << "key \"Tiles count\": -1 tiles: a tileset has 1 to 256";
+        s.count = 257;
+        QTest::newRow("stream count over 256")
+            << s << "key \"Tiles count\": 257 tiles: a tileset has 1 to 256";
         s = raw;
         s.tilesOffset = 0x400;
         QTest::newRow("offset outside")
@@ -352,6 +359,29 @@ private slots:
         QCOMPARE(read.defined, defined);
         QCOMPARE(read.error(), error);
         QCOMPARE(read.tiles, QString("t7.bmp"));
+    }
+
+    // Only sections spelled as a tileset's number count, each once, in order.
+    void tilesetNumbersOfSections_data() {
+        QTest::addColumn<QString>("sections");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("none") << "" << QList<int>{};
+        QTest::newRow("sorted") << "12,3,0,255" << QList<int>{0, 3, 12, 255};
+        QTest::newRow("not numbers") << "Main,7,x1" << QList<int>{7};
+        QTest::newRow("out of range") << "256,-1,9" << QList<int>{9};
+        QTest::newRow("other spellings") << "07,+4,$10,5" << QList<int>{5};
+    }
+    void tilesetNumbersOfSections() {
+        QFETCH(QString, sections);
+        QFETCH(QList<int>, numbers);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("Tilesets.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const QString& section : sections.split(',', Qt::SkipEmptyParts))
+            file.write(("[" + section + "]\nTiles=t.bmp\n").toLatin1());
+        file.close();
+        const IniFile ini(std::filesystem::path(file.fileName().toStdString()));
+        QCOMPARE(tilesetNumbers(ini), numbers);
     }
 
     void keysWrittenReadBack() {

@@ -85,12 +85,12 @@ TilesPictureResult makeTilesPicture(const QByteArray& rom, const TilesSource& so
         result.problem = keyError(key, text);
         return result;
     };
-    if (!source.compressed && (source.count < 1 || source.count > kMaxTiles))
-        return source.count == 0
-                   ? refuse(kTilesCount, QStringLiteral("raw tile data needs the number of tiles"))
-                   : TilesPictureResult{{}, 0, countRangeError(source.count)};
-    if (source.compressed && (source.count < 0 || source.count > kMaxTiles))
-        return TilesPictureResult{{}, 0, countRangeError(source.count)};
+    if (!source.compressed && source.count == 0)
+        return refuse(kTilesCount, QStringLiteral("raw tile data needs the number of tiles"));
+    if (source.count < 0 || source.count > kMaxTiles) {
+        result.problem = countRangeError(source.count);
+        return result;
+    }
 
     QByteArray data;
     int tiles = 0;
@@ -159,6 +159,18 @@ TilesKeyTexts readTilesKeyTexts(const IniFile& ini, std::uint8_t n) {
 
 TilesKeys readTilesKeys(const IniFile& ini, std::uint8_t n) {
     return tilesKeysOfTexts(readTilesKeyTexts(ini, n));
+}
+
+QList<int> tilesetNumbers(const IniFile& ini) {
+    QList<int> numbers;
+    for (const QString& section : ini.ReadSections()) {
+        bool isNumber = false;
+        const int n = section.toInt(&isNumber);
+        if (isNumber && n >= 0 && n < 256 && section == QString::number(n) && !numbers.contains(n))
+            numbers.append(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 TilesKeys tilesKeysOfTexts(const TilesKeyTexts& texts) {

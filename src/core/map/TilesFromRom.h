@@ -76,6 +76,9 @@ TilesKeys tilesKeysOfTexts(const TilesKeyTexts& texts);
 // The texts writeTilesKeys would store for source.
 TilesKeyTexts textsOfTilesKeys(const TilesSource& source, const QString& tiles);
 TilesKeys readTilesKeys(const IniFile& tilesetsIni, std::uint8_t n);
+// The tilesets Tilesets.ini has a section for, ascending: sections spelled as the editor writes
+// a tileset's number (0 to 255), each once.
+QList<int> tilesetNumbers(const IniFile& tilesetsIni);
 
 // Writes the keys of source and "Tiles" into tileset n's section. Optional keys source leaves
 // out are written empty where the section has them (an empty value reads as missing), and left

@@ -127,15 +127,8 @@ void TTilesPictureForm::buildControls() {
 }
 
 void TTilesPictureForm::fillTilesets(std::uint8_t n) {
-    QList<int> numbers{n};
-    for (const QString& section : m_host.document().state().config.TilesetsIni.ReadSections()) {
-        bool isNumber = false;
-        const int number = section.toInt(&isNumber);
-        if (isNumber && number >= 0 && number < 256 && section == QString::number(number) &&
-            !numbers.contains(number))
-            numbers.append(number);
-    }
-    std::sort(numbers.begin(), numbers.end());
+    QList<int> numbers = tilesetNumbers(m_host.document().state().config.TilesetsIni);
+    if (!numbers.contains(n)) numbers.insert(std::lower_bound(numbers.begin(), numbers.end(), int(n)), n);
     const QSignalBlocker blocker(TilesetBox);
     for (const int number : numbers)
         TilesetBox->addItem(QString::number(number), number);

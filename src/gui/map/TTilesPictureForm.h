@@ -27,8 +27,7 @@ public:
     void TilesetBoxChange();
     void FieldChange();
     void MakeButtonClick();
-    // Moves the offset by steps (negative: back), never below 0: a step is a tile of raw data
-    // (16 bytes) or a byte of a compressed stream.
+    // Moves the offset by steps (negative: back), never below 0: a step is a tile (16 bytes).
     void stepOffset(int steps);
 
     QComboBox* TilesetBox = nullptr;
